@@ -4,3 +4,32 @@
 #include "win32/WinBase.h"
 #include "win32/WinError.h"
 #include "win32/WinTypes.h"
+
+// Headers join as they land; each stands alone, so the order here does not matter.
+#if __has_include("win32/Registry.h")
+#include "win32/Registry.h"
+#endif
+#if __has_include("win32/FileApi.h")
+#include "win32/FileApi.h"
+#endif
+#if __has_include("win32/FileMapping.h")
+#include "win32/FileMapping.h"
+#endif
+#if __has_include("win32/Profile.h")
+#include "win32/Profile.h"
+#endif
+#if __has_include("win32/Path.h")
+#include "win32/Path.h"
+#endif
+#if __has_include("win32/Resources.h")
+#include "win32/Resources.h"
+#endif
+#if __has_include("win32/MessageBox.h")
+#include "win32/MessageBox.h"
+#endif
+#if __has_include("win32/Locale.h")
+#include "win32/Locale.h"
+#endif
+#if __has_include("win32/Guid.h")
+#include "win32/Guid.h"
+#endif
