@@ -27,6 +27,9 @@
 #if __has_include("mfc/CTime.h")
 #include "mfc/CTime.h"
 #endif
+#if __has_include("mfc/ExtensionModule.h")
+#include "mfc/ExtensionModule.h"
+#endif
 #if __has_include("mfc/Sync.h")
 #include "mfc/Sync.h"
 #endif
