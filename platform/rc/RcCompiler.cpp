@@ -943,11 +943,11 @@ std::string EmitResourceSource(const RcScript& script, const std::string& module
   o << "const ResourceEntry kEntries[] = {\n";
   for (size_t i = 0; i < script.resources.size(); ++i) {
     const RcResource& r = script.resources[i];
-    o << "    {" << r.type << ", " << r.id << "u, kResource" << i << ", sizeof(kResource" << i
+    o << "    {" << CppString(r.type) << ", " << r.id << "u, kResource" << i << ", sizeof(kResource" << i
       << ")},\n";
   }
   for (const auto& [id, text] : script.strings) {
-    o << "    {RT_STRING, " << id << "u, " << CppString(text) << ", " << text.size() << "u},\n";
+    o << "    {\"RT_STRING\", " << id << "u, " << CppString(text) << ", " << text.size() << "u},\n";
   }
   o << "};\n\n"
     << "// Registered when the library loads, so that searches by id find these resources\n"

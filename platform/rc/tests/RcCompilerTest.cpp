@@ -185,9 +185,9 @@ TEST(RcCompiler, EmittedSourceRegistersEveryResource) {
   RcScript s = CompileOk("STRINGTABLE\nBEGIN\n 7 \"tab\\there \\\"q\\\" \\xe9f\"\nEND\n"
                          "9 ACCELERATORS\nBEGIN\n \"A\", 1, VIRTKEY\nEND\n");
   std::string src = EmitResourceSource(s, "language", "LanguageResourceModule");
-  EXPECT_NE(src.find("{RT_ACCELERATOR, 9u, kResource0, sizeof(kResource0)}"), std::string::npos);
+  EXPECT_NE(src.find("{\"RT_ACCELERATOR\", 9u, kResource0, sizeof(kResource0)}"), std::string::npos);
   // The escape after \xe9 is closed so that "f" is not read as a further hex digit.
-  EXPECT_NE(src.find("{RT_STRING, 7u, \"tab\\there \\\"q\\\" \\xe9\"\"f\", 15u}"),
+  EXPECT_NE(src.find("{\"RT_STRING\", 7u, \"tab\\there \\\"q\\\" \\xe9\"\"f\", 15u}"),
             std::string::npos)
       << src;
   EXPECT_NE(src.find("RegisterResourceModule(\"language\", kEntries"), std::string::npos);
