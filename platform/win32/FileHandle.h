@@ -1,0 +1,26 @@
+// The kernel object behind a file handle, shared by the file functions and file mappings.
+#pragma once
+
+#include <string>
+
+#include "win32/Handles.h"
+
+class FileHandleObject : public KernelObject {
+ public:
+  FileHandleObject(int fd, bool readable, bool writable, std::string path, bool deleteOnClose)
+      : fd_(fd), readable_(readable), writable_(writable), path_(std::move(path)), deleteOnClose_(deleteOnClose) {}
+  ~FileHandleObject() override;
+  void OnClose() override;
+
+  int fd() const { return fd_; }
+  bool readable() const { return readable_; }
+  bool writable() const { return writable_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_;
+  bool readable_;
+  bool writable_;
+  std::string path_;
+  bool deleteOnClose_;
+};
