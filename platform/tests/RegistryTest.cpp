@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "win32/MessageBox.h"
 #include "win32/Registry.h"
 
 namespace fs = std::filesystem;
@@ -242,6 +243,16 @@ TEST_F(RegistryTest, ErrorsFollowWindows) {
   EXPECT_EQ(Set(readOnly, "Name", REG_SZ, {0}), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteValue(readOnly, "Name"), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(Get(readOnly, "Name").has_value());
+  HKEY sub = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(readOnly, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+            ERROR_ACCESS_DENIED);
+  std::string tooDeep;
+  for (int i = 0; i < 600; ++i) tooDeep += "k\\";
+  EXPECT_EQ(RegCreateKeyEx(key, tooDeep.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegCreateKeyEx(key, std::string(256, 'n').c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &sub, nullptr),
+            ERROR_INVALID_PARAMETER);
 
   // A key with sub-keys is not deleted; a leaf is, and handles to it then report the deletion.
   HKEY libraries = nullptr;
@@ -416,18 +427,27 @@ TEST_F(RegistryTest, DamagedHiveIsReportedAndKeptAside) {
       "Layvane Registry Hive 1\n[HKEY_CURRENT_USER\\A\n",
       "Layvane Registry Hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"a\\q\"\n",
   };
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
+  std::string deep = "Layvane Registry Hive 1\n[HKEY_CURRENT_USER";
+  for (int i = 0; i < 600; ++i) deep += "\\k";
+  deep += "]\n";
+  std::vector<std::string> texts(std::begin(damaged), std::end(damaged));
+  texts.push_back(deep);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 120));
     ResetRegistryForTests();
     fs::remove_all(home_ / "registry");
     WriteText(UserHive(), text);
 
+    ClearRecordedMessageBoxes();
     ::testing::internal::CaptureStderr();
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("damaged"), std::string::npos) << report;
-    EXPECT_NE(report.find(UserHive().string()), std::string::npos) << report;
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const auto boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << printed;
+    EXPECT_NE(boxes[0].text.find("damaged"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(UserHive().string()), std::string::npos) << boxes[0].text;
+    EXPECT_NE(printed.find(boxes[0].text), std::string::npos) << "headless, the report goes to stderr";
 
     // Kept byte for byte under another name, and reported only once.
     std::vector<fs::path> aside;
@@ -443,6 +463,7 @@ TEST_F(RegistryTest, DamagedHiveIsReportedAndKeptAside) {
     EXPECT_EQ(Set(key, "x", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(ReadText(aside[0]), text);
     EXPECT_TRUE(fs::exists(UserHive()));
   }

@@ -29,7 +29,8 @@ using layvane::registry::Value;
 namespace {
 
 constexpr REGSAM kAllRights = 0x3F;
-constexpr size_t kMaxKeyNameLength = 255;
+using layvane::registry::kMaxKeyDepth;
+using layvane::registry::kMaxKeyNameLength;
 
 enum HiveIndex { kUser = 0, kMachine = 1, kHiveCount = 2 };
 
@@ -97,15 +98,13 @@ REGSAM RightsFor(REGSAM desired) {
   return rights;
 }
 
+// Headless, the message-box point writes the text to standard error itself.
 void Report(const std::vector<std::string>& reports) {
   for (const std::string& text : reports) {
-    std::fprintf(stderr, "layvane: %s\n", text.c_str());
 #ifdef LAYVANE_REGISTRY_MESSAGE_BOX
-#ifdef MB_ICONERROR
     MessageBox(nullptr, text.c_str(), "Registry", MB_OK | MB_ICONERROR);
 #else
-    MessageBox(nullptr, text.c_str(), "Registry", MB_OK);
-#endif
+    std::fprintf(stderr, "layvane: %s\n", text.c_str());
 #endif
   }
 }
@@ -223,6 +222,7 @@ LONG CreateKey(HKEY key, LPCSTR subKey, REGSAM desired, PHKEY result, LPDWORD di
   if (!call.Resolve(key, &parent)) return ERROR_INVALID_HANDLE;
   std::vector<std::string> parts;
   if (const LONG rc = SplitPath(subKey, &parts); rc != ERROR_SUCCESS) return rc;
+  if (parent.path.size() + parts.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   Key* k = nullptr;
   if (const LONG rc = call.Begin(parent, &k); rc != ERROR_SUCCESS) return rc;
 

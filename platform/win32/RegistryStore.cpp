@@ -19,7 +19,6 @@ namespace layvane::registry {
 namespace {
 
 constexpr std::string_view kHeader = "Layvane Registry Hive 1";
-constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kWrapColumn = 76;
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -329,6 +328,7 @@ bool ParseHive(std::string_view text, std::string_view rootName, Key* root, Pars
       const std::string_view path = line.substr(1, line.size() - 2);
       size_t start = 0;
       bool first = true;
+      size_t depth = 0;
       current = root;
       while (true) {
         const size_t sep = path.find('\\', start);
@@ -339,6 +339,7 @@ bool ParseHive(std::string_view text, std::string_view rootName, Key* root, Pars
           first = false;
         } else {
           if (part.empty() || part.size() > kMaxKeyNameLength) return fail(i, "bad key name");
+          if (++depth > kMaxKeyDepth) return fail(i, "keys nested too deeply");
           for (char c : part) {
             if (static_cast<unsigned char>(c) < 0x20) return fail(i, "control character in a key name");
           }

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@
 #include "win32/WinTypes.h"
 
 namespace layvane::registry {
+
+// The Windows limits; the depth limit also keeps the recursive tree walks shallow.
+constexpr size_t kMaxKeyNameLength = 255;
+constexpr size_t kMaxKeyDepth = 512;
 
 // The comparison form of a key or value name; upper case, so names sort as on Windows.
 std::string FoldName(std::string_view name);
