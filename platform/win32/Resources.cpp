@@ -273,6 +273,12 @@ std::string GetModulePathForHandle(HMODULE module) {
   return m != nullptr ? m->path : std::string();
 }
 
+bool IsResourceModule(HMODULE module) {
+  ResourceRegistry& r = Registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return module != nullptr && FindModule(r, module) != nullptr;
+}
+
 std::string GetModuleNameForHandle(HMODULE module) {
   ResourceRegistry& r = Registry();
   std::lock_guard<std::mutex> lock(r.mutex);

@@ -58,6 +58,8 @@ HINSTANCE AfxGetInstanceHandle();
 // File of the executable or shared library that registered the module; empty when the
 // handle is not a registered module.
 std::string GetModulePathForHandle(HMODULE module);
+// Whether the handle is one that RegisterResourceModule (or GetModuleHandle(NULL)) gave out.
+bool IsResourceModule(HMODULE module);
 // Registered name of a module ("" for the program); empty when unknown.
 std::string GetModuleNameForHandle(HMODULE module);
 
