@@ -98,7 +98,7 @@ TEST_F(LocaleTest, OverridesReplaceOrRemoveUserAnswers) {
   ScopedLcAll lcAll("C");
   SetLocaleInfoOverride(LOCALE_SDECIMAL, ",");
   SetLocaleInfoOverride(LOCALE_SNEGATIVESIGN, nullptr);
-  SetLocaleInfoOverride(LOCALE_SSHORTDATE, "dd.MM.yyyy");
+  SetLocaleInfoOverride(LOCALE_SSHORTDATE, std::string("dd.MM.yyyy"));
   EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), ",");
   EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SNEGATIVESIGN), "<none>");
   EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE), "dd.MM.yyyy");

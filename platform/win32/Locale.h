@@ -78,6 +78,9 @@ LCID GetThreadLocale();
 // Test support: fix one item's answer for the user and system locales; a null value makes
 // the item unavailable (GetLocaleInfo then returns 0).
 void SetLocaleInfoOverride(LCTYPE type, const char* value);
+inline void SetLocaleInfoOverride(LCTYPE type, const std::string& value) {
+  SetLocaleInfoOverride(type, value.c_str());
+}
 void ClearLocaleInfoOverrides();
 // Forgets the environment locale read so far, so that the next query reads it again.
 void ReloadProcessLocale();
