@@ -278,6 +278,7 @@ TEST_F(RegistryTest, HivesAreReadableTextInTheirOwnFiles) {
   ASSERT_EQ(Set(machine, "Install Dir", REG_SZ, B(std::string_view("/opt/x\0", 7))), ERROR_SUCCESS);
 
   EXPECT_EQ(RegistryHivePath(HKEY_CURRENT_USER), UserHive().string());
+  EXPECT_TRUE(RegistryHiveWritable(HKEY_LOCAL_MACHINE));
   const std::string userText = ReadText(UserHive());
   EXPECT_NE(userText.find("[HKEY_CURRENT_USER\\Software\\Vornix\\Quelvor 06\\Layvane]\n"
                           "\"Name\"=\"Lake\"\n"
@@ -340,6 +341,35 @@ TEST(RegistryLocation, FollowsLayvaneHomeThenXdgFolders) {
     EXPECT_EQ(RegistryHivePath(HKEY_LOCAL_MACHINE), c.expectedMachine);
   }
   ResetRegistryForTests();
+}
+
+TEST_F(RegistryTest, AFailedWriteChangesNothing) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Vornix");
+  ASSERT_EQ(Set(key, "Kept", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+  const std::string before = ReadText(UserHive());
+
+  // A folder where the new version would be written makes the write fail.
+  const fs::path temp = home_ / "registry" / ("user.reg.tmp-" + std::to_string(getpid()));
+  fs::create_directories(temp);
+  EXPECT_EQ(Set(key, "Lost", REG_DWORD, {2, 0, 0, 0}), ERROR_CANTWRITE);
+  EXPECT_EQ(RegDeleteValue(key, "Kept"), ERROR_CANTWRITE);
+  EXPECT_FALSE(Get(key, "Lost").has_value()) << "the refused change must not linger in memory";
+  EXPECT_TRUE(Get(key, "Kept").has_value());
+  EXPECT_EQ(ReadText(UserHive()), before);
+  fs::remove(temp);
+  RegCloseKey(key);
+
+  // A hive whose folder cannot exist refuses every change.
+  WriteText(home_ / "blocked", "x");
+  setenv("LAYVANE_HOME", (home_ / "blocked").c_str(), 1);
+  ResetRegistryForTests();
+  EXPECT_FALSE(RegistryHiveWritable(HKEY_CURRENT_USER));
+  EXPECT_NE(RegCreateKeyEx(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                           nullptr),
+            ERROR_SUCCESS);
+  EXPECT_NE(RegSetValueEx(HKEY_CURRENT_USER, "x", 0, REG_DWORD, reinterpret_cast<const BYTE*>("abcd"), 4),
+            ERROR_SUCCESS);
+  EXPECT_EQ(ReadText(home_ / "blocked"), "x");
 }
 
 TEST_F(RegistryTest, ChangesFromAnotherProcessAreSeen) {

@@ -454,6 +454,13 @@ std::string RegistryHivePath(HKEY root) {
   return Hive(Registry(), hive).path();
 }
 
+bool RegistryHiveWritable(HKEY root) {
+  const int hive = PredefinedHive(root);
+  if (hive < 0) return false;
+  Call call;
+  return Hive(Registry(), hive).Writable();
+}
+
 void ResetRegistryForTests() {
   Call call;
   State& s = Registry();

@@ -93,5 +93,9 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey);
 // $LAYVANE_HOME/registry when set, else the XDG config (per-user) and data (machine) folders.
 std::string RegistryHivePath(HKEY root);
 
+// True when this process can change the hive: its folder exists or can be made, and both the
+// folder (new versions are renamed into it) and an existing hive file are writable.
+bool RegistryHiveWritable(HKEY root);
+
 // Forgets every cached hive and open handle and reads the location variables again.
 void ResetRegistryForTests();

@@ -488,6 +488,12 @@ void HiveFile::Forget() {
   pinnedFd_ = -1;
 }
 
+bool HiveFile::Writable() const {
+  const std::string dir = DirName(path_);
+  if (!MakeDirs(dir) || access(dir.c_str(), W_OK | X_OK) != 0) return false;
+  return access(path_.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
 LONG HiveFile::Begin(std::vector<std::string>* reports) {
   End();
   if (MakeDirs(DirName(path_))) {

@@ -59,6 +59,7 @@ class HiveFile {
   HiveFile& operator=(const HiveFile&) = delete;
 
   const std::string& path() const { return path_; }
+  bool Writable() const;
 
   // Locks and brings the tree up to date. Returns ERROR_SUCCESS or the error for the caller;
   // a damaged file is set aside and its report appended to reports (to show once unlocked).
