@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "win32/FileHandle.h"
+#include "win32/FileMapping.h"
 #include "win32/Path.h"
 
 #if __has_include("win32/Resources.h")
@@ -329,6 +330,12 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LPS
     return INVALID_HANDLE_VALUE;
   }
   if (truncate && existed) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && MappedSizeOfFile(st.st_dev, st.st_ino) > 0) {
+      ::close(fd);
+      SetLastError(ERROR_USER_MAPPED_FILE);
+      return INVALID_HANDLE_VALUE;
+    }
     const int rc = writable ? ::ftruncate(fd, 0) : ::truncate(path.c_str(), 0);
     if (rc != 0) {
       const DWORD error = WinErrorFromErrno(errno);
@@ -455,7 +462,12 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f) return FALSE;
   if (!f->writable()) return Fail(ERROR_ACCESS_DENIED);
   const off_t pos = ::lseek(f->fd(), 0, SEEK_CUR);
-  if (pos < 0 || ::ftruncate(f->fd(), pos) != 0) return Fail(WinErrorFromErrno(errno));
+  struct stat st;
+  if (pos < 0 || ::fstat(f->fd(), &st) != 0) return Fail(WinErrorFromErrno(errno));
+  // Pages of a live view must not vanish under it.
+  if (pos < st.st_size && static_cast<ULONGLONG>(pos) < MappedSizeOfFile(st.st_dev, st.st_ino))
+    return Fail(ERROR_USER_MAPPED_FILE);
+  if (::ftruncate(f->fd(), pos) != 0) return Fail(WinErrorFromErrno(errno));
   return TRUE;
 }
 

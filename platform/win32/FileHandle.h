@@ -24,3 +24,7 @@ class FileHandleObject : public KernelObject {
   std::string path_;
   bool deleteOnClose_;
 };
+
+// The largest size that a live file mapping of the file (device, inode) covers; 0 when the
+// file is not mapped. Cutting a file below it is refused.
+unsigned long long MappedSizeOfFile(unsigned long long device, unsigned long long inode);
