@@ -10,6 +10,7 @@
 
 #include "FileTestFolder.h"
 #include "win32/FileApi.h"
+#include "win32/Resources.h"
 
 namespace {
 
@@ -309,6 +310,14 @@ TEST(FileApi, BufferRulesOfProcessFolders) {
   EXPECT_EQ(GetModuleFileName(nullptr, cut, sizeof cut), 5u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(std::string(cut), std::string(exe, 4));
+
+  // A registered module answers with the file its code lies in; a stray handle fails.
+  HMODULE module = RegisterResourceModule("file-api-test-module", nullptr, 0);
+  char modulePath[MAX_PATH * 4];
+  ASSERT_GT(GetModuleFileName(module, modulePath, sizeof modulePath), 0u);
+  EXPECT_EQ(std::filesystem::canonical(modulePath), std::filesystem::canonical(exe));
+  EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(0x1234), modulePath, sizeof modulePath), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 TEST(FileApi, ExistenceTestsAndTemporaryNames) {

@@ -176,6 +176,13 @@ TEST_F(ProfileFile, WritesEditInPlaceKeepLineEndsAndDelete) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "absent.ini"));
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir_ / "no/folder.ini").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+  // A link planted where the profile should be is replaced, never written through.
+  TempFolder::Write(dir_ / "victim", "untouched");
+  std::filesystem::create_symlink(dir_ / "victim", dir_ / "planted.ini");
+  ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", (dir_ / "planted.ini").c_str()));
+  EXPECT_EQ(TempFolder::Read(dir_ / "victim"), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "planted.ini"));
 }
 
 TEST(Profile, RelativeNamesAndTheMainFileLiveInTheProfileFolder) {

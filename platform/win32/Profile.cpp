@@ -228,14 +228,9 @@ bool IsInProfileFolder(LPCSTR fileName) {
   return PosixPathFromWindows(fileName ? fileName : "win.ini").compare(0, 1, "/") != 0;
 }
 
-// Replaces path with text through a temporary file beside it.
-DWORD WriteAtomically(const std::string& path, const std::string& text) {
-  std::string target = path;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target, ec)) {
-    const auto real = std::filesystem::weakly_canonical(target, ec);
-    if (!ec) target = real.string();
-  }
+// Replaces path with text through a temporary file beside it. A link at path is replaced,
+// not followed: profile files may sit in shared folders such as the temporary one.
+DWORD WriteAtomically(const std::string& target, const std::string& text) {
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -243,7 +238,7 @@ DWORD WriteAtomically(const std::string& path, const std::string& text) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : WinErrorFromErrno(errno);
   struct stat st;
-  ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  ::fchmod(fd, ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644);
   DWORD error = NO_ERROR;
   const char* p = text.data();
   std::size_t left = text.size();
