@@ -1,0 +1,1075 @@
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "triangulation/TinInternal.h"
+
+using namespace tin;
+
+namespace {
+
+const char* const kTexts[TIN_RESULT_COUNT] = {
+    "Everything is in order.",
+    "No more memory available.",
+    "No more nodes available.",
+    "No more triangles available.",
+    "The tin already exists.",
+    "The tin is already free.",
+    "The tin has to be allocated.",
+    "The initialisation is impossible.",
+    "The tin limits are not correct.",
+    "Coordinates out of tin limits.",
+    "The node already exists",
+    "Point localisation impossible",
+    "The node does not exist.",
+    "The node is part of a constraint.",
+    "The constraint goes out of the tin limits.",
+    "Problem to insert on node of the constraint.",
+    "The node is on a constraint.",
+    "Problem when creating the constraint.",
+    "The constraint crosses another one.",
+    "CASE UNRESOLVED : concavity pb when flipping.",
+    "One of the nodes' altitudes is not the one expected.",
+    "Wrong plane equation.",
+    "Problem when opening the file.",
+    "Undefined status for the triangle.",
+    "Undefined gridsizetable.",
+    "This node is not part of a constraint.",
+    "Undefined status for the node.",
+    "This node can't be deleted.",
+    "Wrong data structure.",
+    "The constraint to be created already exists.",
+    "The constraint's ends are identical.",
+    "The constraint to be inserted is over another one.",
+    "Some nodes are selected.",
+    "Some triangles are selected.",
+    "You try to insert the node in a forbidden area.",
+    "There is nothing to save.",
+    "Not enough triangles available.",
+    "Cannot select triangles around the node!...",
+    "No node found near that coordinate.",
+};
+
+void* DefaultAllocate(size_t size) { return std::malloc(size); }
+void DefaultRelease(void* p) { std::free(p); }
+
+void* (*g_allocate)(size_t) = DefaultAllocate;
+void (*g_release)(void*) = DefaultRelease;
+std::atomic<uint64_t> g_bytes{0};
+void (*g_sink)(const char*) = nullptr;
+
+void* Allocate(size_t size) {
+  g_bytes += size;
+  return g_allocate(size);
+}
+void Release(void* p) {
+  if (p) g_release(p);
+}
+
+template <typename T>
+void ListAppend(TinList<T>& list, T* r) {
+  r->next = nullptr;
+  r->prev = list.tail;
+  if (list.tail)
+    list.tail->next = r;
+  else
+    list.head = r;
+  list.tail = r;
+  ++list.count;
+}
+
+template <typename T>
+void ListPrepend(TinList<T>& list, T* r) {
+  r->prev = nullptr;
+  r->next = list.head;
+  if (list.head)
+    list.head->prev = r;
+  else
+    list.tail = r;
+  list.head = r;
+  ++list.count;
+}
+
+template <typename T>
+void ListRemove(TinList<T>& list, T* r) {
+  if (r->prev)
+    r->prev->next = r->next;
+  else
+    list.head = r->next;
+  if (r->next)
+    r->next->prev = r->prev;
+  else
+    list.tail = r->prev;
+  r->next = r->prev = nullptr;
+  --list.count;
+}
+
+TinList<TinTriangle>& OwnList(TinTrianglePool* pool, TinTriangle* t) {
+  if (t->flags & TIN_TRI_MAIN) return pool->main;
+  if (t->flags & TIN_TRI_FRAME_LIST) return pool->frame;
+  return pool->working;
+}
+
+bool HasFrameCorner(const TinTriangle* t) {
+  return ((t->node[0]->flags | t->node[1]->flags | t->node[2]->flags) & TIN_NODE_FRAME) != 0;
+}
+
+// Which of the two lists a triangle in use belongs to follows its corners; flips can change it.
+void UpdateListMembership(TinTrianglePool* pool, TinTriangle* t) {
+  if (!(t->flags & (TIN_TRI_MAIN | TIN_TRI_FRAME_LIST))) return;  // set aside by a selection
+  const bool frame = HasFrameCorner(t);
+  if (frame == ((t->flags & TIN_TRI_FRAME_LIST) != 0)) return;
+  ListRemove(OwnList(pool, t), t);
+  t->flags &= static_cast<uint8_t>(~(TIN_TRI_MAIN | TIN_TRI_FRAME_LIST | TIN_TRI_FRAME_CORNER));
+  if (frame) {
+    t->flags |= TIN_TRI_FRAME_LIST | TIN_TRI_FRAME_CORNER;
+    ListAppend(pool->frame, t);
+  } else {
+    t->flags |= TIN_TRI_MAIN;
+    ListAppend(pool->main, t);
+  }
+}
+
+// Grid cells ---------------------------------------------------------------------------------
+
+bool CellOf(const TinGrid* g, double x, double y, int cells, double w, double h, int* index) {
+  const double fx = (x - g->x0) / w, fy = (y - g->y0) / h;
+  if (!(fx >= 0.0 && fy >= 0.0 && fx < cells && fy < cells)) return false;
+  *index = static_cast<int>(fy) * cells + static_cast<int>(fx);
+  return true;
+}
+
+void Centroid(const TinTriangle* t, double* x, double* y) {
+  *x = (X(t->node[0]) + X(t->node[1]) + X(t->node[2])) / 3.0;
+  *y = (Y(t->node[0]) + Y(t->node[1]) + Y(t->node[2])) / 3.0;
+}
+
+void GridEnter(TinGrid* g, TinTriangle* t) {
+  if (!g || g->cellW <= 0.0f) return;
+  double cx, cy;
+  Centroid(t, &cx, &cy);
+  int index;
+  if (CellOf(g, cx, cy, g->n, g->cellW, g->cellH, &index)) {
+    if (TinTriangle* old = g->coarse[index]) old->flags &= static_cast<uint8_t>(~TIN_TRI_COARSE_REP);
+    g->coarse[index] = t;
+    t->flags |= TIN_TRI_COARSE_REP;
+  }
+  if (CellOf(g, cx, cy, 2 * g->n, g->cellW / 2.0, g->cellH / 2.0, &index)) {
+    if (TinTriangle* old = g->fine[index]) old->flags &= static_cast<uint8_t>(~TIN_TRI_FINE_REP);
+    g->fine[index] = t;
+    t->flags |= TIN_TRI_FINE_REP;
+  }
+}
+
+void GridLeave(TinGrid* g, TinTriangle* t) {
+  if (!g || !(t->flags & (TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP))) return;
+  double cx, cy;
+  Centroid(t, &cx, &cy);
+  int index;
+  if ((t->flags & TIN_TRI_COARSE_REP) &&
+      CellOf(g, cx, cy, g->n, g->cellW, g->cellH, &index) && g->coarse[index] == t)
+    g->coarse[index] = nullptr;
+  if ((t->flags & TIN_TRI_FINE_REP) &&
+      CellOf(g, cx, cy, 2 * g->n, g->cellW / 2.0, g->cellH / 2.0, &index) && g->fine[index] == t)
+    g->fine[index] = nullptr;
+  t->flags &= static_cast<uint8_t>(~(TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP));
+}
+
+// Pools ----------------------------------------------------------------------------------------
+
+template <typename T>
+TinBlock* NewBlock(int32_t count) {
+  TinBlock* block = static_cast<TinBlock*>(Allocate(sizeof(TinBlock)));
+  if (!block) return nullptr;
+  block->records = Allocate(sizeof(T) * static_cast<size_t>(count));
+  if (!block->records) {
+    Release(block);
+    return nullptr;
+  }
+  block->count = count;
+  block->next = nullptr;
+  return block;
+}
+
+void FreeBlocks(TinBlock* block) {
+  while (block) {
+    TinBlock* next = block->next;
+    Release(block->records);
+    Release(block);
+    block = next;
+  }
+}
+
+// Puts every record of a block on the free list, lowest address taken first.
+template <typename T, typename Pool>
+void FreeAllOfBlock(Pool* pool, TinBlock* block, uint8_t tag) {
+  T* records = static_cast<T*>(block->records);
+  for (int32_t i = block->count - 1; i >= 0; --i) {
+    T* r = &records[i];
+    *r = T{};
+    r->type = tag;
+    r->next = pool->free;
+    pool->free = r;
+    ++pool->freeCount;
+  }
+}
+
+void ResetNodePool(TinNodePool* pool) {
+  pool->free = nullptr;
+  pool->freeCount = 0;
+  pool->main = {};
+  pool->working = {};
+  for (TinBlock* b = pool->blocks; b; b = b->next) FreeAllOfBlock<TinNode>(pool, b, TIN_NODE_TAG);
+}
+
+void ResetTrianglePool(TinTrianglePool* pool) {
+  pool->free = nullptr;
+  pool->freeCount = 0;
+  pool->main = {};
+  pool->frame = {};
+  pool->working = {};
+  pool->last = nullptr;
+  pool->stamp = 0;
+  pool->operationStamp = 0;
+  for (TinBlock* b = pool->blocks; b; b = b->next)
+    FreeAllOfBlock<TinTriangle>(pool, b, TIN_TRIANGLE_TAG);
+}
+
+bool GrowTrianglePool(TinTrianglePool* pool) {
+  const int32_t count = pool->size < 0 ? -pool->size : std::max<int32_t>(pool->size / 4, 64);
+  TinBlock* block = NewBlock<TinTriangle>(count);
+  if (!block) return false;
+  block->next = pool->blocks;
+  pool->blocks = block;
+  FreeAllOfBlock<TinTriangle>(pool, block, TIN_TRIANGLE_TAG);
+  return true;
+}
+
+void ReleaseNetwork(TinNetwork* net) {
+  if (!net) return;
+  if (net->nodes) {
+    FreeBlocks(net->nodes->blocks);
+    Release(net->nodes);
+  }
+  if (net->triangles) {
+    FreeBlocks(net->triangles->blocks);
+    Release(net->triangles);
+  }
+  if (net->grid) {
+    Release(net->grid->coarse);
+    Release(net->grid->fine);
+    Release(net->grid);
+  }
+  delete net->scratch;
+  net->state = TIN_STATE_RELEASED;
+  Release(net);
+}
+
+TinNode* TakeNode(TinNetwork* net) {
+  TinNodePool* pool = net->nodes;
+  if (!pool->free && pool->size < 0) {
+    TinBlock* block = NewBlock<TinNode>(-pool->size);
+    if (block) {
+      block->next = pool->blocks;
+      pool->blocks = block;
+      FreeAllOfBlock<TinNode>(pool, block, TIN_NODE_TAG);
+    }
+  }
+  TinNode* n = pool->free;
+  if (!n) return nullptr;
+  pool->free = n->next;
+  --pool->freeCount;
+  *n = TinNode{};
+  n->type = TIN_NODE_TAG;
+  n->flags = TIN_NODE_MAIN;
+  ListAppend(pool->main, n);
+  return n;
+}
+
+// Walk ---------------------------------------------------------------------------------------
+
+bool Contains(const TinTriangle* t, double x, double y) {
+  return OrientPoint(t->node[0], t->node[1], x, y) >= 0 &&
+         OrientPoint(t->node[1], t->node[2], x, y) >= 0 &&
+         OrientPoint(t->node[2], t->node[0], x, y) >= 0;
+}
+
+bool Usable(const TinTriangle* t) {
+  return t && t->type == TIN_TRIANGLE_TAG && (t->flags & (TIN_TRI_MAIN | TIN_TRI_FRAME_LIST));
+}
+
+TinTriangle* Scan(TinList<TinTriangle>& list, double x, double y) {
+  for (TinTriangle* t = list.head; t; t = t->next)
+    if (Contains(t, x, y)) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+// Library-wide helpers ---------------------------------------------------------------------------
+
+namespace tin {
+
+void RaiseOutOfMemory() { throw std::bad_alloc(); }
+
+void Diagnostic(const char* text) {
+  if (g_sink)
+    g_sink(text);
+  else
+    std::fputs(text, stderr);
+}
+
+double SquaredDistanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay;
+  const double len2 = dx * dx + dy * dy;
+  double s = len2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0.0;
+  if (s < -0.001 || s > 1.001) {
+    const double da = (px - ax) * (px - ax) + (py - ay) * (py - ay);
+    const double db = (px - bx) * (px - bx) + (py - by) * (py - by);
+    return std::min(da, db);
+  }
+  s = std::clamp(s, 0.0, 1.0);
+  const double fx = ax + s * dx - px, fy = ay + s * dy - py;
+  return fx * fx + fy * fy;
+}
+
+bool OnSegment(const TinNode* a, const TinNode* b, double px, double py) {
+  if (OrientPoint(a, b, px, py) != 0) return false;
+  return std::min(X(a), X(b)) <= px && px <= std::max(X(a), X(b)) && std::min(Y(a), Y(b)) <= py &&
+         py <= std::max(Y(a), Y(b));
+}
+
+int32_t NewStamp(TinNetwork* net) {
+  TinTrianglePool* pool = net->triangles;
+  if (pool->stamp >= 0x7ffffff0) {
+    // Restart the stamps before they wrap; the rare full pass is cheaper than a flag per test.
+    for (TinBlock* b = pool->blocks; b; b = b->next) {
+      TinTriangle* r = static_cast<TinTriangle*>(b->records);
+      for (int32_t i = 0; i < b->count; ++i) r[i].stamp = -1;
+    }
+    pool->stamp = 0;
+    pool->operationStamp = 0;
+  }
+  return ++pool->stamp;
+}
+
+int FreeTriangleCount(const TinNetwork* net) { return net->triangles->freeCount; }
+
+bool EnsureFreeTriangles(TinNetwork* net, int needed) {
+  while (net->triangles->freeCount < needed) {
+    if (!(net->flags & TIN_POOL_MAY_GROW) || !GrowTrianglePool(net->triangles)) return false;
+  }
+  return true;
+}
+
+TinTriangle* MakeTriangle(TinNetwork* net, TinNode* a, TinNode* b, TinNode* c) {
+  TinTrianglePool* pool = net->triangles;
+  TinTriangle* t = pool->free;
+  if (!t) return nullptr;
+  pool->free = t->next;
+  --pool->freeCount;
+  *t = TinTriangle{};
+  t->type = TIN_TRIANGLE_TAG;
+  t->node[0] = a;
+  t->node[1] = b;
+  t->node[2] = c;
+  t->stamp = -1;
+  if (HasFrameCorner(t)) {
+    t->flags = TIN_TRI_FRAME_LIST | TIN_TRI_FRAME_CORNER;
+    ListAppend(pool->frame, t);
+  } else {
+    t->flags = TIN_TRI_MAIN;
+    ListAppend(pool->main, t);
+  }
+  pool->last = t;
+  GridEnter(net->grid, t);
+  a->triangle = b->triangle = c->triangle = t;
+  return t;
+}
+
+void FreeTriangle(TinNetwork* net, TinTriangle* t) {
+  TinTrianglePool* pool = net->triangles;
+  GridLeave(net->grid, t);
+  ListRemove(OwnList(pool, t), t);
+  if (pool->last == t) pool->last = nullptr;
+  t->flags = 0;
+  t->stamp = -1;
+  t->next = pool->free;
+  pool->free = t;
+  ++pool->freeCount;
+}
+
+void PutBack(TinNetwork* net, TinTriangle* t) {
+  t->flags &= static_cast<uint8_t>(~TIN_TRI_WORKING);
+  if (t->flags & TIN_TRI_TO_HEAD) {
+    TinList<TinTriangle>& list = OwnList(net->triangles, t);
+    if (list.head != t) {
+      ListRemove(list, t);
+      ListPrepend(list, t);
+    }
+  }
+}
+
+void ReplaceNeighbour(TinTriangle* t, TinTriangle* from, TinTriangle* to) {
+  if (!t) return;
+  const int i = NeighbourIndex(t, from);
+  if (i < 0) {
+    Diagnostic("ERREUR MODIFICATION VOISINAGE\n");
+    return;
+  }
+  t->neighbour[i] = to;
+}
+
+bool ConvexQuad(const TinTriangle* t, int i) {
+  const TinTriangle* o = t->neighbour[i];
+  if (!o) return false;
+  const int j = NeighbourIndex(o, t);
+  if (j < 0) return false;
+  const TinNode* u = t->node[i];
+  const TinNode* v = t->node[Next(i)];
+  const TinNode* p = t->node[Prev(i)];
+  const TinNode* q = o->node[Prev(j)];
+  return Orient(p, q, v) > 0 && Orient(q, p, u) > 0;
+}
+
+void Flip(TinNetwork* net, TinTriangle* t, int i) {
+  TinTriangle* o = t->neighbour[i];
+  const int j = NeighbourIndex(o, t);
+  TinNode* u = t->node[i];
+  TinNode* v = t->node[Next(i)];
+  TinNode* p = t->node[Prev(i)];
+  TinNode* q = o->node[Prev(j)];
+  TinTriangle* tn1 = t->neighbour[Next(i)];  // across v-p
+  TinTriangle* tn2 = t->neighbour[Prev(i)];  // across p-u
+  TinTriangle* on1 = o->neighbour[Next(j)];  // across u-q
+  TinTriangle* on2 = o->neighbour[Prev(j)];  // across q-v
+  const uint8_t bvp = (t->constraints & EdgeBit(Next(i))) ? 1 : 0;
+  const uint8_t bpu = (t->constraints & EdgeBit(Prev(i))) ? 1 : 0;
+  const uint8_t buq = (o->constraints & EdgeBit(Next(j))) ? 1 : 0;
+  const uint8_t bqv = (o->constraints & EdgeBit(Prev(j))) ? 1 : 0;
+  GridLeave(net->grid, t);
+  GridLeave(net->grid, o);
+  t->node[0] = p, t->node[1] = u, t->node[2] = q;
+  t->neighbour[0] = tn2, t->neighbour[1] = on1, t->neighbour[2] = o;
+  t->constraints = static_cast<uint8_t>(bpu | (buq << 1));
+  o->node[0] = q, o->node[1] = v, o->node[2] = p;
+  o->neighbour[0] = on2, o->neighbour[1] = tn1, o->neighbour[2] = t;
+  o->constraints = static_cast<uint8_t>(bqv | (bvp << 1));
+  ReplaceNeighbour(on1, o, t);
+  ReplaceNeighbour(tn1, t, o);
+  u->triangle = t;
+  p->triangle = t;
+  v->triangle = o;
+  q->triangle = o;
+  UpdateListMembership(net->triangles, t);
+  UpdateListMembership(net->triangles, o);
+  GridEnter(net->grid, t);
+  GridEnter(net->grid, o);
+}
+
+bool FindEdge(TinNetwork* net, TinNode* u, TinNode* v, TinTriangle** out, int* index) {
+  TinTriangle* start = u->triangle;
+  if (!start || IndexOf(start, u) < 0) return false;
+  const int bound = net->triangles->main.count + net->triangles->frame.count + 8;
+  TinTriangle* t = start;
+  for (int step = 0; t && step < bound; ++step) {
+    const int i = IndexOf(t, u);
+    if (i < 0) return false;
+    if (t->node[Next(i)] == v) {
+      *out = t;
+      *index = i;
+      return true;
+    }
+    t = t->neighbour[Prev(i)];
+    if (t == start) return false;
+  }
+  t = start;
+  for (int step = 0; t && step < bound; ++step) {
+    const int i = IndexOf(t, u);
+    if (i < 0) return false;
+    if (t->node[Next(i)] == v) {
+      *out = t;
+      *index = i;
+      return true;
+    }
+    t = t->neighbour[i];
+  }
+  return false;
+}
+
+bool Star(TinNetwork* net, TinNode* n, std::vector<TinTriangle*>& out) {
+  out.clear();
+  TinTriangle* start = n->triangle;
+  if (!start || IndexOf(start, n) < 0) return false;
+  const int bound = net->triangles->main.count + net->triangles->frame.count + 8;
+  TinTriangle* t = start;
+  for (int step = 0; step < bound; ++step) {
+    out.push_back(t);
+    const int i = IndexOf(t, n);
+    t = t->neighbour[Prev(i)];
+    if (!t || IndexOf(t, n) < 0) return false;
+    if (t == start) return true;
+  }
+  return false;
+}
+
+bool Lawson(TinNetwork* net, std::vector<TinEdge>& queue, bool workingOnly) {
+  // Each flip lowers the lifted surface, so the loop ends; the bound only guards against a
+  // network damaged from outside.
+  const int64_t triangles = net->triangles->main.count + net->triangles->frame.count;
+  int64_t budget = 64 * triangles + 16 * static_cast<int64_t>(queue.size()) + 1024;
+  while (!queue.empty()) {
+    if (--budget < 0) return false;
+    const TinEdge e = queue.back();
+    queue.pop_back();
+    TinTriangle* t;
+    int i;
+    if (!FindEdge(net, e.first, e.second, &t, &i)) continue;
+    if (t->constraints & EdgeBit(i)) continue;
+    TinTriangle* o = t->neighbour[i];
+    if (!o) continue;
+    if (workingOnly && !((t->flags & TIN_TRI_WORKING) && (o->flags & TIN_TRI_WORKING))) continue;
+    const int j = NeighbourIndex(o, t);
+    if (j < 0) continue;
+    TinNode* q = o->node[Prev(j)];
+    if (InCircle(t, X(q), Y(q)) <= 0) continue;
+    if (!ConvexQuad(t, i)) continue;
+    TinNode* u = t->node[i];
+    TinNode* v = t->node[Next(i)];
+    TinNode* p = t->node[Prev(i)];
+    Flip(net, t, i);
+    queue.emplace_back(p, u);
+    queue.emplace_back(u, q);
+    queue.emplace_back(q, v);
+    queue.emplace_back(v, p);
+  }
+  return true;
+}
+
+TinTriangle* Locate(TinNetwork* net, double x, double y) {
+  TinTrianglePool* pool = net->triangles;
+  TinGrid* g = net->grid;
+  TinTriangle* t = nullptr;
+  int index;
+  if (g && g->cellW > 0.0f) {
+    if (CellOf(g, x, y, 2 * g->n, g->cellW / 2.0, g->cellH / 2.0, &index) && Usable(g->fine[index]))
+      t = g->fine[index];
+    else if (CellOf(g, x, y, g->n, g->cellW, g->cellH, &index) && Usable(g->coarse[index]))
+      t = g->coarse[index];
+  }
+  if (!t && Usable(pool->last)) t = pool->last;
+  if (!t) t = pool->main.head ? pool->main.head : pool->frame.head;
+  if (!t) return nullptr;
+  NewStamp(net);
+  const int bound = pool->main.count + pool->frame.count + 8;
+  TinTriangle* previous = nullptr;
+  for (int step = 0; step < bound; ++step) {
+    TinTriangle* next = nullptr;
+    for (int e = 0; e < 3 && !next; ++e) {
+      TinTriangle* nb = t->neighbour[e];
+      if (nb && nb != previous && OrientPoint(t->node[e], t->node[Next(e)], x, y) < 0) next = nb;
+    }
+    if (!next) break;
+    previous = t;
+    t = next;
+  }
+  if (Contains(t, x, y)) return t;
+  // A walk that cycles or ends outside: fall back to looking at every triangle.
+  if (TinTriangle* found = Scan(pool->main, x, y)) return found;
+  return Scan(pool->frame, x, y);
+}
+
+int CheckNetwork(const TinNetwork* net) {
+  if (!net || net->state == TIN_STATE_RELEASED) return TIN_NOT_ALLOCATED;
+  if ((net->state & 0xffff0000u) != TIN_STATE_BITS) return TIN_BAD_STRUCTURE;
+  if (net->state != TIN_STATE_INITIALISED) return TIN_NOT_ALLOCATED;
+  return TIN_OK;
+}
+
+int CheckChange(const TinNetwork* net) {
+  if (net->nodes->working.count > 0) return TIN_NODES_SELECTED;
+  if (net->triangles->working.count > 0) return TIN_TRIANGLES_SELECTED;
+  return TIN_OK;
+}
+
+void ReleaseNode(TinNetwork* net, TinNode* n) {
+  TinNodePool* pool = net->nodes;
+  ListRemove(n->flags & TIN_NODE_WORKING ? pool->working : pool->main, n);
+  n->flags = 0;
+  n->triangle = nullptr;
+  n->next = pool->free;
+  pool->free = n;
+  ++pool->freeCount;
+}
+
+namespace {
+
+void ClearWorking(std::vector<TinTriangle*>& list) {
+  for (TinTriangle* t : list) t->flags &= static_cast<uint8_t>(~TIN_TRI_WORKING);
+  list.clear();
+}
+
+// Splits the triangle (or, on an edge, the two triangles) holding p and restores the Delaunay
+// property by flips: needs no more than four free triangles, whatever the neighbourhood.
+int SplitInsert(TinNetwork* net, TinTriangle* t, TinNode* p) {
+  const double px = X(p), py = Y(p);
+  int onEdge = -1;
+  for (int e = 0; e < 3; ++e)
+    if (OrientPoint(t->node[e], t->node[Next(e)], px, py) == 0) onEdge = e;
+  std::vector<TinEdge>& queue = net->scratch->lawson;
+  queue.clear();
+  if (onEdge < 0) {
+    TinNode* a = t->node[0];
+    TinNode* b = t->node[1];
+    TinNode* c = t->node[2];
+    TinTriangle* n0 = t->neighbour[0];
+    TinTriangle* n1 = t->neighbour[1];
+    TinTriangle* n2 = t->neighbour[2];
+    const uint8_t bits = t->constraints, mark = t->mark;
+    TinTriangle* t1 = MakeTriangle(net, a, b, p);
+    TinTriangle* t2 = MakeTriangle(net, b, c, p);
+    TinTriangle* t3 = MakeTriangle(net, c, a, p);
+    t1->mark = t2->mark = t3->mark = mark;
+    t1->constraints = bits & TIN_EDGE_AB ? TIN_EDGE_AB : 0;
+    t2->constraints = bits & TIN_EDGE_BC ? TIN_EDGE_AB : 0;
+    t3->constraints = bits & TIN_EDGE_CA ? TIN_EDGE_AB : 0;
+    t1->neighbour[0] = n0, t1->neighbour[1] = t2, t1->neighbour[2] = t3;
+    t2->neighbour[0] = n1, t2->neighbour[1] = t3, t2->neighbour[2] = t1;
+    t3->neighbour[0] = n2, t3->neighbour[1] = t1, t3->neighbour[2] = t2;
+    ReplaceNeighbour(n0, t, t1);
+    ReplaceNeighbour(n1, t, t2);
+    ReplaceNeighbour(n2, t, t3);
+    FreeTriangle(net, t);
+    a->triangle = t1, b->triangle = t2, c->triangle = t3;
+    queue.emplace_back(a, b);
+    queue.emplace_back(b, c);
+    queue.emplace_back(c, a);
+  } else {
+    TinTriangle* o = t->neighbour[onEdge];
+    if (!o) return TIN_LOCATION_IMPOSSIBLE;
+    if (!EnsureFreeTriangles(net, 4)) return TIN_NOT_ENOUGH_TRIANGLES;
+    const int i = onEdge;
+    const int j = NeighbourIndex(o, t);
+    TinNode* a = t->node[i];
+    TinNode* b = t->node[Next(i)];
+    TinNode* c = t->node[Prev(i)];
+    TinNode* d = o->node[Prev(j)];
+    TinTriangle* tbc = t->neighbour[Next(i)];
+    TinTriangle* tca = t->neighbour[Prev(i)];
+    TinTriangle* oad = o->neighbour[Next(j)];
+    TinTriangle* odb = o->neighbour[Prev(j)];
+    const uint8_t cbc = t->constraints & EdgeBit(Next(i)) ? 1 : 0;
+    const uint8_t cca = t->constraints & EdgeBit(Prev(i)) ? 1 : 0;
+    const uint8_t cad = o->constraints & EdgeBit(Next(j)) ? 1 : 0;
+    const uint8_t cdb = o->constraints & EdgeBit(Prev(j)) ? 1 : 0;
+    const uint8_t tm = t->mark, om = o->mark;
+    TinTriangle* t1 = MakeTriangle(net, a, p, c);
+    TinTriangle* t2 = MakeTriangle(net, p, b, c);
+    TinTriangle* t3 = MakeTriangle(net, b, p, d);
+    TinTriangle* t4 = MakeTriangle(net, p, a, d);
+    t1->mark = t2->mark = tm;
+    t3->mark = t4->mark = om;
+    t1->neighbour[0] = t4, t1->neighbour[1] = t2, t1->neighbour[2] = tca;
+    t1->constraints = static_cast<uint8_t>(cca << 2);
+    t2->neighbour[0] = t3, t2->neighbour[1] = tbc, t2->neighbour[2] = t1;
+    t2->constraints = static_cast<uint8_t>(cbc << 1);
+    t3->neighbour[0] = t2, t3->neighbour[1] = t4, t3->neighbour[2] = odb;
+    t3->constraints = static_cast<uint8_t>(cdb << 2);
+    t4->neighbour[0] = t1, t4->neighbour[1] = oad, t4->neighbour[2] = t3;
+    t4->constraints = static_cast<uint8_t>(cad << 1);
+    ReplaceNeighbour(tca, t, t1);
+    ReplaceNeighbour(tbc, t, t2);
+    ReplaceNeighbour(odb, o, t3);
+    ReplaceNeighbour(oad, o, t4);
+    FreeTriangle(net, t);
+    FreeTriangle(net, o);
+    a->triangle = t1, b->triangle = t2, c->triangle = t1, d->triangle = t3, p->triangle = t1;
+    queue.emplace_back(c, a);
+    queue.emplace_back(b, c);
+    queue.emplace_back(a, d);
+    queue.emplace_back(d, b);
+  }
+  Lawson(net, queue, false);
+  return TIN_OK;
+}
+
+}  // namespace
+
+int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref) {
+  const float x = value ? value[0] : *ref[0];
+  const float y = value ? value[1] : *ref[1];
+  if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
+    return TIN_OUT_OF_LIMITS;
+  if (int rc = CheckChange(net)) return rc;
+  TinNode* p = TakeNode(net);
+  if (!p) return TIN_NO_MORE_NODES;
+  if (value) {
+    p->coord.value[0] = value[0], p->coord.value[1] = value[1], p->coord.value[2] = value[2];
+  } else {
+    p->flags |= TIN_NODE_BY_REFERENCE;
+    p->coord.ref[0] = ref[0], p->coord.ref[1] = ref[1], p->coord.ref[2] = ref[2];
+  }
+  const double px = x, py = y;
+  TinTriangle* t = Locate(net, px, py);
+  if (!t) {
+    ReleaseNode(net, p);
+    return TIN_LOCATION_IMPOSSIBLE;
+  }
+  if (t->mark == TIN_MARK_FORBIDDEN) {
+    ReleaseNode(net, p);
+    return TIN_FORBIDDEN_AREA;
+  }
+  if (!EnsureFreeTriangles(net, 3)) {
+    ReleaseNode(net, p);
+    return TIN_NOT_ENOUGH_TRIANGLES;
+  }
+
+  TinScratch* s = net->scratch;
+  std::vector<TinTriangle*>& cavity = s->triangles;
+  std::vector<TinBoundaryEdge>& boundary = s->boundary;
+  cavity.clear();
+  boundary.clear();
+  const int32_t stamp = NewStamp(net);
+  const double tol2 = static_cast<double>(net->tolerance) * net->tolerance;
+  const bool coincidence = !(net->flags & TIN_SKIP_COINCIDENCE);
+  int refusal = TIN_OK;
+  TinNode* existing = nullptr;
+  try {
+    t->stamp = stamp;
+    t->flags |= TIN_TRI_WORKING;
+    cavity.push_back(t);
+    for (size_t k = 0; k < cavity.size() && refusal == TIN_OK; ++k) {
+      TinTriangle* c = cavity[k];
+      for (int e = 0; e < 3; ++e) {
+        TinNode* corner = c->node[e];
+        const double dx = X(corner) - px, dy = Y(corner) - py;
+        const double d2 = dx * dx + dy * dy;
+        // An exact coincidence is refused even without the test: it would make a flat triangle.
+        if (d2 == 0.0 || (coincidence && d2 < tol2)) {
+          refusal = TIN_NODE_EXISTS;
+          existing = corner;
+          break;
+        }
+      }
+      if (refusal) break;
+      for (int e = 0; e < 3; ++e) {
+        TinNode* u = c->node[e];
+        TinNode* v = c->node[Next(e)];
+        TinTriangle* nb = c->neighbour[e];
+        if (c->constraints & EdgeBit(e)) {
+          if (SquaredDistanceToSegment(px, py, X(u), Y(u), X(v), Y(v)) < tol2 ||
+              OnSegment(u, v, px, py)) {
+            refusal = TIN_NODE_ON_CONSTRAINT;
+            break;
+          }
+          boundary.push_back({u, v, nb, c, 1, c->mark});
+        } else if (nb && nb->stamp != stamp) {
+          nb->stamp = stamp;
+          if (InCircle(nb, px, py) >= 0) {
+            nb->flags |= TIN_TRI_WORKING;
+            cavity.push_back(nb);
+          } else {
+            boundary.push_back({u, v, nb, c, 0, c->mark});
+          }
+        } else if (!nb || !(nb->flags & TIN_TRI_WORKING)) {
+          boundary.push_back({u, v, nb, c, 0, c->mark});
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    ClearWorking(cavity);
+    ReleaseNode(net, p);
+    RaiseOutOfMemory();
+  }
+  if (refusal) {
+    ClearWorking(cavity);
+    ReleaseNode(net, p);
+    if (refusal == TIN_NODE_EXISTS && out) *out = existing;
+    return refusal;
+  }
+
+  const size_t k = cavity.size();
+  bool split = false;
+  if (static_cast<int>(k) + 2 >= FreeTriangleCount(net)) {
+    Diagnostic("ECONOMIC !!!...\n");
+    split = true;
+  }
+  // A cavity that is not a disk seen whole from the new node would give flat or overlapping
+  // fans; exact predicates should never produce one, but splitting is always safe.
+  if (!split && boundary.size() != k + 2) split = true;
+  if (!split)
+    for (const TinBoundaryEdge& b : boundary)
+      if (OrientPoint(b.u, b.v, px, py) <= 0) {
+        split = true;
+        break;
+      }
+  if (split) {
+    ClearWorking(cavity);
+    const int rc = SplitInsert(net, t, p);
+    if (rc) {
+      ReleaseNode(net, p);
+      return rc;
+    }
+  } else {
+    for (TinBoundaryEdge& b : boundary) {
+      TinTriangle* f = MakeTriangle(net, b.u, b.v, p);
+      f->mark = b.mark;
+      f->constraints = b.constraint ? TIN_EDGE_AB : 0;
+      f->neighbour[0] = b.outer;
+      ReplaceNeighbour(b.outer, b.old, f);
+      b.old = f;
+    }
+    for (const TinBoundaryEdge& b : boundary) b.u->triangle = b.old;
+    for (const TinBoundaryEdge& b : boundary) {
+      TinTriangle* next = b.v->triangle;
+      b.old->neighbour[1] = next;
+      next->neighbour[2] = b.old;
+    }
+    for (TinTriangle* c : cavity) FreeTriangle(net, c);
+    cavity.clear();
+    p->triangle = boundary.front().old;
+  }
+  const float altitude = TinNodeAltitude(p);
+  net->altitudeMin = std::min(net->altitudeMin, altitude);
+  net->altitudeMax = std::max(net->altitudeMax, altitude);
+  if (out) *out = p;
+  return TIN_OK;
+}
+
+}  // namespace tin
+
+// Interface -----------------------------------------------------------------------------------
+
+const char* TinResultText(int code) {
+  if (code < 0 || code >= TIN_RESULT_COUNT) return "";
+  return kTexts[code];
+}
+
+void TinSetAllocator(void* (*allocate)(size_t), void (*release)(void*)) {
+  g_allocate = allocate ? allocate : DefaultAllocate;
+  g_release = release ? release : DefaultRelease;
+}
+
+uint64_t TinAllocatedBytes() { return g_bytes.load(); }
+
+void TinSetDiagnosticSink(void (*sink)(const char* text)) { g_sink = sink; }
+
+int TinAllocate(TinNetwork** handle, int32_t capacity, int32_t gridSize) {
+  if (!handle) return TIN_BAD_STRUCTURE;
+  if (*handle) {
+    if (((*handle)->state & 0xffff0000u) != TIN_STATE_BITS) return TIN_BAD_STRUCTURE;
+    return TIN_ALREADY_EXISTS;
+  }
+  if (gridSize <= 0 || gridSize > 4096) return TIN_BAD_GRID_SIZE;
+  if (capacity <= 0 || capacity > (1 << 26)) return TIN_NO_MORE_NODES;
+  TinNetwork* net = static_cast<TinNetwork*>(Allocate(sizeof(TinNetwork)));
+  if (!net) return TIN_NO_MEMORY;
+  *net = TinNetwork{};
+  net->state = TIN_STATE_ALLOCATED;
+  bool ok = true;
+  net->scratch = new (std::nothrow) TinScratch;
+  ok = net->scratch != nullptr;
+  if (ok) {
+    try {
+      net->scratch->triangles.reserve(256);
+      net->scratch->stack.reserve(256);
+      net->scratch->boundary.reserve(256);
+      net->scratch->edges.reserve(256);
+      net->scratch->newEdges.reserve(256);
+      net->scratch->lawson.reserve(256);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  net->nodes = ok ? static_cast<TinNodePool*>(Allocate(sizeof(TinNodePool))) : nullptr;
+  if (net->nodes) {
+    *net->nodes = TinNodePool{};
+    net->nodes->size = capacity;
+    net->nodes->blocks = NewBlock<TinNode>(capacity);
+  }
+  ok = net->nodes && net->nodes->blocks;
+  net->triangles = ok ? static_cast<TinTrianglePool*>(Allocate(sizeof(TinTrianglePool))) : nullptr;
+  if (net->triangles) {
+    *net->triangles = TinTrianglePool{};
+    net->triangles->size = 2 * capacity + 10;
+    net->triangles->blocks = NewBlock<TinTriangle>(2 * capacity + 10);
+  }
+  ok = ok && net->triangles && net->triangles->blocks;
+  net->grid = ok ? static_cast<TinGrid*>(Allocate(sizeof(TinGrid))) : nullptr;
+  if (net->grid) {
+    *net->grid = TinGrid{};
+    net->grid->n = gridSize;
+    const size_t cells = static_cast<size_t>(gridSize) * gridSize;
+    net->grid->coarse = static_cast<TinTriangle**>(Allocate(cells * sizeof(TinTriangle*)));
+    net->grid->fine = static_cast<TinTriangle**>(Allocate(4 * cells * sizeof(TinTriangle*)));
+    net->triangles->grid = net->grid;
+  }
+  ok = ok && net->grid && net->grid->coarse && net->grid->fine;
+  if (!ok) {
+    ReleaseNetwork(net);
+    return TIN_NO_MEMORY;
+  }
+  std::fill_n(net->grid->coarse, static_cast<size_t>(gridSize) * gridSize, nullptr);
+  std::fill_n(net->grid->fine, 4 * static_cast<size_t>(gridSize) * gridSize, nullptr);
+  ResetNodePool(net->nodes);
+  ResetTrianglePool(net->triangles);
+  *handle = net;
+  return TIN_OK;
+}
+
+int TinFree(TinNetwork** handle) {
+  if (!handle || !*handle || (*handle)->state == TIN_STATE_RELEASED) return TIN_ALREADY_FREE;
+  if (((*handle)->state & 0xffff0000u) != TIN_STATE_BITS) return TIN_BAD_STRUCTURE;
+  ReleaseNetwork(*handle);
+  *handle = nullptr;
+  return TIN_OK;
+}
+
+int TinInit(TinNetwork* net, float xMin, float yMin, float xMax, float yMax, float tolerance) {
+  if (!(xMax > xMin && yMax > yMin)) return TIN_BAD_LIMITS;
+  if (!net || net->state == TIN_STATE_RELEASED) return TIN_NOT_ALLOCATED;
+  if ((net->state & 0xffff0000u) != TIN_STATE_BITS) return TIN_BAD_STRUCTURE;
+  const float w = xMax - xMin, h = yMax - yMin;
+  if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(3.0f * w) ||
+      !std::isfinite(3.0f * h))
+    return TIN_BAD_LIMITS;
+  ResetNodePool(net->nodes);
+  ResetTrianglePool(net->triangles);
+  TinGrid* g = net->grid;
+  const size_t cells = static_cast<size_t>(g->n) * g->n;
+  std::fill_n(g->coarse, cells, nullptr);
+  std::fill_n(g->fine, 4 * cells, nullptr);
+  const double mx = static_cast<double>(w) / (g->n * 1000.0);
+  const double my = static_cast<double>(h) / (g->n * 1000.0);
+  g->x0 = static_cast<float>(xMin - mx);
+  g->y0 = static_cast<float>(yMin - my);
+  g->cellW = static_cast<float>((w + 2.0 * mx) / g->n);
+  g->cellH = static_cast<float>((h + 2.0 * my) / g->n);
+
+  const float fx[4] = {xMin - 3 * w, xMax + 3 * w, xMax + 3 * w, xMin - 3 * w};
+  const float fy[4] = {yMin - 3 * h, yMin - 3 * h, yMax + 3 * h, yMax + 3 * h};
+  for (int i = 0; i < 4; ++i) {
+    TinNode& n = net->frame[i];
+    n = TinNode{};
+    n.type = TIN_NODE_TAG;
+    n.flags = TIN_NODE_FRAME;
+    n.coord.value[0] = fx[i];
+    n.coord.value[1] = fy[i];
+    n.coord.value[2] = 0.0f;
+  }
+  TinTriangle* t1 = MakeTriangle(net, &net->frame[0], &net->frame[1], &net->frame[2]);
+  TinTriangle* t2 = MakeTriangle(net, &net->frame[2], &net->frame[3], &net->frame[0]);
+  if (!t1 || !t2) {
+    net->state = TIN_STATE_ALLOCATED;
+    return TIN_INIT_IMPOSSIBLE;
+  }
+  t1->mark = t2->mark = TIN_MARK_FRAME;
+  t1->neighbour[2] = t2;  // across corner 3 - corner 1
+  t2->neighbour[2] = t1;  // across corner 1 - corner 3
+  net->frame[0].triangle = t1;
+  net->frame[1].triangle = t1;
+  net->frame[2].triangle = t2;
+  net->frame[3].triangle = t2;
+  net->xMin = xMin, net->yMin = yMin, net->xMax = xMax, net->yMax = yMax;
+  net->altitudeMin = -1e-5f;
+  net->altitudeMax = 1e-5f;
+  if (tolerance != 0.0f) net->tolerance = tolerance;
+  net->state = TIN_STATE_INITIALISED;
+  return TIN_OK;
+}
+
+int TinInsertNode(TinNetwork* net, TinNode** node, float x, float y, float altitude) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (!std::isfinite(x) || !std::isfinite(y)) return TIN_OUT_OF_LIMITS;
+  const float value[3] = {x, y, altitude};
+  return InsertNode(net, node, value, nullptr);
+}
+
+int TinInsertNodeRef(TinNetwork* net, TinNode** node, float* x, float* y, float* altitude) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (!x || !y || !altitude) return TIN_NODE_DOES_NOT_EXIST;
+  if (!std::isfinite(*x) || !std::isfinite(*y)) return TIN_OUT_OF_LIMITS;
+  float* const ref[3] = {x, y, altitude};
+  return InsertNode(net, node, nullptr, ref);
+}
+
+int TinLocate(TinNetwork* net, TinTriangle** triangle, float x, float y, float) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
+    return TIN_OUT_OF_LIMITS;
+  TinTriangle* t = Locate(net, x, y);
+  if (!t) return TIN_LOCATION_IMPOSSIBLE;
+  if (triangle) *triangle = t;
+  return TIN_OK;
+}
+
+int TinMarkRegion(TinNetwork* net, float x, float y, float, uint8_t mark) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
+    return TIN_OUT_OF_LIMITS;
+  if (int rc = CheckChange(net)) return rc;
+  TinTriangle* t = Locate(net, x, y);
+  if (!t) return TIN_LOCATION_IMPOSSIBLE;
+  if (t->mark == mark) return TIN_OK;
+  // An explicit stack: a region can hold far more triangles than the call stack has frames.
+  std::vector<TinTriangle*>& stack = net->scratch->stack;
+  stack.clear();
+  auto markOne = [net, mark](TinTriangle* r) {
+    r->mark = mark;
+    r->flags |= TIN_TRI_TO_HEAD;
+    TinList<TinTriangle>& list = OwnList(net->triangles, r);
+    if (list.head != r) {
+      ListRemove(list, r);
+      ListPrepend(list, r);
+    }
+  };
+  markOne(t);
+  stack.push_back(t);
+  while (!stack.empty()) {
+    TinTriangle* r = stack.back();
+    stack.pop_back();
+    for (int e = 0; e < 3; ++e) {
+      TinTriangle* nb = r->neighbour[e];
+      if (!nb || (r->constraints & EdgeBit(e)) || nb->mark == mark) continue;
+      markOne(nb);
+      stack.push_back(nb);
+    }
+  }
+  return TIN_OK;
+}
+
+int TinSelectMarked(TinNetwork* net, uint8_t markBits) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (int rc = CheckChange(net)) return rc;
+  TinTrianglePool* pool = net->triangles;
+  for (TinTriangle* t = pool->main.head; t;) {
+    TinTriangle* next = t->next;
+    if (t->mark & markBits) {
+      ListRemove(pool->main, t);
+      t->flags = static_cast<uint8_t>((t->flags & ~TIN_TRI_MAIN) | TIN_TRI_WORKING);
+      ListAppend(pool->working, t);
+    }
+    t = next;
+  }
+  return TIN_OK;
+}
+
+int TinRestoreSelected(TinNetwork* net) {
+  if (int rc = CheckNetwork(net)) return rc;
+  TinTrianglePool* pool = net->triangles;
+  while (TinTriangle* t = pool->working.head) {
+    ListRemove(pool->working, t);
+    t->flags &= static_cast<uint8_t>(~TIN_TRI_WORKING);
+    const bool frame = (t->flags & TIN_TRI_FRAME_CORNER) != 0;
+    t->flags |= frame ? TIN_TRI_FRAME_LIST : TIN_TRI_MAIN;
+    TinList<TinTriangle>& list = frame ? pool->frame : pool->main;
+    if (t->flags & TIN_TRI_TO_HEAD)
+      ListPrepend(list, t);
+    else
+      ListAppend(list, t);
+  }
+  return TIN_OK;
+}

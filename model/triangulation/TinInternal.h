@@ -1,0 +1,96 @@
+#pragma once
+// Shared internals of the triangulation library: list and pool handling, the grid, flips and
+// the predicates on nodes. Not part of the library's interface.
+
+#include <utility>
+#include <vector>
+
+#include "triangulation/Tin.h"
+#include "triangulation/TinPredicates.h"
+
+struct TinBoundaryEdge {
+  TinNode* u;
+  TinNode* v;
+  TinTriangle* outer;
+  TinTriangle* old;
+  uint8_t constraint;
+  uint8_t mark;
+};
+
+using TinEdge = std::pair<TinNode*, TinNode*>;
+
+struct TinScratch {
+  std::vector<TinTriangle*> triangles;
+  std::vector<TinTriangle*> stack;
+  std::vector<TinBoundaryEdge> boundary;
+  std::vector<TinEdge> edges;
+  std::vector<TinEdge> newEdges;
+  std::vector<TinEdge> lawson;
+  std::vector<TinEdge> done;  // constraint edges made by the current insertion
+};
+
+namespace tin {
+
+inline double X(const TinNode* n) { return TinNodeX(n); }
+inline double Y(const TinNode* n) { return TinNodeY(n); }
+inline int Next(int i) { return i == 2 ? 0 : i + 1; }
+inline int Prev(int i) { return i == 0 ? 2 : i - 1; }
+inline uint8_t EdgeBit(int i) { return static_cast<uint8_t>(1u << i); }
+
+inline double Orient(const TinNode* a, const TinNode* b, const TinNode* c) {
+  return TinOrient(X(a), Y(a), X(b), Y(b), X(c), Y(c));
+}
+inline double OrientPoint(const TinNode* a, const TinNode* b, double px, double py) {
+  return TinOrient(X(a), Y(a), X(b), Y(b), px, py);
+}
+// > 0 when d is strictly inside the circumcircle of triangle t.
+inline double InCircle(const TinTriangle* t, double dx, double dy) {
+  return TinInCircle(X(t->node[0]), Y(t->node[0]), X(t->node[1]), Y(t->node[1]), X(t->node[2]),
+                     Y(t->node[2]), dx, dy);
+}
+
+inline int IndexOf(const TinTriangle* t, const TinNode* n) {
+  return t->node[0] == n ? 0 : t->node[1] == n ? 1 : t->node[2] == n ? 2 : -1;
+}
+inline int NeighbourIndex(const TinTriangle* t, const TinTriangle* o) {
+  return t->neighbour[0] == o ? 0 : t->neighbour[1] == o ? 1 : t->neighbour[2] == o ? 2 : -1;
+}
+
+// Squared distance from (px, py) to segment a-b; a foot of the perpendicular outside the
+// segment (beyond a small slack) measures to the nearer end instead.
+double SquaredDistanceToSegment(double px, double py, double ax, double ay, double bx, double by);
+
+// True when (px, py) lies exactly on the closed segment a-b.
+bool OnSegment(const TinNode* a, const TinNode* b, double px, double py);
+
+void Diagnostic(const char* text);
+
+// Working-set handling: triangles of an operation stay linked in their list and carry the
+// working flag until they are put back or freed.
+void PutBack(TinNetwork* net, TinTriangle* t);
+
+int32_t NewStamp(TinNetwork* net);
+int FreeTriangleCount(const TinNetwork* net);
+bool EnsureFreeTriangles(TinNetwork* net, int needed);
+TinTriangle* MakeTriangle(TinNetwork* net, TinNode* a, TinNode* b, TinNode* c);
+void FreeTriangle(TinNetwork* net, TinTriangle* t);
+void ReplaceNeighbour(TinTriangle* t, TinTriangle* from, TinTriangle* to);
+// Flips the edge i of t with its neighbour; the quadrilateral must be strictly convex.
+void Flip(TinNetwork* net, TinTriangle* t, int i);
+bool ConvexQuad(const TinTriangle* t, int i);
+// Finds the triangle holding the directed edge u->v; false when there is none.
+bool FindEdge(TinNetwork* net, TinNode* u, TinNode* v, TinTriangle** t, int* i);
+// Collects the triangles around n in counterclockwise order; false when the star is broken.
+bool Star(TinNetwork* net, TinNode* n, std::vector<TinTriangle*>& out);
+// Flips the queued edges (and the edges each flip exposes) until all are locally Delaunay.
+// With workingOnly, only edges between two working triangles are touched.
+bool Lawson(TinNetwork* net, std::vector<TinEdge>& queue, bool workingOnly);
+
+TinTriangle* Locate(TinNetwork* net, double x, double y);
+int CheckNetwork(const TinNetwork* net);
+int CheckChange(const TinNetwork* net);
+void ReleaseNode(TinNetwork* net, TinNode* n);
+int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref);
+void RaiseOutOfMemory();
+
+}  // namespace tin
