@@ -5,7 +5,7 @@
 #include "mfc/CollectionBase.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray {
+class CArray : public CObject {
   static_assert(alignof(TYPE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
                 "array storage is not aligned for this element type");
 
@@ -13,7 +13,10 @@ class CArray {
   CArray() = default;
   CArray(const CArray&) = delete;
   CArray& operator=(const CArray&) = delete;
-  virtual ~CArray() { RemoveAll(); }
+  ~CArray() override { RemoveAll(); }
+
+  // The count as the archive stores it, then the elements (SerializeElements).
+  void Serialize(CArchive& ar) override;
 
   int GetSize() const { return m_nSize; }
   int GetCount() const { return m_nSize; }
@@ -68,6 +71,20 @@ class CArray {
   void Reserve(int nNewSize);
   // Room for nCount default elements at nIndex (growing the array when nIndex is past the end).
   void InsertGap(int nIndex, int nCount);
+
+ protected:
+  // Reads a count and then the elements chunk by chunk through readChunk(first, count).
+  template <class ReadChunk>
+  void LoadElements(CArchive& ar, ReadChunk&& readChunk) {
+    const int nCount = ReadCollectionCount(ar);
+    SetSize(0, -1);
+    for (int nDone = 0; nDone < nCount;) {
+      const int nChunk = collection_detail::NextLoadChunk(nDone, nCount);
+      SetSize(nDone + nChunk, -1);
+      readChunk(m_pData + nDone, nChunk);
+      nDone += nChunk;
+    }
+  }
   void Reallocate(int nNewMax);
 };
 
@@ -136,7 +153,8 @@ void CArray<TYPE, ARG_TYPE>::SetAtGrow(int nIndex, ARG_TYPE newElement) {
   if (nIndex >= m_nSize) {
     if (collection_detail::PointsInto(&newElement, m_pData, m_nSize)) {
       // The argument lives in the storage that is about to move.
-      TYPE copy(newElement);
+      TYPE copy{};
+      copy = newElement;
       SetSize(AddCounts(nIndex, 1), -1);
       m_pData[nIndex] = copy;
       return;
@@ -187,7 +205,8 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(int nIndex, ARG_TYPE newElement, int nCoun
   if (nCount == 0) return;
   if (collection_detail::PointsInto(&newElement, m_pData, m_nSize)) {
     // The argument lives in the storage that is about to move.
-    const TYPE copy(newElement);
+    TYPE copy{};
+    copy = newElement;
     InsertGap(nIndex, nCount);
     for (int i = 0; i < nCount; ++i) m_pData[nIndex + i] = copy;
     return;
@@ -222,12 +241,46 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(int nStartIndex, const CArray* pNewArray) 
   for (int i = 0; i < pNewArray->m_nSize; ++i) m_pData[nStartIndex + i] = pNewArray->m_pData[i];
 }
 
-// Arrays of plain values and of untyped pointers.
-class CPtrArray : public CArray<void*, void*> {};
-class CDWordArray : public CArray<DWORD, DWORD> {};
-class CWordArray : public CArray<WORD, WORD> {};
-class CByteArray : public CArray<BYTE, BYTE> {};
-class CUIntArray : public CArray<UINT, UINT> {};
+template <class TYPE, class ARG_TYPE>
+void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  if (CollectionArchiveIsStoring(ar)) {
+    WriteCollectionCount(ar, m_nSize);
+    SerializeElements<TYPE>(ar, m_pData, m_nSize);
+  } else {
+    LoadElements(ar, [&ar](TYPE* p, int n) { SerializeElements<TYPE>(ar, p, n); });
+  }
+}
+
+// Arrays of untyped pointers and of plain values; the value arrays archive as the count and
+// then the values, little-endian.
+class CPtrArray : public CArray<void*, void*> {
+  DECLARE_DYNAMIC(CPtrArray)
+};
+class CDWordArray : public CArray<DWORD, DWORD> {
+  DECLARE_SERIAL(CDWordArray)
+};
+class CWordArray : public CArray<WORD, WORD> {
+  DECLARE_SERIAL(CWordArray)
+};
+class CByteArray : public CArray<BYTE, BYTE> {
+  DECLARE_SERIAL(CByteArray)
+};
+class CUIntArray : public CArray<UINT, UINT> {
+  DECLARE_DYNAMIC(CUIntArray)
+};
+// Archived as the count and then each string in the archive's string form.
+class CStringArray : public CArray<CString, const CString&> {
+  DECLARE_SERIAL(CStringArray)
+};
+
+// An array of objects; archived as the count and then each object with its run-time class,
+// so that loading creates objects of the stored classes.
+class CObArray : public CArray<CObject*, CObject*> {
+  DECLARE_SERIAL(CObArray)
+ public:
+  void Serialize(CArchive& ar) override;
+};
 
 // An array of pointers of one type over one of the named pointer arrays.
 template <class BASE_CLASS, class TYPE>

@@ -5,7 +5,7 @@
 #include "mfc/CollectionBase.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CList {
+class CList : public CObject {
  protected:
   struct CNode {
     CNode* pNext;
@@ -18,7 +18,10 @@ class CList {
   explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
   CList(const CList&) = delete;
   CList& operator=(const CList&) = delete;
-  virtual ~CList() { RemoveAll(); }
+  ~CList() override { RemoveAll(); }
+
+  // The count as the archive stores it, then the elements from head to tail.
+  void Serialize(CArchive& ar) override;
 
   int GetCount() const { return m_nCount; }
   int GetSize() const { return m_nCount; }
@@ -221,9 +224,39 @@ POSITION CList<TYPE, ARG_TYPE>::FindIndex(INT_PTR nIndex) const {
   return ToPosition(pNode);
 }
 
+template <class TYPE, class ARG_TYPE>
+void CList<TYPE, ARG_TYPE>::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  if (CollectionArchiveIsStoring(ar)) {
+    WriteCollectionCount(ar, m_nCount);
+    for (CNode* p = m_pNodeHead; p != nullptr; p = p->pNext) SerializeElements<TYPE>(ar, &p->data, 1);
+  } else {
+    for (int n = ReadCollectionCount(ar); n > 0; --n) {
+      TYPE newData{};
+      SerializeElements<TYPE>(ar, &newData, 1);
+      AddTail(newData);
+    }
+  }
+}
+
 class CPtrList : public CList<void*, void*> {
+  DECLARE_DYNAMIC(CPtrList)
  public:
   explicit CPtrList(INT_PTR nBlockSize = 10) : CList<void*, void*>(nBlockSize) {}
+};
+
+// A list of objects; archived as the count and then each object with its run-time class.
+class CObList : public CList<CObject*, CObject*> {
+  DECLARE_SERIAL(CObList)
+ public:
+  explicit CObList(INT_PTR nBlockSize = 10) : CList<CObject*, CObject*>(nBlockSize) {}
+  void Serialize(CArchive& ar) override;
+};
+
+class CStringList : public CList<CString, const CString&> {
+  DECLARE_SERIAL(CStringList)
+ public:
+  explicit CStringList(INT_PTR nBlockSize = 10) : CList<CString, const CString&>(nBlockSize) {}
 };
 
 // A list of pointers of one type over one of the named pointer lists.

@@ -15,6 +15,20 @@ inline UINT HashKey(ARG_KEY key) {
   }
 }
 
+// Strings hash by their characters (times 33 plus the character, as the framework does).
+template <>
+inline UINT HashKey<LPCSTR>(LPCSTR key) {
+  UINT nHash = 0;
+  if (key != nullptr) {
+    while (*key) nHash = (nHash << 5) + nHash + static_cast<unsigned char>(*key++);
+  }
+  return nHash;
+}
+template <>
+inline UINT HashKey<const CString&>(const CString& key) {
+  return HashKey<LPCSTR>(key.GetString());
+}
+
 // Equality of a stored key and an argument key; overloaded where the two types differ.
 template <class KEY, class ARG_KEY>
 inline bool CompareElements(const KEY* pElement1, const ARG_KEY* pElement2) {
@@ -22,7 +36,7 @@ inline bool CompareElements(const KEY* pElement1, const ARG_KEY* pElement2) {
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap {
+class CMap : public CObject {
  protected:
   struct CAssoc {
     CAssoc* pNext;
@@ -35,7 +49,10 @@ class CMap {
   explicit CMap(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
   CMap(const CMap&) = delete;
   CMap& operator=(const CMap&) = delete;
-  virtual ~CMap() { RemoveAll(); }
+  ~CMap() override { RemoveAll(); }
+
+  // The count as the archive stores it, then each key and its value (SerializeElements).
+  void Serialize(CArchive& ar) override;
 
   int GetCount() const { return m_nCount; }
   int GetSize() const { return m_nCount; }
@@ -187,17 +204,61 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
   FreeCollectionBlock(pOld);
 }
 
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
+void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  if (CollectionArchiveIsStoring(ar)) {
+    WriteCollectionCount(ar, m_nCount);
+    if (m_pHashTable == nullptr) return;
+    for (UINT i = 0; i < m_nHashTableSize; ++i) {
+      for (CAssoc* p = m_pHashTable[i]; p != nullptr; p = p->pNext) {
+        SerializeElements<KEY>(ar, &p->key, 1);
+        SerializeElements<VALUE>(ar, &p->value, 1);
+      }
+    }
+  } else {
+    for (int n = ReadCollectionCount(ar); n > 0; --n) {
+      KEY newKey{};
+      VALUE newValue{};
+      SerializeElements<KEY>(ar, &newKey, 1);
+      SerializeElements<VALUE>(ar, &newValue, 1);
+      SetAt(newKey, newValue);
+    }
+  }
+}
+
+// Pointer maps are not archived (the framework's are not either: addresses mean nothing
+// in a file); the string-to-object and string-to-string maps are.
 class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
+  DECLARE_DYNAMIC(CMapPtrToPtr)
  public:
   explicit CMapPtrToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
 class CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
+  DECLARE_DYNAMIC(CMapWordToPtr)
  public:
   explicit CMapWordToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
 class CMapPtrToWord : public CMap<void*, void*, WORD, WORD> {
+  DECLARE_DYNAMIC(CMapPtrToWord)
  public:
   explicit CMapPtrToWord(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+};
+class CMapStringToPtr : public CMap<CString, LPCSTR, void*, void*> {
+  DECLARE_DYNAMIC(CMapStringToPtr)
+ public:
+  explicit CMapStringToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+};
+class CMapStringToOb : public CMap<CString, LPCSTR, CObject*, CObject*> {
+  DECLARE_SERIAL(CMapStringToOb)
+ public:
+  explicit CMapStringToOb(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+  void Serialize(CArchive& ar) override;
+};
+class CMapStringToString : public CMap<CString, LPCSTR, CString, LPCSTR> {
+  DECLARE_SERIAL(CMapStringToString)
+ public:
+  explicit CMapStringToString(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
 
 // A map whose values (and, for pointer-keyed bases, keys) are pointers of given types.

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "mfc/CObject.h"
+#include "mfc/CString.h"
 #include "win32/WinTypes.h"
 
 struct __POSITION {};
@@ -22,13 +24,56 @@ typedef __POSITION* POSITION;
 [[noreturn]] void ThrowCollectionIndexError(const char* operation, long long index, long long size);
 // A walk or access on an empty list, or through a null position.
 [[noreturn]] void ThrowCollectionPositionError(const char* operation);
-// A requested size that no allocation can hold.
+// A requested size that no allocation can hold: the framework's memory exception.
 [[noreturn]] void ThrowCollectionTooLarge();
 
 // Raw storage for count elements of elementSize bytes; an allocation failure raises the
 // framework's memory exception, as the framework's collections do.
 void* AllocateCollectionBlock(size_t count, size_t elementSize);
 void FreeCollectionBlock(void* block);
+
+// The archive operations the collections' Serialize needs, kept out of line so that the
+// collection headers do not depend on the archive's definition.
+BOOL CollectionArchiveIsStoring(CArchive& ar);
+void WriteCollectionCount(CArchive& ar, int nCount);
+// A count as the archive stores it; one that no array can hold is a damaged archive.
+int ReadCollectionCount(CArchive& ar);
+void WriteCollectionBytes(CArchive& ar, const void* p, size_t nBytes);
+// Throws the archive's end-of-file exception when fewer bytes are left.
+void ReadCollectionBytes(CArchive& ar, void* p, size_t nBytes);
+void WriteCollectionString(CArchive& ar, const CString& s);
+void ReadCollectionString(CArchive& ar, CString& s);
+[[noreturn]] void ThrowCollectionNotSerializable();
+
+// Elements are archived as their bytes when they are plain values, element by element when
+// the type has archive operators, and not at all otherwise (a pointer or an object with
+// pointers inside would write addresses into a file). Specialize for element types with a
+// layout of their own.
+template <class TYPE>
+void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
+  if (nCount <= 0) return;
+  if constexpr (std::is_same_v<TYPE, CString>) {
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      if (CollectionArchiveIsStoring(ar)) WriteCollectionString(ar, pElements[i]);
+      else ReadCollectionString(ar, pElements[i]);
+    }
+  } else if constexpr (std::is_pointer_v<TYPE>) {
+    ThrowCollectionNotSerializable();
+  } else if constexpr (std::is_trivially_copyable_v<TYPE>) {
+    if (CollectionArchiveIsStoring(ar)) WriteCollectionBytes(ar, pElements, static_cast<size_t>(nCount) * sizeof(TYPE));
+    else ReadCollectionBytes(ar, pElements, static_cast<size_t>(nCount) * sizeof(TYPE));
+  } else if constexpr (requires(CArchive& a, TYPE& t) {
+                         a << t;
+                         a >> t;
+                       }) {
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      if (CollectionArchiveIsStoring(ar)) ar << pElements[i];
+      else ar >> pElements[i];
+    }
+  } else {
+    ThrowCollectionNotSerializable();
+  }
+}
 
 namespace collection_detail {
 
@@ -67,6 +112,13 @@ template <class T>
 inline bool PointsInto(const T* p, const T* begin, int count) {
   std::less<const T*> less;
   return begin != nullptr && !less(p, begin) && less(p, begin + count);
+}
+
+// Loading grows an array by chunks that double, so a damaged count runs into the end of
+// the archive long before it can ask for an unbounded allocation.
+inline int NextLoadChunk(int nDone, int nTotal) {
+  const int nChunk = nDone < 4096 ? 4096 : nDone;
+  return nTotal - nDone < nChunk ? nTotal - nDone : nChunk;
 }
 
 }  // namespace collection_detail

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "mfc/CArchive.h"
+#include "mfc/CFile.h"
 #include "mfc/Collections.h"
+#include "mfc/Exceptions.h"
 
 namespace {
 
@@ -36,7 +39,228 @@ std::vector<int> Values(const A& a) {
   return out;
 }
 
+using Bytes = std::vector<BYTE>;
+
+Bytes Store(CObject& ob) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ob.Serialize(ar);
+    ar.Close();
+  }
+  const auto n = static_cast<UINT>(file.GetLength());
+  Bytes bytes(n);
+  file.SeekToBegin();
+  EXPECT_EQ(file.Read(bytes.data(), n), n);
+  return bytes;
+}
+
+void Load(const Bytes& bytes, CObject& ob) {
+  Bytes copy(bytes);
+  CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+  CArchive ar(&file, CArchive::load);
+  ob.Serialize(ar);
+  ar.Close();
+}
+
+// The cause of the archive exception that loading these bytes raises, or -1 for none.
+int LoadFailure(const Bytes& bytes, CObject& ob) {
+  try {
+    Load(bytes, ob);
+  } catch (CArchiveException* e) {
+    const int cause = e->m_cause;
+    e->Delete();
+    return cause;
+  }
+  return -1;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
 }  // namespace
+
+// A placed object in miniature: a class with a schema and two bytes of its own.
+class CCollectionsTestItem : public CObject {
+  DECLARE_SERIAL(CCollectionsTestItem)
+ public:
+  WORD m_wValue = 0;
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) ar << m_wValue;
+    else ar >> m_wValue;
+  }
+};
+IMPLEMENT_SERIAL(CCollectionsTestItem, CObject, 1)
+
+TEST(CollectionsArchive, ValueArraysAreTheCountThenLittleEndianValues) {
+  CDWordArray cells;
+  cells.Add(1);
+  cells.Add(0x01020304);
+  EXPECT_EQ(Store(cells), (Bytes{2, 0, 1, 0, 0, 0, 4, 3, 2, 1}));
+  CWordArray edges;
+  edges.Add(0xFFFF);
+  EXPECT_EQ(Store(edges), (Bytes{1, 0, 0xFF, 0xFF}));
+  CByteArray flags;
+  flags.Add(7);
+  EXPECT_EQ(Store(flags), (Bytes{1, 0, 7}));
+  CArray<float> floats;
+  floats.Add(1.0f);
+  EXPECT_EQ(Store(floats), (Bytes{1, 0, 0, 0, 0x80, 0x3F}));
+  CDWordArray empty;
+  EXPECT_EQ(Store(empty), (Bytes{0, 0}));
+
+  // 65535 elements and more: the count escape, then a 32-bit count.
+  for (int n : {65534, 65535, 70000}) {
+    CDWordArray big;
+    big.SetSize(n);
+    for (int i = 0; i < n; ++i) big[i] = static_cast<DWORD>(i * 3);
+    const Bytes bytes = Store(big);
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(n) * 4 + (n < 65535 ? 2 : 6)) << n;
+    if (n >= 65535) {
+      EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 6),
+                (Bytes{0xFF, 0xFF, BYTE(n), BYTE(n >> 8), BYTE(n >> 16), 0}));
+    }
+    CDWordArray back;
+    back.Add(99);  // loading replaces what was there
+    Load(bytes, back);
+    ASSERT_EQ(back.GetSize(), n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(back[i], static_cast<DWORD>(i * 3)) << i;
+  }
+}
+
+TEST(CollectionsArchive, StringCollectionsRoundTrip) {
+  CStringArray names;
+  names.Add("Fairway");
+  names.Add("");
+  names.Add(CString('x', 300));
+  CStringArray namesBack;
+  Load(Store(names), namesBack);
+  ASSERT_EQ(namesBack.GetSize(), 3);
+  EXPECT_EQ(namesBack[0], "Fairway");
+  EXPECT_EQ(namesBack[1], "");
+  EXPECT_EQ(namesBack[2], CString('x', 300));
+
+  CStringList list;
+  list.AddTail("b");
+  list.AddHead("a");
+  CStringList listBack;
+  Load(Store(list), listBack);
+  ASSERT_EQ(listBack.GetCount(), 2);
+  EXPECT_EQ(listBack.GetHead(), "a");
+  EXPECT_EQ(listBack.GetTail(), "b");
+
+  CMapStringToString map;
+  map.SetAt("Green", "7");
+  map.SetAt("Tee", "1");
+  CMapStringToString mapBack;
+  Load(Store(map), mapBack);
+  CString value;
+  EXPECT_EQ(mapBack.GetCount(), 2);
+  EXPECT_TRUE(mapBack.Lookup("Green", value));
+  EXPECT_EQ(value, "7");
+  EXPECT_TRUE(mapBack.Lookup("Tee", value));
+  EXPECT_EQ(value, "1");
+}
+
+TEST(CollectionsArchive, ObjectCollectionsKeepClassesIdentityAndNulls) {
+  CCollectionsTestItem a, b;
+  a.m_wValue = 0x1111;
+  b.m_wValue = 0x2222;
+  CObArray objects;
+  objects.Add(&a);
+  objects.Add(&b);
+  objects.Add(&a);
+  objects.Add(nullptr);
+  const Bytes bytes = Store(objects);
+  // Count, then the new-class tag with schema and name and a's data, the class index for b,
+  // a back-reference to a, and the null tag.
+  const std::string name = "CCollectionsTestItem";
+  Bytes expected = {4, 0, 0xFF, 0xFF, 1, 0, BYTE(name.size()), 0};
+  expected.insert(expected.end(), name.begin(), name.end());
+  expected.insert(expected.end(), {0x11, 0x11, 0x01, 0x80, 0x22, 0x22, 0x02, 0x00, 0x00, 0x00});
+  EXPECT_EQ(bytes, expected);
+
+  CObArray back;
+  Load(bytes, back);
+  ASSERT_EQ(back.GetSize(), 4);
+  ASSERT_TRUE(back[0]->IsKindOf(RUNTIME_CLASS(CCollectionsTestItem)));
+  EXPECT_EQ(static_cast<CCollectionsTestItem*>(back[0])->m_wValue, 0x1111);
+  EXPECT_EQ(static_cast<CCollectionsTestItem*>(back[1])->m_wValue, 0x2222);
+  EXPECT_EQ(back[2], back[0]);
+  EXPECT_EQ(back[3], nullptr);
+  delete back[0];
+  delete back[1];
+
+  // A list of the same objects has the same body.
+  CObList list;
+  for (int i = 0; i < objects.GetSize(); ++i) list.AddTail(objects[i]);
+  EXPECT_EQ(Store(list), expected);
+  CTypedPtrList<CObList, CCollectionsTestItem*> listBack;
+  Load(expected, listBack);
+  ASSERT_EQ(listBack.GetCount(), 4);
+  EXPECT_EQ(listBack.GetHead()->m_wValue, 0x1111);
+  EXPECT_EQ(listBack.GetTail(), nullptr);
+  POSITION pos = listBack.GetHeadPosition();
+  CCollectionsTestItem* first = listBack.GetNext(pos);
+  CCollectionsTestItem* second = listBack.GetNext(pos);
+  EXPECT_EQ(listBack.GetNext(pos), first);
+  delete first;
+  delete second;
+
+  EXPECT_TRUE(objects.IsKindOf(RUNTIME_CLASS(CObArray)));
+  EXPECT_TRUE(list.IsSerializable());
+}
+
+TEST(CollectionsArchive, DamagedArchivesFailClearly) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int cause;        // as an array of values
+    int objectCause;  // as an array of objects, where the values are not valid object tags
+  };
+  const int eof = CArchiveException::endOfFile, badIndex = CArchiveException::badIndex;
+  const Case cases[] = {
+      {"empty", {}, eof, eof},
+      {"half a count", {3}, eof, eof},
+      {"fewer values than counted", {3, 0, 1, 0, 0, 0, 2, 0}, eof, badIndex},
+      {"escape without its count", {0xFF, 0xFF, 1}, eof, eof},
+      // A count near the limit with almost no data: fails at the end, without the allocation.
+      {"huge count", {0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}, eof, eof},
+      {"count no array can hold", {0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}, badIndex, badIndex},
+  };
+  for (const Case& c : cases) {
+    CDWordArray cells;
+    EXPECT_EQ(LoadFailure(c.bytes, cells), c.cause) << c.what;
+    CObArray objects;
+    EXPECT_EQ(LoadFailure(c.bytes, objects), c.objectCause) << c.what;
+    for (int i = 0; i < objects.GetSize(); ++i) delete objects[i];
+    CObList list;
+    EXPECT_EQ(LoadFailure(c.bytes, list), c.objectCause) << c.what;
+  }
+  // Objects read before the failure stay in the array for their owner to free.
+  const std::string name = "CCollectionsTestItem";
+  const Bytes oneThenCut = Concat({{2, 0, 0xFF, 0xFF, 1, 0, BYTE(name.size()), 0}, Bytes(name.begin(), name.end()),
+                                   {0x34, 0x12, 0xFF}});
+  CObArray objects;
+  EXPECT_EQ(LoadFailure(oneThenCut, objects), CArchiveException::endOfFile);
+  ASSERT_EQ(objects.GetSize(), 2);
+  ASSERT_NE(objects[0], nullptr);
+  EXPECT_EQ(static_cast<CCollectionsTestItem*>(objects[0])->m_wValue, 0x1234);
+  EXPECT_EQ(objects[1], nullptr);
+  delete objects[0];
+}
+
+TEST(CollectionsArchive, ElementsWithoutAFileFormRefuseToArchive) {
+  CArray<Tracked> tracked;
+  tracked.Add(Tracked(1));
+  EXPECT_THROW(Store(tracked), CNotSupportedException*);
+  CPtrArray pointers;
+  pointers.Add(&tracked);
+  EXPECT_THROW(Store(pointers), CNotSupportedException*);
+}
 
 TEST(CollectionsArray, GrowthFollowsTheFrameworkRule) {
   struct Case {
@@ -181,7 +405,7 @@ TEST(CollectionsArray, MisuseThrowsInsteadOfTouchingMemory) {
     EXPECT_THROW(call(), std::out_of_range) << name;
     EXPECT_EQ(a.GetSize(), 3) << name;
   }
-  EXPECT_THROW(a.InsertAt(1, 0, 0x7FFFFFFF), std::bad_alloc);  // the count would overflow
+  EXPECT_THROW(a.InsertAt(1, 0, 0x7FFFFFFF), CMemoryException*);  // the count would overflow
   CArray<int, int> empty;
   EXPECT_THROW((void)empty.GetAt(0), std::out_of_range);
 }
