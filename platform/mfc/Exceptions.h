@@ -3,6 +3,8 @@
 // exceptions that were allocated for the throw.
 #pragma once
 
+#include <new>
+
 #include "mfc/CObject.h"
 #include "mfc/CString.h"
 
@@ -150,16 +152,23 @@ class AfxExceptionAutoDelete {
 
 // The macro form of try/catch. As in the framework, an exception caught by CATCH is freed
 // at the end of its block; code that catches with plain `catch (CException* e)` calls Delete.
-#define TRY try {
-#define CATCH(class_name, e)   \
-  }                            \
-  catch (class_name * e) {     \
+// A failed `new` inside TRY arrives as the memory exception, as the framework's `new` raises it.
+#define TRY \
+  try {     \
+    try {
+#define CATCH(class_name, e)                       \
+  }                                                \
+  catch (const std::bad_alloc&) {                  \
+    AfxThrowMemoryException();                     \
+  }                                                \
+  }                                                \
+  catch (class_name * e) {                         \
     AfxExceptionAutoDelete _afxExceptionDelete(e); \
     {
-#define AND_CATCH(class_name, e) \
-  }                              \
-  }                              \
-  catch (class_name * e) {       \
+#define AND_CATCH(class_name, e)                   \
+  }                                                \
+  }                                                \
+  catch (class_name * e) {                         \
     AfxExceptionAutoDelete _afxExceptionDelete(e); \
     {
 #define END_CATCH \

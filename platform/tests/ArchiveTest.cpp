@@ -71,7 +71,21 @@ class CGoldPlain : public CObject {
   DECLARE_DYNAMIC(CGoldPlain)
 };
 
+// Reads older layouts itself, so files of other schemas are handed to it.
+class CGoldVersioned : public CObject {
+  DECLARE_SERIAL(CGoldVersioned)
+
+ public:
+  void Serialize(CArchive& ar) override {
+    if (ar.IsLoading()) {
+      m_schemaRead = ar.GetObjectSchema();
+    }
+  }
+  UINT m_schemaRead = 0;
+};
+
 IMPLEMENT_SERIAL(CGoldA, CObject, 1)
+IMPLEMENT_SERIAL(CGoldVersioned, CObject, VERSIONABLE_SCHEMA | 3)
 IMPLEMENT_SERIAL(CGoldB, CObject, 2)
 IMPLEMENT_DYNAMIC(CGoldPlain, CObject)
 
@@ -287,6 +301,20 @@ TEST(Archive, SchemaOfTheObjectBeingReadIsReported) {
   l.ar >> read;
   EXPECT_EQ(CGoldA::LastSchema(), 1u);
   EXPECT_EQ(CGoldA::SecondSchema(), static_cast<UINT>(-1));  // asked twice
+  delete read;
+}
+
+TEST(Archive, VersionableClassesAcceptOtherSchemas) {
+  CGoldVersioned current;
+  const Bytes bytes = Store([&](CArchive& ar) { ar << &current; });
+  EXPECT_EQ(bytes, Concat({{0xFF, 0xFF, 0x03, 0x00, 0x0E, 0x00}, Text("CGoldVersioned")}));
+  Bytes older = bytes;
+  older[2] = 0x01;
+  Loader l(older);
+  CGoldVersioned* read = nullptr;
+  l.ar >> read;
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->m_schemaRead, 1u);
   delete read;
 }
 

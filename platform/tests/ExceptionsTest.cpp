@@ -136,3 +136,15 @@ TEST(Exceptions, MacroFormFreesCaughtExceptionsAndRethrowsWithThrowLast) {
   }
   EXPECT_NE(inner, nullptr);
 }
+
+TEST(Exceptions, FailedAllocationInsideTryArrivesAsTheMemoryException) {
+  bool caught = false;
+  TRY {
+    throw std::bad_alloc();
+  }
+  CATCH(CMemoryException, e) {
+    caught = e->IsKindOf(RUNTIME_CLASS(CMemoryException)) != FALSE;
+  }
+  END_CATCH
+  EXPECT_TRUE(caught);
+}
