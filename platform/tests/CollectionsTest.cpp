@@ -253,6 +253,56 @@ TEST(CollectionsArchive, DamagedArchivesFailClearly) {
   delete objects[0];
 }
 
+namespace {
+// An element with a file form of its own: a name, then a word.
+struct NamedValue {
+  CString name;
+  WORD value = 0;
+};
+CArchive& operator<<(CArchive& ar, const NamedValue& v) { return ar << v.name << v.value; }
+CArchive& operator>>(CArchive& ar, NamedValue& v) { return ar >> v.name >> v.value; }
+}  // namespace
+
+TEST(CollectionsArchive, ElementsWithArchiveOperatorsAndStringKeyedObjects) {
+  CArray<NamedValue> values;
+  values.SetSize(2);
+  values[0].name = "Tee";
+  values[0].value = 0x0102;
+  values[1].name = "Pin";
+  const Bytes bytes = Store(values);
+  EXPECT_EQ(bytes, (Bytes{2, 0, 3, 'T', 'e', 'e', 2, 1, 3, 'P', 'i', 'n', 0, 0}));
+  CArray<NamedValue> back;
+  Load(bytes, back);
+  ASSERT_EQ(back.GetSize(), 2);
+  EXPECT_EQ(back[0].name, "Tee");
+  EXPECT_EQ(back[0].value, 0x0102);
+  EXPECT_EQ(back[1].name, "Pin");
+
+  CCollectionsTestItem item;
+  item.m_wValue = 5;
+  CMapStringToOb byName;
+  byName.SetAt("house", &item);
+  byName.SetAt("tree", nullptr);
+  CMapStringToOb byNameBack;
+  Load(Store(byName), byNameBack);
+  CObject* found = &item;
+  EXPECT_TRUE(byNameBack.Lookup("tree", found));
+  EXPECT_EQ(found, nullptr);
+  ASSERT_TRUE(byNameBack.Lookup("house", found));
+  ASSERT_NE(found, &item);
+  EXPECT_EQ(static_cast<CCollectionsTestItem*>(found)->m_wValue, 5);
+  EXPECT_FALSE(byNameBack.Lookup("House", found));  // keys are case-sensitive
+  delete found;
+
+  CTypedPtrArray<CObArray, CCollectionsTestItem*> typed;
+  typed.Add(&item);
+  CTypedPtrArray<CObArray, CCollectionsTestItem*> typedBack;
+  Load(Store(typed), typedBack);
+  ASSERT_EQ(typedBack.GetSize(), 1);
+  EXPECT_EQ(typedBack[0]->m_wValue, 5);
+  delete typedBack[0];
+}
+
 TEST(CollectionsArchive, ElementsWithoutAFileFormRefuseToArchive) {
   CArray<Tracked> tracked;
   tracked.Add(Tracked(1));
@@ -627,4 +677,20 @@ TEST(CollectionsMap, TemplateAndTypedMaps) {
     ++visited;
   }
   EXPECT_EQ(visited, 2);
+
+  CMapStringToPtr byName;
+  byName.InitHashTable(7);
+  byName["green"] = &a;
+  byName.SetAt(CString("tee"), &b);
+  void* p = nullptr;
+  EXPECT_TRUE(byName.Lookup("green", p));
+  EXPECT_EQ(p, &a);
+  EXPECT_FALSE(byName.Lookup("Green", p));
+  EXPECT_TRUE(byName.RemoveKey("tee"));
+  EXPECT_EQ(byName.GetCount(), 1);
+  POSITION pos = byName.GetStartPosition();
+  CString key;
+  byName.GetNextAssoc(pos, key, p);
+  EXPECT_EQ(key, "green");
+  EXPECT_EQ(pos, nullptr);
 }
