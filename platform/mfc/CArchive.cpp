@@ -303,6 +303,10 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
 
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag) {
   CheckLoading();
+  // Asking for CObject asks for any object; other classes must be serializable.
+  if (pClassRefRequested == RUNTIME_CLASS(CObject)) {
+    pClassRefRequested = nullptr;
+  }
   if (pClassRefRequested != nullptr && pClassRefRequested->m_wSchema == 0xFFFFu) {
     AfxThrowNotSupportedException();
   }

@@ -270,7 +270,8 @@ TEST(Archive, ObjectsCarryClassTagsAndBackReferences) {
     CGoldA* ra1again = nullptr;
     CObject* rb2again = nullptr;
     CObject* rnull = &a1;
-    l.ar >> ra1 >> rb1 >> ra2 >> rb2 >> ra1again >> rb2again >> rnull;
+    ra1 = static_cast<CGoldA*>(l.ar.ReadObject(RUNTIME_CLASS(CObject)));
+    l.ar >> rb1 >> ra2 >> rb2 >> ra1again >> rb2again >> rnull;
     ASSERT_NE(ra1, nullptr);
     ASSERT_NE(rb1, nullptr);
     ASSERT_NE(ra2, nullptr);
