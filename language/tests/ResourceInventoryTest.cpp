@@ -108,7 +108,9 @@ TEST(ResourceInventory, EveryDialogHasExactlyItsControls) {
     // drop-down list, which may reach beyond it).
     for (const DialogItemInfo& item : dialog->items) {
       EXPECT_LE(item.x + item.cx, dialog->cx) << item.id;
-      if (Kind(item) != "C") EXPECT_LE(item.y + item.cy, dialog->cy) << item.id;
+      if (Kind(item) != "C") {
+        EXPECT_LE(item.y + item.cy, dialog->cy) << item.id;
+      }
     }
   }
 }
