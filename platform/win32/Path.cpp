@@ -47,7 +47,7 @@ std::string ResolvePathCase(const std::string& path) {
   std::string done;        // resolved prefix, always ending without a trailing '/' unless root
   std::size_t pos = 0;
   if (path[0] == '/') {
-    done = "/";
+    done.push_back('/');  // not operator=: g++ 12 warns falsely on that under the sanitizers
     pos = 1;
   }
   while (pos <= path.size()) {
