@@ -33,3 +33,12 @@
 #if __has_include("win32/Guid.h")
 #include "win32/Guid.h"
 #endif
+#if __has_include("win32/RectApi.h")
+#include "win32/RectApi.h"
+#endif
+#if __has_include("win32/Sync.h")
+#include "win32/Sync.h"
+#endif
+#if __has_include("win32/Handles.h")
+#include "win32/Handles.h"
+#endif
