@@ -375,8 +375,11 @@ std::vector<InputCase> InputCases() {
   return cases;
 }
 
-TEST(TinProperties, ValidAfterEveryInsertionConstraintAndDeletion) {
-  for (const InputCase& c : InputCases()) {
+class TinInputs : public ::testing::TestWithParam<int> {};
+
+TEST_P(TinInputs, ValidAfterEveryInsertionConstraintAndDeletion) {
+  {
+    const InputCase c = InputCases()[static_cast<size_t>(GetParam())];
     SCOPED_TRACE(c.name);
     size_t total = c.points.size();
     for (const auto& o : c.outlines) total += o.size();
@@ -415,6 +418,13 @@ TEST(TinProperties, ValidAfterEveryInsertionConstraintAndDeletion) {
     EXPECT_GT(deleted, 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TinInputs, ::testing::Range(0, static_cast<int>(InputCases().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = InputCases()[static_cast<size_t>(info.param)].name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 TEST(TinProperties, DeletingAnInsertedNodeRestoresTheTriangulation) {
   Net n(400, 1000, 1000, 0.01f);
@@ -587,6 +597,32 @@ TEST(TinNodes, ReferencedCoordinatesAreReadThrough) {
   EXPECT_VALID(n);
   EXPECT_FLOAT_EQ(n.net->altitudeMax, 3.0f);
   EXPECT_FLOAT_EQ(n.net->altitudeMin, -1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TinLifecycle, InitEmptiesTheNetworkAndFreeClearsTheHandle) {
+  TinNetwork* net = nullptr;
+  ASSERT_EQ(TinInsertNode(net, nullptr, 1, 1, 0), TIN_NOT_ALLOCATED);
+  ASSERT_EQ(TinAllocate(&net, 50, 5), TIN_OK);
+  EXPECT_EQ(net->state, TIN_STATE_ALLOCATED);
+  EXPECT_EQ(TinInsertNode(net, nullptr, 1, 1, 0), TIN_NOT_ALLOCATED);
+  ASSERT_EQ(TinInit(net, 0, 0, 100, 100, 0.5f), TIN_OK);
+  InsertAll(net, RandomPoints(40, 100, 100, 51), false);
+  ASSERT_EQ(TinInit(net, -10, -10, 10, 10, 0), TIN_OK);
+  EXPECT_EQ(net->state, TIN_STATE_INITIALISED);
+  EXPECT_EQ(net->nodes->main.count, 0);
+  EXPECT_EQ(net->triangles->frame.count, 2);
+  EXPECT_EQ(net->tolerance, 0.5f);  // a zero tolerance keeps the previous one
+  EXPECT_EQ(net->frame[0].coord.value[0], -70.0f);
+  EXPECT_VALID(net);
+  InsertAll(net, RandomPoints(40, 10, 10, 52), false);
+  EXPECT_VALID(net);
+  ASSERT_EQ(TinFree(&net), TIN_OK);
+  EXPECT_EQ(net, nullptr);
+  EXPECT_EQ(TinFree(&net), TIN_ALREADY_FREE);
 }
 
 }  // namespace

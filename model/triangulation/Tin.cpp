@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "mfc/Exceptions.h"
 #include "triangulation/TinInternal.h"
 
 using namespace tin;
@@ -313,7 +314,7 @@ TinTriangle* Scan(TinList<TinTriangle>& list, double x, double y) {
 
 namespace tin {
 
-void RaiseOutOfMemory() { throw std::bad_alloc(); }
+void RaiseOutOfMemory() { AfxThrowMemoryException(); }
 
 void Diagnostic(const char* text) {
   if (g_sink)

@@ -91,6 +91,7 @@ int CheckNetwork(const TinNetwork* net);
 int CheckChange(const TinNetwork* net);
 void ReleaseNode(TinNetwork* net, TinNode* n);
 int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref);
-void RaiseOutOfMemory();
+// Work arrays that cannot grow raise the framework's memory exception.
+[[noreturn]] void RaiseOutOfMemory();
 
 }  // namespace tin
