@@ -121,6 +121,26 @@ void Reference(benchmark::State& state, const Input* in) {
   }
 }
 
+// The reference fed like ours: one point at a time in the input's order, each located from the
+// previous one.
+void ReferenceInOrder(benchmark::State& state, const Input* in) {
+  for (auto _ : state) {
+    CDT cdt;
+    CDT::Face_handle hint;
+    for (const Pt& p : in->points) hint = cdt.insert(CDT::Point(p.x, p.y), hint)->face();
+    std::vector<CDT::Vertex_handle> ring;
+    for (const auto& o : in->outlines) {
+      ring.clear();
+      for (const Pt& p : o) {
+        ring.push_back(cdt.insert(CDT::Point(p.x, p.y), hint));
+        hint = ring.back()->face();
+      }
+      for (size_t i = 0; i < ring.size(); ++i) cdt.insert_constraint(ring[i], ring[(i + 1) % ring.size()]);
+    }
+    benchmark::DoNotOptimize(cdt.number_of_faces());
+  }
+}
+
 // Collects the times so that the ratio can be printed after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -132,20 +152,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double ms = r.GetAdjustedRealTime();
       if (name.rfind("ours/", 0) == 0) ours_[name.substr(5)] = ms;
       if (name.rfind("reference/", 0) == 0) reference_[name.substr(10)] = ms;
+      if (name.rfind("reference-in-order/", 0) == 0) inOrder_[name.substr(19)] = ms;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-30s %12s %12s %8s\n", "input", "ours ms", "reference ms", "ratio");
+    // reference: all points at once (sorted by the reference); in order: one at a time as ours.
+    std::printf("\n%-28s %9s %11s %7s %11s %7s\n", "input", "ours ms", "reference", "ratio",
+                "in order", "ratio");
     for (const auto& [name, ms] : ours_) {
-      auto it = reference_.find(name);
-      if (it == reference_.end()) continue;
-      std::printf("%-30s %12.2f %12.2f %8.2f\n", name.c_str(), ms, it->second, ms / it->second);
+      const double bulk = reference_.count(name) ? reference_[name] : 0.0;
+      const double ordered = inOrder_.count(name) ? inOrder_[name] : 0.0;
+      std::printf("%-28s %9.2f %11.2f %7.2f %11.2f %7.2f\n", name.c_str(), ms, bulk,
+                  bulk > 0 ? ms / bulk : 0.0, ordered, ordered > 0 ? ms / ordered : 0.0);
     }
   }
 
  private:
-  std::map<std::string, double> ours_, reference_;
+  std::map<std::string, double> ours_, reference_, inOrder_;
 };
 
 }  // namespace
@@ -154,6 +178,8 @@ int main(int argc, char** argv) {
   for (const Input& in : Inputs()) {
     benchmark::RegisterBenchmark(("ours/" + in.name).c_str(), Ours, &in)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("reference/" + in.name).c_str(), Reference, &in)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("reference-in-order/" + in.name).c_str(), ReferenceInOrder, &in)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

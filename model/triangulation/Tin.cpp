@@ -136,46 +136,49 @@ void UpdateListMembership(TinTrianglePool* pool, TinTriangle* t) {
 
 // Grid cells ---------------------------------------------------------------------------------
 
-bool CellOf(const TinGrid* g, double x, double y, int cells, double w, double h, int* index) {
-  const double fx = (x - g->x0) / w, fy = (y - g->y0) / h;
-  if (!(fx >= 0.0 && fy >= 0.0 && fx < cells && fy < cells)) return false;
-  *index = static_cast<int>(fy) * cells + static_cast<int>(fx);
-  return true;
+// Coarse and fine cell of a point; false outside the grid.
+inline void Cells(const TinGrid* g, double x, double y, int* coarse, int* fine) {
+  const double fx = (x - g->x0) * g->invW, fy = (y - g->y0) * g->invH;
+  const int n = g->n;
+  if (!(fx >= 0.0 && fy >= 0.0 && fx < n && fy < n)) {
+    *coarse = *fine = -1;
+    return;
+  }
+  *coarse = static_cast<int>(fy) * n + static_cast<int>(fx);
+  const int ix = std::min(static_cast<int>(fx * 2.0), 2 * n - 1);
+  const int iy = std::min(static_cast<int>(fy * 2.0), 2 * n - 1);
+  *fine = iy * 2 * n + ix;
 }
 
-void Centroid(const TinTriangle* t, double* x, double* y) {
-  *x = (X(t->node[0]) + X(t->node[1]) + X(t->node[2])) / 3.0;
-  *y = (Y(t->node[0]) + Y(t->node[1]) + Y(t->node[2])) / 3.0;
+inline void Centroid(const TinTriangle* t, double* x, double* y) {
+  *x = (X(t->node[0]) + X(t->node[1]) + X(t->node[2])) * (1.0 / 3.0);
+  *y = (Y(t->node[0]) + Y(t->node[1]) + Y(t->node[2])) * (1.0 / 3.0);
 }
 
 void GridEnter(TinGrid* g, TinTriangle* t) {
   if (!g || g->cellW <= 0.0f) return;
   double cx, cy;
   Centroid(t, &cx, &cy);
-  int index;
-  if (CellOf(g, cx, cy, g->n, g->cellW, g->cellH, &index)) {
-    if (TinTriangle* old = g->coarse[index]) old->flags &= static_cast<uint8_t>(~TIN_TRI_COARSE_REP);
-    g->coarse[index] = t;
-    t->flags |= TIN_TRI_COARSE_REP;
-  }
-  if (CellOf(g, cx, cy, 2 * g->n, g->cellW / 2.0, g->cellH / 2.0, &index)) {
-    if (TinTriangle* old = g->fine[index]) old->flags &= static_cast<uint8_t>(~TIN_TRI_FINE_REP);
-    g->fine[index] = t;
-    t->flags |= TIN_TRI_FINE_REP;
-  }
+  int coarse, fine;
+  Cells(g, cx, cy, &coarse, &fine);
+  if (coarse < 0) return;
+  if (TinTriangle* old = g->coarse[coarse]) old->flags &= static_cast<uint8_t>(~TIN_TRI_COARSE_REP);
+  g->coarse[coarse] = t;
+  if (TinTriangle* old = g->fine[fine]) old->flags &= static_cast<uint8_t>(~TIN_TRI_FINE_REP);
+  g->fine[fine] = t;
+  t->flags |= TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP;
 }
 
 void GridLeave(TinGrid* g, TinTriangle* t) {
   if (!g || !(t->flags & (TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP))) return;
   double cx, cy;
   Centroid(t, &cx, &cy);
-  int index;
-  if ((t->flags & TIN_TRI_COARSE_REP) &&
-      CellOf(g, cx, cy, g->n, g->cellW, g->cellH, &index) && g->coarse[index] == t)
-    g->coarse[index] = nullptr;
-  if ((t->flags & TIN_TRI_FINE_REP) &&
-      CellOf(g, cx, cy, 2 * g->n, g->cellW / 2.0, g->cellH / 2.0, &index) && g->fine[index] == t)
-    g->fine[index] = nullptr;
+  int coarse, fine;
+  Cells(g, cx, cy, &coarse, &fine);
+  if (coarse >= 0) {
+    if ((t->flags & TIN_TRI_COARSE_REP) && g->coarse[coarse] == t) g->coarse[coarse] = nullptr;
+    if ((t->flags & TIN_TRI_FINE_REP) && g->fine[fine] == t) g->fine[fine] = nullptr;
+  }
   t->flags &= static_cast<uint8_t>(~(TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP));
 }
 
@@ -554,12 +557,13 @@ TinTriangle* Locate(TinNetwork* net, double x, double y) {
   TinTrianglePool* pool = net->triangles;
   TinGrid* g = net->grid;
   TinTriangle* t = nullptr;
-  int index;
   if (g && g->cellW > 0.0f) {
-    if (CellOf(g, x, y, 2 * g->n, g->cellW / 2.0, g->cellH / 2.0, &index) && Usable(g->fine[index]))
-      t = g->fine[index];
-    else if (CellOf(g, x, y, g->n, g->cellW, g->cellH, &index) && Usable(g->coarse[index]))
-      t = g->coarse[index];
+    int coarse, fine;
+    Cells(g, x, y, &coarse, &fine);
+    if (coarse >= 0 && Usable(g->fine[fine]))
+      t = g->fine[fine];
+    else if (coarse >= 0 && Usable(g->coarse[coarse]))
+      t = g->coarse[coarse];
   }
   if (!t && Usable(pool->last)) t = pool->last;
   if (!t) t = pool->main.head ? pool->main.head : pool->frame.head;
@@ -949,6 +953,8 @@ int TinInit(TinNetwork* net, float xMin, float yMin, float xMax, float yMax, flo
   g->y0 = static_cast<float>(yMin - my);
   g->cellW = static_cast<float>((w + 2.0 * mx) / g->n);
   g->cellH = static_cast<float>((h + 2.0 * my) / g->n);
+  g->invW = 1.0 / g->cellW;
+  g->invH = 1.0 / g->cellH;
 
   const float fx[4] = {xMin - 3 * w, xMax + 3 * w, xMax + 3 * w, xMin - 3 * w};
   const float fy[4] = {yMin - 3 * h, yMin - 3 * h, yMax + 3 * h, yMax + 3 * h};
