@@ -199,12 +199,12 @@ class Compiler {
       std::getline(in, rest);
       std::vector<Token> saved;
       saved.swap(tokens_);
-      LexLine(rest, file, line);
-      tokens_.push_back({Tok::End, "", 0, file, line});
       // Only numeric definitions matter to a resource script; others are ignored.
       size_t savedPos = pos_;
       pos_ = 0;
       try {
+        LexLine(rest, file, line);
+        tokens_.push_back({Tok::End, "", 0, file, line});
         if (tokens_.size() > 1) {
           DWORD v = Expression();
           if (Peek().kind == Tok::End) names_[name] = v;

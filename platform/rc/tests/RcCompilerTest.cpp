@@ -21,6 +21,9 @@ RcScript CompileOk(const std::string& text) {
 TEST(RcCompiler, StringTableTextsAndEscapes) {
   RcScript s = CompileOk(R"(
 #define IDS_UNITS 23000   // trailing comment
+#define SQUARE(x) ((x) * (x))
+#define _APS_NEXT_SYMED_VALUE 101L
+#define NAME_TEXT "not a number"
 /* block
    comment */
 STRINGTABLE DISCARDABLE
@@ -30,6 +33,7 @@ BEGIN
     IDS_UNITS + 2           "joined "
                             "text"
     59168                   "Wizard.\n\nContinue?"
+    _APS_NEXT_SYMED_VALUE   "long suffix"
     24951                   "Disk Read Failed.  Pressing 'Cancel' will end the game"
 END
 )");
@@ -37,6 +41,7 @@ END
   EXPECT_EQ(s.strings.at(23001), "say \"hi\"\tnow\n");
   EXPECT_EQ(s.strings.at(23002), "joined text");
   EXPECT_EQ(s.strings.at(59168), "Wizard.\n\nContinue?");
+  EXPECT_EQ(s.strings.at(101), "long suffix");
   EXPECT_EQ(s.strings.at(24951), "Disk Read Failed.  Pressing 'Cancel' will end the game");
 }
 
