@@ -1,0 +1,31 @@
+#include "utils/Random.h"
+
+#include <cstdlib>
+#include <ctime>
+
+CCriticalSection& RLock() {
+  // Initialised once even when two threads ask first at the same time.
+  static CCriticalSection lock;
+  return lock;
+}
+
+void seedrn(unsigned int seed) {
+  CSingleLock guard(&RLock(), TRUE);
+  std::srand(seed);
+}
+
+void randomize() {
+  seedrn(static_cast<unsigned int>(std::time(nullptr)));
+}
+
+int random(int n) {
+  if (n < 1) {
+    return 0;
+  }
+  CSingleLock guard(&RLock(), TRUE);
+  return std::rand() % n;
+}
+
+float rn() {
+  return static_cast<float>(random(32767)) * 3.0518509e-5f;
+}
