@@ -6,7 +6,8 @@
 
 #include "dx/D3DTypes.h"
 
-#pragma pack(push, 1)
+// Eight 4-byte fields: 32 bytes with no padding, without packing (so member addresses stay
+// aligned).
 struct TerrainVertex {
   float x;
   float y;
@@ -59,6 +60,5 @@ struct TerrainVertex {
     return BYTE(std::uint8_t(std::int8_t(i)));
   }
 };
-#pragma pack(pop)
 
 static_assert(sizeof(TerrainVertex) == 32);
