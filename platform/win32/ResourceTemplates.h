@@ -10,25 +10,50 @@
 
 #include "win32/WinTypes.h"
 
-// Menu item options of a menu template.
+// Menu item options of a menu template. Each name is guarded: the window headers define the
+// same names with the same values.
 #ifndef MF_GRAYED
 #define MF_GRAYED 0x0001u
+#endif
+#ifndef MF_DISABLED
 #define MF_DISABLED 0x0002u
+#endif
+#ifndef MF_CHECKED
 #define MF_CHECKED 0x0008u
+#endif
+#ifndef MF_POPUP
 #define MF_POPUP 0x0010u
+#endif
+#ifndef MF_MENUBARBREAK
 #define MF_MENUBARBREAK 0x0020u
+#endif
+#ifndef MF_MENUBREAK
 #define MF_MENUBREAK 0x0040u
+#endif
+#ifndef MF_END
 #define MF_END 0x0080u
+#endif
+#ifndef MF_HELP
 #define MF_HELP 0x4000u
+#endif
+#ifndef MF_SEPARATOR
 #define MF_SEPARATOR 0x0800u
 #endif
 
 // Accelerator entry flags.
 #ifndef FVIRTKEY
 #define FVIRTKEY 0x01u
+#endif
+#ifndef FNOINVERT
 #define FNOINVERT 0x02u
+#endif
+#ifndef FSHIFT
 #define FSHIFT 0x04u
+#endif
+#ifndef FCONTROL
 #define FCONTROL 0x08u
+#endif
+#ifndef FALT
 #define FALT 0x10u
 #endif
 #define ACCEL_LAST_ENTRY 0x80u
