@@ -51,6 +51,9 @@ TEST_F(UnitsTest, DistancePrintersInBothSystems) {
       {false, "PrintDistance", PrintDistance, 47.0f, false, "47 in"},
       {false, "PrintDistance", PrintDistance, 48.0f, false, "4 ft"},
       {false, "PrintDistance", PrintDistance, 0.0f, false, "0 in"},
+      {false, "PrintDistance", PrintDistance, 47.5f, false, "48 in"},  // rounds, stays inches
+      {false, "PrintDistance", PrintDistance, 77.9f, false, "6 ft"},
+      {false, "PrintDistance", PrintDistance, 1098.0f, false, "31 yds"},  // 30.5 rounds up
       {false, "PrintDistance", PrintDistance, 3600.0f, false, "100 yds"},
       // sign applied before rounding: -5.33 + 0.5 truncates to -4
       {false, "PrintDistance", PrintDistance, -64.0f, true, "-4 ft"},
@@ -69,6 +72,9 @@ TEST_F(UnitsTest, DistancePrintersInBothSystems) {
       {false, "PrintLongDistanceFloat", PrintLongDistanceFloat, -60.0f, true, "-5.00 feet"},
       // metric: 100 cm or more shows metres
       {true, "PrintDistance", PrintDistance, 40.0f, false, "1 m"},
+      {true, "PrintDistance", PrintDistance, 0.0f, true, "0 cm"},
+      {true, "PrintDistance", PrintDistance, 59.0f, false, "1 m"},   // 1.4986 m
+      {true, "PrintDistance", PrintDistance, 59.1f, false, "2 m"},   // 1.50114 m
       {true, "PrintDistance", PrintDistance, 39.0f, false, "99 cm"},
       {true, "PrintDistance", PrintDistance, 39.37f, false, "100 cm"},
       {true, "PrintDistance", PrintDistance, -3937.0f, true, "-99 m"},

@@ -1,5 +1,7 @@
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Language.h"
 #include "mfc/ExtensionModule.h"
@@ -22,9 +24,12 @@ HWND g_mbWindow = nullptr;
 struct LibraryLifetime {
   LibraryLifetime() {
     g_instance = LanguageResourceModule();
-    if (AfxInitExtensionModule(g_extension, g_instance)) {
-      new CDynLinkLibrary(g_extension);  // owned by the framework's library list
+    if (!AfxInitExtensionModule(g_extension, g_instance)) {
+      // Without its resources nothing that links the library can work.
+      std::fputs("language: the framework refused the library's resources\n", stderr);
+      std::abort();
     }
+    new CDynLinkLibrary(g_extension);  // owned by the framework's library list
   }
   ~LibraryLifetime() { AfxTermExtensionModule(g_extension); }
 };

@@ -2,6 +2,14 @@
 // accelerator tables and dialog initialisation data, with #define'd names from included
 // headers) and emits C++ source that registers the compiled resources with the platform's
 // resource chain when the library that holds them loads.
+//
+// The script follows the usual resource-script statements. Dialog initialisation data is
+// written as lines of a control id and the text it adds to that combo box:
+//     284 DLGINIT
+//     BEGIN
+//         1234, "1"
+//     END
+// Dialogs are always written in the extended template layout; menus in the standard one.
 #pragma once
 
 #include <map>
