@@ -1,4 +1,4 @@
-// Helpers shared by the parts of the text library.
+// Helpers shared by the sources of the text library.
 #pragma once
 
 #include <string>
