@@ -1,0 +1,3 @@
+#include "services/FileVersion.h"
+
+float g_fCourseFileVersion = kCurrentCourseFileVersion;
