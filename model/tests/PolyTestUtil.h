@@ -57,6 +57,10 @@ inline bool EvenOddInside(const Outline& poly, double px, double pz) {
   return inside;
 }
 
+inline double DistanceXZExact(double x, double z, XZ a) {
+  return std::hypot(x - a.first, z - a.second);
+}
+
 inline double DistanceToSegment(double px, double pz, XZ a, XZ b) {
   const double ex = b.first - a.first;
   const double ez = b.second - a.second;
