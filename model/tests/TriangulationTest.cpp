@@ -547,9 +547,11 @@ TEST(TinConstraints, RegionFillSelectsExactlyTheEnclosedTriangles) {
   ASSERT_EQ(TinRestoreSelected(n), TIN_OK);
   EXPECT_VALID(n);
   // From outside the square the fill reaches the frame triangles, which are never selected.
+  const int mainCount = n.net->triangles->main.count;
   ASSERT_EQ(TinMarkRegion(n, 5, 5, 0, 64), TIN_OK);
+  for (TinTriangle* t = n.net->triangles->frame.head; t; t = t->next) EXPECT_EQ(t->mark, 64);
   ASSERT_EQ(TinSelectMarked(n, 64), TIN_OK);
-  EXPECT_EQ(n.net->triangles->working.count, n.net->triangles->main.count + n.net->triangles->working.count - n.net->triangles->main.count);
+  EXPECT_EQ(n.net->triangles->working.count, mainCount - inside);
   for (TinTriangle* t = n.net->triangles->working.head; t; t = t->next)
     EXPECT_FALSE(t->flags & TIN_TRI_FRAME_CORNER);
   TinRestoreSelected(n);
@@ -623,6 +625,33 @@ TEST(TinLifecycle, InitEmptiesTheNetworkAndFreeClearsTheHandle) {
   ASSERT_EQ(TinFree(&net), TIN_OK);
   EXPECT_EQ(net, nullptr);
   EXPECT_EQ(TinFree(&net), TIN_ALREADY_FREE);
+}
+
+}  // namespace
+
+namespace {
+
+// The checker itself must see the faults it is there for.
+TEST(TinChecker, SeesBrokenNetworks) {
+  const std::vector<std::function<void(TinNetwork*)>> faults = {
+      [](TinNetwork* n) { std::swap(n->triangles->main.head->node[0], n->triangles->main.head->node[1]); },
+      [](TinNetwork* n) { n->triangles->main.head->neighbour[0] = n->triangles->main.tail; },
+      [](TinNetwork* n) { n->triangles->main.head->constraints |= TIN_EDGE_BC; },
+      [](TinNetwork* n) { ++n->nodes->main.head->constraintCount; },
+      [](TinNetwork* n) {
+        // Move one node towards the middle of its cell: no longer Delaunay, maybe not even valid.
+        TinNode* node = n->nodes->main.tail;
+        node->coord.value[0] = Grid(node->coord.value[0] - 4.5);
+        node->coord.value[1] = Grid(node->coord.value[1] - 4.5);
+      },
+  };
+  for (size_t index = 0; index < faults.size(); ++index) {
+    Net n(100, 100, 100);
+    InsertAll(n, Jittered(8, 8, 10, 61), false);
+    ASSERT_EQ(tincheck::Check(n), "");
+    faults[index](n);
+    EXPECT_NE(tincheck::Check(n), "") << "fault " << index;
+  }
 }
 
 }  // namespace

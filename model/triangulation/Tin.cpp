@@ -362,11 +362,12 @@ int32_t NewStamp(TinNetwork* net) {
 
 int FreeTriangleCount(const TinNetwork* net) { return net->triangles->freeCount; }
 
-bool EnsureFreeTriangles(TinNetwork* net, int needed) {
+int EnsureFreeTriangles(TinNetwork* net, int needed) {
   while (net->triangles->freeCount < needed) {
-    if (!(net->flags & TIN_POOL_MAY_GROW) || !GrowTrianglePool(net->triangles)) return false;
+    if (!(net->flags & TIN_POOL_MAY_GROW)) return TIN_NOT_ENOUGH_TRIANGLES;
+    if (!GrowTrianglePool(net->triangles)) return TIN_NO_MORE_TRIANGLES;
   }
-  return true;
+  return TIN_OK;
 }
 
 TinTriangle* MakeTriangle(TinNetwork* net, TinNode* a, TinNode* b, TinNode* c) {
@@ -655,7 +656,7 @@ int SplitInsert(TinNetwork* net, TinTriangle* t, TinNode* p) {
   } else {
     TinTriangle* o = t->neighbour[onEdge];
     if (!o) return TIN_LOCATION_IMPOSSIBLE;
-    if (!EnsureFreeTriangles(net, 4)) return TIN_NOT_ENOUGH_TRIANGLES;
+    if (int rc = EnsureFreeTriangles(net, 4)) return rc;
     const int i = onEdge;
     const int j = NeighbourIndex(o, t);
     TinNode* a = t->node[i];
@@ -727,9 +728,9 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
     ReleaseNode(net, p);
     return TIN_FORBIDDEN_AREA;
   }
-  if (!EnsureFreeTriangles(net, 3)) {
+  if (int rc = EnsureFreeTriangles(net, 3)) {
     ReleaseNode(net, p);
-    return TIN_NOT_ENOUGH_TRIANGLES;
+    return rc;
   }
 
   TinScratch* s = net->scratch;

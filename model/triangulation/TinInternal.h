@@ -71,7 +71,8 @@ void PutBack(TinNetwork* net, TinTriangle* t);
 
 int32_t NewStamp(TinNetwork* net);
 int FreeTriangleCount(const TinNetwork* net);
-bool EnsureFreeTriangles(TinNetwork* net, int needed);
+// 0, or 36 when the pool may not grow, 3 when growing it fails.
+int EnsureFreeTriangles(TinNetwork* net, int needed);
 TinTriangle* MakeTriangle(TinNetwork* net, TinNode* a, TinNode* b, TinNode* c);
 void FreeTriangle(TinNetwork* net, TinTriangle* t);
 void ReplaceNeighbour(TinTriangle* t, TinTriangle* from, TinTriangle* to);
