@@ -151,6 +151,14 @@ class Call {
     return ERROR_SUCCESS;
   }
 
+  // Resolve, rights check and Begin in one, for calls that work on the key the handle names.
+  LONG Open(HKEY handle, REGSAM right, Key** key) {
+    OpenKey at;
+    if (!Resolve(handle, &at)) return ERROR_INVALID_HANDLE;
+    if (!(at.rights & right)) return ERROR_ACCESS_DENIED;
+    return Begin(at, key);
+  }
+
   LONG Commit() { return hive_->Commit(); }
 
   HKEY NewHandle(OpenKey key) {
@@ -313,11 +321,8 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD /*reserved*/, LPDWORD t
                      LPDWORD dataSize) {
   if (data && !dataSize) return ERROR_INVALID_PARAMETER;
   Call call;
-  OpenKey at;
-  if (!call.Resolve(key, &at)) return ERROR_INVALID_HANDLE;
-  if (!(at.rights & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   Key* k = nullptr;
-  if (const LONG rc = call.Begin(at, &k); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = call.Open(key, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS) return rc;
   const Value* v = k->FindValue(ValueName(valueName));
   if (!v) return ERROR_FILE_NOT_FOUND;
   return CopyData(*v, type, data, dataSize);
@@ -327,11 +332,8 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD type, c
                    DWORD dataSize) {
   if (!data && dataSize) return ERROR_INVALID_PARAMETER;
   Call call;
-  OpenKey at;
-  if (!call.Resolve(key, &at)) return ERROR_INVALID_HANDLE;
-  if (!(at.rights & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   Key* k = nullptr;
-  if (const LONG rc = call.Begin(at, &k); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = call.Open(key, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS) return rc;
   std::vector<BYTE> bytes(data, data + dataSize);
   const std::string_view name = ValueName(valueName);
   if (const Value* old = k->FindValue(name); old && old->type == type && old->data == bytes) {
@@ -343,11 +345,8 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD type, c
 
 LONG RegDeleteValue(HKEY key, LPCSTR valueName) {
   Call call;
-  OpenKey at;
-  if (!call.Resolve(key, &at)) return ERROR_INVALID_HANDLE;
-  if (!(at.rights & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   Key* k = nullptr;
-  if (const LONG rc = call.Begin(at, &k); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = call.Open(key, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS) return rc;
   if (!k->DeleteValue(ValueName(valueName))) return ERROR_FILE_NOT_FOUND;
   return call.Commit();
 }
@@ -356,11 +355,8 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD
                   LPSTR keyClass, LPDWORD classLength, LPFILETIME lastWriteTime) {
   if (!name || !nameLength) return ERROR_INVALID_PARAMETER;
   Call call;
-  OpenKey at;
-  if (!call.Resolve(key, &at)) return ERROR_INVALID_HANDLE;
-  if (!(at.rights & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
   Key* k = nullptr;
-  if (const LONG rc = call.Begin(at, &k); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = call.Open(key, KEY_ENUMERATE_SUB_KEYS, &k); rc != ERROR_SUCCESS) return rc;
   if (index >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   const Key& sub = *std::next(k->subkeys.begin(), index)->second;
   if (const LONG rc = CopyName(sub.name, name, nameLength); rc != ERROR_SUCCESS) return rc;
@@ -380,11 +376,8 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLengt
                   LPDWORD /*reserved*/, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
   if (!valueName || !valueNameLength || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
   Call call;
-  OpenKey at;
-  if (!call.Resolve(key, &at)) return ERROR_INVALID_HANDLE;
-  if (!(at.rights & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   Key* k = nullptr;
-  if (const LONG rc = call.Begin(at, &k); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = call.Open(key, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS) return rc;
   if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
   const Value& v = k->values[index];
   if (const LONG rc = CopyName(v.name, valueName, valueNameLength); rc != ERROR_SUCCESS) return rc;
@@ -396,11 +389,8 @@ LONG RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD /*re
                      LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                      LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime) {
   Call call;
-  OpenKey at;
-  if (!call.Resolve(key, &at)) return ERROR_INVALID_HANDLE;
-  if (!(at.rights & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   Key* k = nullptr;
-  if (const LONG rc = call.Begin(at, &k); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = call.Open(key, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS) return rc;
   DWORD longestKey = 0, longestName = 0, largestValue = 0;
   for (const auto& [folded, sub] : k->subkeys) {
     longestKey = std::max(longestKey, static_cast<DWORD>(sub->name.size()));
