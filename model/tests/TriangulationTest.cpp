@@ -325,6 +325,8 @@ TEST(TinResultCodes, RefusalsLeaveTheNetworkAsItWas) {
   EXPECT_EQ(TinInsertConstraintXYZ(n, nullptr, nullptr, 50.5f, 3, 0, 50.5f, 97, 0, 0),
             TIN_CONSTRAINT_CROSSES);
   EXPECT_EQ(TinInsertConstraint(n, a, b, 0), TIN_CONSTRAINT_EXISTS);
+  EXPECT_EQ(TinInsertConstraintXYZ(n, nullptr, nullptr, 30.25f, 70.5f, 0, 30.25f, 70.5078125f, 0, 0),
+            TIN_CONSTRAINT_ENDS_IDENTICAL);
   EXPECT_EQ(n.net->nodes->main.count, nodes);
   EXPECT_EQ(tincheck::EdgeSet(n, true), before);
   EXPECT_VALID(n, {{{a, b}}});
