@@ -228,6 +228,8 @@ BOOL CPoly::Close(BOOL bThinPoints) {
 }
 
 void CPoly::FreeGrid() {
+  m_stripOffsets.clear();
+  m_stripEdges.clear();
   m_cells.clear();
   m_cells.shrink_to_fit();
   m_edgeLists.clear();
@@ -281,6 +283,10 @@ CPoly& CPoly::operator=(const CPoly& other) {
     m_cells = other.m_cells;
   }
   m_edgeLists = other.m_edgeLists;
+  m_fStripOriginZ = other.m_fStripOriginZ;
+  m_fStripSize = other.m_fStripSize;
+  m_stripOffsets = other.m_stripOffsets;
+  m_stripEdges = other.m_stripEdges;
   m_rcBounds = other.m_rcBounds;
   return *this;
 }

@@ -127,6 +127,7 @@ class CPoly : public CObject {
   const std::vector<WORD>* EdgeListOfCell(WORD wCell) const;
   BOOL CellOfPoint(float x, float z, int* pRow, int* pColumn) const;
   BOOL IsInsideByEdges(const D3DVECTOR& p, BOOL* pOnOutline) const;
+  void BuildEdgeStrips();
   void StoreTo(CArchive& ar) const;
   void LoadFrom(CArchive& ar);
 
@@ -152,4 +153,11 @@ class CPoly : public CObject {
   int m_nRows = 0;
   int m_nColumns = 0;
   std::vector<std::vector<WORD>> m_edgeLists;
+  // Search aid of the edge-by-edge inside test, derived from the points (never stored): per
+  // band of z, the edges whose z range, widened by the tolerance, meets the band. Edges
+  // outside a point's band cannot change its answer, so the test only needs that band's.
+  float m_fStripOriginZ = 0.0f;
+  float m_fStripSize = 0.0f;
+  std::vector<int> m_stripOffsets;  // band b holds m_stripEdges[m_stripOffsets[b] .. [b + 1])
+  std::vector<int> m_stripEdges;    // k: the edge from the point before k to point k
 };

@@ -145,4 +145,5 @@ void CPoly::LoadFrom(CArchive& ar) {
   m_nColumns = static_cast<int>(columns);
   m_cells = std::move(cells);
   m_edgeLists = std::move(lists);
+  if (m_bGridEnabled) BuildEdgeStrips();
 }

@@ -139,6 +139,7 @@ void CPoly::BuildCellGrid() {
     }
   }
   for (auto& list : m_edgeLists) list.shrink_to_fit();
+  BuildEdgeStrips();
 
   // Classification: undecided cells take a decided neighbour's state, or test their corner.
   // The inside test below must not read the grid that is being classified.
@@ -209,49 +210,83 @@ BOOL CPoly::IsInside(const D3DVECTOR& point, BOOL* pOnOutline) const {
   return IsInsideByEdges(point, pOnOutline);
 }
 
+void CPoly::BuildEdgeStrips() {
+  m_stripOffsets.clear();
+  m_stripEdges.clear();
+  const size_t n = m_pointTable.size();
+  const float t = m_fTolerance;
+  if (n < 3 || !std::isfinite(t) || t < 0.0f) return;
+  const float size = std::max(m_rcBounds.GetMaxExtent() / 50.0f, 2.0f);
+  const float depth = m_rcBounds.GetDepth();
+  const float origin = RectMinZ(m_rcBounds) - size / 2.0f;
+  if (!std::isfinite(size) || !std::isfinite(depth) || !std::isfinite(origin)) return;
+  const int count = static_cast<int>(std::min(depth / size, 60.0f)) + 3;
+  // Bands are clamped to the range: an edge beyond it lands in an end band, which only adds
+  // an edge to test.
+  const auto bands = [&](size_t k, int* pFirst, int* pLast) {
+    const TerrainVertex* a = m_pointTable[k == 0 ? n - 1 : k - 1];
+    const TerrainVertex* b = m_pointTable[k];
+    *pFirst = std::clamp(CellIndexTrunc((std::min(a->z, b->z) - t - origin) / size), 0, count - 1);
+    *pLast = std::clamp(CellIndexTrunc((std::max(a->z, b->z) + t - origin) / size), 0, count - 1);
+    if (*pLast < *pFirst) *pLast = *pFirst;
+  };
+  std::vector<int> offsets(static_cast<size_t>(count) + 1, 0);
+  for (size_t k = 0; k < n; ++k) {
+    int first = 0;
+    int last = 0;
+    bands(k, &first, &last);
+    for (int band = first; band <= last; ++band) ++offsets[static_cast<size_t>(band) + 1];
+  }
+  for (int band = 0; band < count; ++band) offsets[static_cast<size_t>(band) + 1] += offsets[static_cast<size_t>(band)];
+  std::vector<int> edges(static_cast<size_t>(offsets.back()));
+  std::vector<int> fill(offsets.begin(), offsets.end() - 1);
+  for (size_t k = 0; k < n; ++k) {
+    int first = 0;
+    int last = 0;
+    bands(k, &first, &last);
+    for (int band = first; band <= last; ++band) edges[static_cast<size_t>(fill[static_cast<size_t>(band)]++)] = static_cast<int>(k);
+  }
+  m_fStripOriginZ = origin;
+  m_fStripSize = size;
+  m_stripOffsets = std::move(offsets);
+  m_stripEdges = std::move(edges);
+}
+
 BOOL CPoly::IsInsideByEdges(const D3DVECTOR& p, BOOL* pOnOutline) const {
   const float t = m_fTolerance;
   const float s = t * t;
   const float rayEndX = p.x + 4.0f * m_rcBounds.GetMaxExtent();
   const size_t n = m_pointTable.size();
-  int crossings = 0;
-  bool onOutline = false;
 
   const auto clearlyLeft = [&](const TerrainVertex* e) { return std::fabs(e->x - p.x) >= t && e->x < p.x; };
   const auto clearlyRight = [&](const TerrainVertex* e) { return std::fabs(e->x - p.x) >= t && e->x >= p.x; };
   const auto nearZ = [&](float z) { return std::fabs(z - p.z) < t; };
 
-  for (size_t k = 0; k < n && !onOutline; ++k) {
+  // What the edge from the point before k to point k does with the ray from p.
+  const auto edgeCrossing = [&](size_t k) -> Crossing {
     const TerrainVertex* a = m_pointTable[k == 0 ? n - 1 : k - 1];
     const TerrainVertex* b = m_pointTable[k];
     if (b->x < a->x) std::swap(a, b);
-    if (clearlyLeft(a) && clearlyLeft(b)) continue;
+    if (clearlyLeft(a) && clearlyLeft(b)) return Crossing::kNone;
     if (EqualXZ(D3DVECTOR(a->x, a->y, a->z), p, t) || EqualXZ(D3DVECTOR(b->x, b->y, b->z), p, t)) {
-      onOutline = true;
-      break;
+      return Crossing::kOnOutline;
     }
     if (clearlyRight(a)) {
+      // Ends level with the ray count as above it.
       float az = a->z;
       float bz = b->z;
       if (nearZ(az)) az += 4.0f * t;
       if (nearZ(bz)) bz += 4.0f * t;
-      if (p.z > std::min(az, bz) && p.z < std::max(az, bz)) ++crossings;
-      continue;
+      return p.z > std::min(az, bz) && p.z < std::max(az, bz) ? Crossing::kCrosses : Crossing::kNone;
     }
     const bool nearA = nearZ(a->z);
     const bool nearB = nearZ(b->z);
-    if (nearA && nearB) {
-      onOutline = true;
-      break;
-    }
-    if (nearA) continue;
-    if (nearB) {
-      if (a->z < p.z) ++crossings;
-      continue;
-    }
+    if (nearA && nearB) return Crossing::kOnOutline;
+    if (nearA) return Crossing::kNone;
+    if (nearB) return a->z < p.z ? Crossing::kCrosses : Crossing::kNone;
     // The general segment test of the ray p-R against the edge a-b.
-    if (std::max(a->x, b->x) < p.x - t || std::min(a->x, b->x) > rayEndX + t) continue;
-    if (p.z < std::min(a->z, b->z) - t || p.z > std::max(a->z, b->z) + t) continue;
+    if (std::max(a->x, b->x) < p.x - t || std::min(a->x, b->x) > rayEndX + t) return Crossing::kNone;
+    if (p.z < std::min(a->z, b->z) - t || p.z > std::max(a->z, b->z) + t) return Crossing::kNone;
     const float ax = rayEndX - p.x;
     const float az = 0.0f;
     const float bx = a->x - b->x;
@@ -265,18 +300,38 @@ BOOL CPoly::IsInsideByEdges(const D3DVECTOR& p, BOOL* pOnOutline) const {
       if (f > 0.0f) return (std::fabs(v) <= s || v >= 0.0f) && (std::fabs(v - f) <= s || v <= f);
       return (std::fabs(v) <= s || v <= 0.0f) && (std::fabs(v - f) <= s || v >= f);
     };
-    if (!within(d) || !within(e)) continue;
-    if (std::fabs(f) < s) continue;
+    if (!within(d) || !within(e)) return Crossing::kNone;
+    if (std::fabs(f) < s) return Crossing::kNone;
     const float h = d * ax * f > 0.0f ? f / 2.0f : -f / 2.0f;
     const float hz = d * az * f > 0.0f ? f / 2.0f : -f / 2.0f;
     const float x = p.x + (d * ax + h) / f;
     const float z = p.z + (d * az + hz) / f;
-    if (std::fabs(x - p.x) >= t) {
-      ++crossings;
-    } else if (std::fabs(z - p.z) < t) {
-      onOutline = true;
-    } else {
-      ++crossings;
+    if (std::fabs(x - p.x) >= t) return Crossing::kCrosses;
+    if (std::fabs(z - p.z) < t) return Crossing::kOnOutline;
+    return Crossing::kCrosses;
+  };
+
+  int crossings = 0;
+  bool onOutline = false;
+  const auto visit = [&](size_t k) {
+    const Crossing c = edgeCrossing(k);
+    if (c == Crossing::kOnOutline) onOutline = true;
+    if (c == Crossing::kCrosses) ++crossings;
+    return !onOutline;
+  };
+  int band = -1;
+  if (!m_stripOffsets.empty()) {
+    band = CellIndexTrunc((p.z - m_fStripOriginZ) / m_fStripSize);
+    if (band < 0 || band >= static_cast<int>(m_stripOffsets.size()) - 1) band = -1;
+  }
+  if (band >= 0) {
+    const int end = m_stripOffsets[static_cast<size_t>(band) + 1];
+    for (int i = m_stripOffsets[static_cast<size_t>(band)]; i < end; ++i) {
+      if (!visit(static_cast<size_t>(m_stripEdges[static_cast<size_t>(i)]))) break;
+    }
+  } else {
+    for (size_t k = 0; k < n; ++k) {
+      if (!visit(k)) break;
     }
   }
   if (onOutline) {

@@ -246,6 +246,9 @@ void CompareWithEvenOdd(const Outline& outline, BOOL crossingAllowed, std::mt199
       const float ez = float(a.second + t * (b.second - a.second));
       BOOL on = FALSE;
       const BOOL inside = poly.IsInside(D3DVECTOR(ex, 0, ez), &on);
+      BOOL onByEdges = FALSE;
+      EXPECT_EQ(noGrid.IsInside(D3DVECTOR(ex, 0, ez), &onByEdges), inside);
+      EXPECT_EQ(onByEdges, on);
       const double tol = poly.GetTolerance();
       const bool levelWithAnEnd = std::fabs(ez - a.second) < tol || std::fabs(ez - b.second) < tol;
       const bool nearAnEnd = DistanceXZExact(ex, ez, a) < tol || DistanceXZExact(ex, ez, b) < tol;
