@@ -105,6 +105,34 @@ void Ours(benchmark::State& state, const Input* in) {
   }
 }
 
+// Ours with all points handed over at once, as the reference gets them in Reference().
+void OursBatch(benchmark::State& state, const Input* in) {
+  size_t total = in->points.size();
+  for (const auto& o : in->outlines) total += o.size();
+  std::vector<Pt> points = in->points;
+  std::vector<TinNode*> nodes;
+  for (auto _ : state) {
+    TinNetwork* net = nullptr;
+    TinAllocate(&net, static_cast<int>(total) + 10, GridSize(total));
+    TinInit(net, 0, 0, in->size, in->size, 0.1f);
+    if (!points.empty())
+      TinInsertNodeArray(net, static_cast<int32_t>(points.size()), &points[0].x, &points[0].y,
+                         &points[0].z, sizeof(Pt), false, nullptr, nullptr);
+    int failures = 0;
+    for (const auto& o : in->outlines) {
+      std::vector<Pt> ring = o;
+      nodes.assign(ring.size(), nullptr);
+      TinInsertNodeArray(net, static_cast<int32_t>(ring.size()), &ring[0].x, &ring[0].y, &ring[0].z,
+                         sizeof(Pt), false, nodes.data(), nullptr);
+      for (size_t i = 0; i < nodes.size(); ++i)
+        failures += TinInsertConstraint(net, nodes[i], nodes[(i + 1) % nodes.size()], 0) != TIN_OK;
+    }
+    benchmark::DoNotOptimize(net->triangles->main.count);
+    if (failures) state.SkipWithError("constraint refused");
+    TinFree(&net);
+  }
+}
+
 void Reference(benchmark::State& state, const Input* in) {
   std::vector<CDT::Point> points;
   for (const Pt& p : in->points) points.emplace_back(p.x, p.y);
@@ -151,25 +179,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = r.benchmark_name();
       const double ms = r.GetAdjustedRealTime();
       if (name.rfind("ours/", 0) == 0) ours_[name.substr(5)] = ms;
+      if (name.rfind("ours-batch/", 0) == 0) batch_[name.substr(11)] = ms;
       if (name.rfind("reference/", 0) == 0) reference_[name.substr(10)] = ms;
       if (name.rfind("reference-in-order/", 0) == 0) inOrder_[name.substr(19)] = ms;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    // reference: all points at once (sorted by the reference); in order: one at a time as ours.
-    std::printf("\n%-28s %9s %11s %7s %11s %7s\n", "input", "ours ms", "reference", "ratio",
-                "in order", "ratio");
+    // One at a time in the input's order: ours against the reference fed the same way.
+    // All at once: our batch insertion against the reference's bulk insertion (both sort).
+    std::printf("\n%-28s %10s %10s %6s   %10s %10s %6s\n", "input (ms)", "ours", "reference",
+                "ratio", "ours batch", "ref. bulk", "ratio");
     for (const auto& [name, ms] : ours_) {
-      const double bulk = reference_.count(name) ? reference_[name] : 0.0;
       const double ordered = inOrder_.count(name) ? inOrder_[name] : 0.0;
-      std::printf("%-28s %9.2f %11.2f %7.2f %11.2f %7.2f\n", name.c_str(), ms, bulk,
-                  bulk > 0 ? ms / bulk : 0.0, ordered, ordered > 0 ? ms / ordered : 0.0);
+      const double batch = batch_.count(name) ? batch_[name] : 0.0;
+      const double bulk = reference_.count(name) ? reference_[name] : 0.0;
+      std::printf("%-28s %10.2f %10.2f %6.2f   %10.2f %10.2f %6.2f\n", name.c_str(), ms, ordered,
+                  ordered > 0 ? ms / ordered : 0.0, batch, bulk, bulk > 0 ? batch / bulk : 0.0);
     }
   }
 
  private:
-  std::map<std::string, double> ours_, reference_, inOrder_;
+  std::map<std::string, double> ours_, batch_, reference_, inOrder_;
 };
 
 }  // namespace
@@ -177,6 +208,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   for (const Input& in : Inputs()) {
     benchmark::RegisterBenchmark(("ours/" + in.name).c_str(), Ours, &in)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ours-batch/" + in.name).c_str(), OursBatch, &in)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("reference/" + in.name).c_str(), Reference, &in)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("reference-in-order/" + in.name).c_str(), ReferenceInOrder, &in)

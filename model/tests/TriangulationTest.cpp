@@ -101,12 +101,14 @@ TEST(TinPredicates, SignsAreExactOnDegenerateAndNearDegenerateInput) {
   std::uniform_int_distribution<int64_t> big(-(int64_t(1) << 20), int64_t(1) << 20);
   for (int iter = 0; iter < 200000; ++iter) {
     tincheck::P p[4];
+    // Small lattices (at a random or a large offset, where the floating-point filter fails) are
+    // full of collinear and cocircular quadruples; every third case is scattered points.
+    const int64_t base = iter % 3 == 0 ? big(rng) : int64_t(1) << 24;
     for (auto& q : p) {
-      // Small lattices are full of collinear and cocircular quadruples; the large offset makes
-      // the floating-point filter fail on them.
-      const int64_t base = (iter % 3 == 0) ? big(rng) : (iter % 3 == 1 ? (int64_t(1) << 24) : 0);
-      q = {base * 0 + (iter % 3 == 2 ? big(rng) : base + small(rng) * 64 * 96),
-           (iter % 3 == 2 ? big(rng) : base + small(rng) * 64 * 96)};
+      if (iter % 3 == 2)
+        q = {big(rng), big(rng)};
+      else
+        q = {base + small(rng) * 64 * 96, base + small(rng) * 64 * 96};
     }
     auto d = [](int64_t v) { return static_cast<double>(v) / 64.0; };
     const tincheck::i128 o = tincheck::Orient(p[0], p[1], p[2]);
@@ -118,11 +120,19 @@ TEST(TinPredicates, SignsAreExactOnDegenerateAndNearDegenerateInput) {
     ASSERT_EQ((c > 0) - (c < 0), (fc > 0) - (fc < 0)) << iter;
   }
   // Differences that do not fit in a double: only the exact path gets these right.
-  EXPECT_GT(TinOrient(0, 0, 1e30, 1e-30, 2e30, 2e-30 + 1e-300 * 0 + 4e-46), 0);
+  EXPECT_GT(TinOrient(0, 0, 1e30, 1e-30, 2e30, 2e-30 + 4e-46), 0);
   EXPECT_EQ(TinOrient(1e-30, 1e-30, 1e30, 1e30, -1e30, -1e30), 0);
   EXPECT_EQ(TinInCircle(0, 0, 1, 0, 1, 1, 0, 1), 0);
   EXPECT_GT(TinInCircle(0, 0, 1, 0, 1, 1, 0, 1 - 1e-16), 0);
   EXPECT_LT(TinInCircle(0, 0, 1, 0, 1, 1, 0, 1 + 2.3e-16), 0);
+  // Differences spanning more than 30 bits, then differences that are not even exact: a point
+  // a hair inside, outside or along the tangent of a huge circle.
+  const double huge = std::ldexp(1.0, 25), hair = std::ldexp(1.0, -10);
+  EXPECT_GT(TinInCircle(0, 0, huge, 0, 0, huge, hair, hair), 0);
+  EXPECT_LT(TinInCircle(0, 0, huge, 0, 0, huge, -hair, -hair), 0);
+  EXPECT_LT(TinInCircle(0, 0, huge, 0, 0, huge, hair, -hair), 0);
+  EXPECT_LT(TinInCircle(1e30, 0, 0, 1e30, -1e30, 0, 1e-100, -1e30), 0);
+  EXPECT_EQ(TinInCircle(1e30, 0, 0, 1e30, -1e30, 0, 0, -1e30), 0);
 }
 
 // Result codes ------------------------------------------------------------------------------
@@ -699,6 +709,42 @@ TEST(TinProperties, RandomOperationsOnACoarseGridKeepTheNetworkValid) {
       const std::string problem = tincheck::Check(n);
       ASSERT_EQ(problem, "") << "operation " << op << " kind " << kind;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TinNodes, ArrayInsertionAnswersPerNode) {
+  struct Vertex {
+    float x, height, z, extra;
+  };
+  std::vector<Vertex> v;
+  for (const Pt& p : Jittered(30, 30, 10, 71)) v.push_back({p.x, p.z, p.y, 0});
+  v.push_back({v[5].x, 1, v[5].z, 0});     // a duplicate of vertex 5
+  v.push_back({1000, 0, 1000, 0});           // outside
+  for (bool byReference : {false, true}) {
+    Net n(static_cast<int>(v.size()), 400, 400, 0.01f, 10);
+    std::vector<TinNode*> nodes(v.size());
+    std::vector<int> codes(v.size(), -1);
+    ASSERT_EQ(TinInsertNodeArray(n, static_cast<int32_t>(v.size()), &v[0].x, &v[0].z, &v[0].height,
+                                 sizeof(Vertex), byReference, nodes.data(), codes.data()),
+              TIN_OK);
+    for (size_t i = 0; i + 2 < v.size(); ++i) {
+      ASSERT_TRUE(codes[i] == TIN_OK || (codes[i] == TIN_NODE_EXISTS && (i == 5)));
+      ASSERT_EQ(TinNodeX(nodes[i]), v[i].x);
+      ASSERT_EQ(TinNodeY(nodes[i]), v[i].z);
+    }
+    // Of two coinciding vertices one is inserted and the other answers with its node.
+    const size_t dup = v.size() - 2;
+    EXPECT_EQ(codes[5] + codes[dup], TIN_NODE_EXISTS);
+    EXPECT_EQ(nodes[5], nodes[dup]);
+    EXPECT_EQ(codes.back(), TIN_OUT_OF_LIMITS);
+    EXPECT_EQ(nodes.back(), nullptr);
+    EXPECT_EQ(n.net->nodes->main.count, 900);
+    EXPECT_EQ((nodes[0]->flags & TIN_NODE_BY_REFERENCE) != 0, byReference);
+    EXPECT_VALID(n);
   }
 }
 

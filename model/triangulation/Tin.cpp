@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <random>
 
 #include "mfc/Exceptions.h"
 #include "triangulation/TinInternal.h"
@@ -1002,6 +1003,81 @@ int TinInsertNodeRef(TinNetwork* net, TinNode** node, float* x, float* y, float*
   if (!std::isfinite(*x) || !std::isfinite(*y)) return TIN_OUT_OF_LIMITS;
   float* const ref[3] = {x, y, altitude};
   return InsertNode(net, node, nullptr, ref);
+}
+
+namespace {
+
+// Position of (x, y) along a Hilbert curve over a 65536 x 65536 grid.
+uint64_t HilbertKey(uint32_t x, uint32_t y) {
+  constexpr uint32_t n = 1u << 16;
+  uint64_t d = 0;
+  for (uint32_t s = n / 2; s > 0; s /= 2) {
+    const uint32_t rx = (x & s) ? 1 : 0;
+    const uint32_t ry = (y & s) ? 1 : 0;
+    d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = n - 1 - x;
+        y = n - 1 - y;
+      }
+      std::swap(x, y);
+    }
+  }
+  return d;
+}
+
+uint32_t GridCoordinate(float v, float lo, float hi) {
+  const double f = (static_cast<double>(v) - lo) / (static_cast<double>(hi) - lo);
+  if (!(f > 0.0)) return 0;
+  if (f >= 1.0) return 0xffff;
+  return static_cast<uint32_t>(f * 65535.0);
+}
+
+}  // namespace
+
+int TinInsertNodeArray(TinNetwork* net, int32_t count, float* x, float* y, float* altitude,
+                       size_t strideBytes, bool byReference, TinNode** nodes, int* codes) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (int rc = CheckChange(net)) return rc;
+  if (count < 0 || (count > 0 && (!x || !y || !altitude))) return TIN_NODE_DOES_NOT_EXIST;
+  auto at = [strideBytes](float* base, int32_t i) {
+    return reinterpret_cast<float*>(reinterpret_cast<char*>(base) + strideBytes * static_cast<size_t>(i));
+  };
+  std::vector<std::pair<uint64_t, int32_t>> order;
+  try {
+    order.reserve(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const uint64_t key = HilbertKey(GridCoordinate(*at(x, i), net->xMin, net->xMax),
+                                    GridCoordinate(*at(y, i), net->yMin, net->yMax));
+    order.emplace_back(key, i);
+  }
+  // Rounds of growing size, each along the curve: the first points spread over the whole domain,
+  // so later ones land inside the network instead of next to the far frame, whose huge
+  // circumcircles would make every cavity large. A fixed shuffle keeps the result repeatable.
+  std::mt19937 shuffle(0x5eed);
+  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[shuffle() % i]);
+  for (size_t end = order.size(); end > 0;) {
+    const size_t begin = end > 64 ? end / 2 : 0;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
+              order.begin() + static_cast<std::ptrdiff_t>(end));
+    end = begin;
+  }
+  for (const auto& entry : order) {
+    const int32_t i = entry.second;
+    TinNode* node = nullptr;
+    int rc;
+    if (byReference) {
+      rc = TinInsertNodeRef(net, &node, at(x, i), at(y, i), at(altitude, i));
+    } else {
+      rc = TinInsertNode(net, &node, *at(x, i), *at(y, i), *at(altitude, i));
+    }
+    if (codes) codes[i] = rc;
+    if (nodes) nodes[i] = (rc == TIN_OK || rc == TIN_NODE_EXISTS) ? node : nullptr;
+  }
+  return TIN_OK;
 }
 
 int TinLocate(TinNetwork* net, TinTriangle** triangle, float x, float y, float) {

@@ -201,6 +201,13 @@ int TinFree(TinNetwork** handle);
 int TinInit(TinNetwork* network, float xMin, float yMin, float xMax, float yMax, float tolerance);
 int TinInsertNode(TinNetwork* network, TinNode** node, float x, float y, float altitude);
 int TinInsertNodeRef(TinNetwork* network, TinNode** node, float* x, float* y, float* altitude);
+// Inserts count nodes at once, in the order of a space-filling curve through the domain so that
+// walks stay short and memory stays local. Point i is (x[i], y[i], altitude[i]) with the arrays
+// read every strideBytes bytes; with byReference the nodes keep pointers to them. Node i's result
+// code goes to codes[i] (when given) and its node, or the existing one for code 10, to nodes[i]
+// (when given). Answers 0 when the batch ran, else the code that refused it as a whole.
+int TinInsertNodeArray(TinNetwork* network, int32_t count, float* x, float* y, float* altitude,
+                       size_t strideBytes, bool byReference, TinNode** nodes, int* codes);
 int TinMarkRegion(TinNetwork* network, float x, float y, float unused, uint8_t mark);
 int TinSelectMarked(TinNetwork* network, uint8_t markBits);
 // Puts the triangles that TinSelectMarked set aside back into the main list.

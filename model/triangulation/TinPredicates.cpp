@@ -1,6 +1,8 @@
 #include "triangulation/TinPredicates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -166,6 +168,72 @@ double InCircleExact(double ax, double ay, double bx, double by, double cx, doub
   return n ? all[n - 1] : 0.0;
 }
 
+// a*b - c*d as an exact four-term expansion (zeros removed).
+int CrossTerm(double a, double b, double c, double d, double* out) {
+  double p1, p0, q1, q0;
+  TwoProduct(a, b, p1, p0);
+  TwoProduct(c, d, q1, q0);
+  const double p[2] = {p0, p1};
+  const double q[2] = {-q0, -q1};
+  return ExpansionSum(2, p, 2, q, out);
+}
+
+// lift(dx, dy) * cross, with dx and dy single doubles: cross * dx * dx + cross * dy * dy.
+int LiftTerm(const double* cross, int n, double dx, double dy, double* out) {
+  double t1[8], t2[16], t3[8], t4[16];
+  const int n1 = ScaleExpansion(n, cross, dx, t1);
+  const int n2 = ScaleExpansion(n1, t1, dx, t2);
+  const int n3 = ScaleExpansion(n, cross, dy, t3);
+  const int n4 = ScaleExpansion(n3, t3, dy, t4);
+  return ExpansionSum(n2, t2, n4, t4, out);
+}
+
+// The exact in-circle sum when the coordinate differences are exact, which is nearly always the
+// case for inputs that started as floats.
+double InCircleExactDifferences(double adx, double ady, double bdx, double bdy, double cdx,
+                                double cdy) {
+  double bc[4], ca[4], ab[4];
+  const int nbc = CrossTerm(bdx, cdy, cdx, bdy, bc);
+  const int nca = CrossTerm(cdx, ady, adx, cdy, ca);
+  const int nab = CrossTerm(adx, bdy, bdx, ady, ab);
+  double adet[32], bdet[32], cdet[32], abdet[64], all[96];
+  const int na = LiftTerm(bc, nbc, adx, ady, adet);
+  const int nb = LiftTerm(ca, nca, bdx, bdy, bdet);
+  const int nc = LiftTerm(ab, nab, cdx, cdy, cdet);
+  const int nabd = ExpansionSum(na, adet, nb, bdet, abdet);
+  const int n = ExpansionSum(nabd, abdet, nc, cdet, all);
+  return n ? all[n - 1] : 0.0;
+}
+
+// The exact sign through 128-bit integers when the six differences are integer multiples of
+// one power of two spanning at most 30 bits: regular lattices and most points that started as
+// floats. Answers false when they are not.
+bool InCircleInteger(const double* d, double* sign) {
+  int lowest = 1 << 20, highest = -(1 << 20);
+  for (int i = 0; i < 6; ++i) {
+    if (d[i] == 0.0) continue;
+    int e;
+    const double m = std::frexp(d[i], &e);
+    const int64_t mantissa = static_cast<int64_t>(std::fabs(m) * 9007199254740992.0);  // 2^53
+    lowest = std::min(lowest, e - 53 + __builtin_ctzll(static_cast<uint64_t>(mantissa)));
+    highest = std::max(highest, e);
+  }
+  if (highest < lowest) {
+    *sign = 0.0;
+    return true;
+  }
+  if (highest - lowest > 30) return false;
+  __int128 v[6];
+  for (int i = 0; i < 6; ++i) v[i] = static_cast<int64_t>(std::ldexp(d[i], -lowest));
+  const __int128 alift = v[0] * v[0] + v[1] * v[1];
+  const __int128 blift = v[2] * v[2] + v[3] * v[3];
+  const __int128 clift = v[4] * v[4] + v[5] * v[5];
+  const __int128 det = alift * (v[2] * v[5] - v[4] * v[3]) + blift * (v[4] * v[1] - v[0] * v[5]) +
+                       clift * (v[0] * v[3] - v[2] * v[1]);
+  *sign = det > 0 ? 1.0 : det < 0 ? -1.0 : 0.0;
+  return true;
+}
+
 }  // namespace
 
 double TinOrient(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -194,5 +262,18 @@ double TinInCircle(double ax, double ay, double bx, double by, double cx, double
                            (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
   const double bound = kInCircleBound * permanent;
   if (det > bound || -det > bound) return det;
+  double t1, t2, t3, t4, t5, t6, h;
+  TwoDiff(ax, dx, h, t1);
+  TwoDiff(ay, dy, h, t2);
+  TwoDiff(bx, dx, h, t3);
+  TwoDiff(by, dy, h, t4);
+  TwoDiff(cx, dx, h, t5);
+  TwoDiff(cy, dy, h, t6);
+  if (t1 == 0.0 && t2 == 0.0 && t3 == 0.0 && t4 == 0.0 && t5 == 0.0 && t6 == 0.0) {
+    const double d[6] = {adx, ady, bdx, bdy, cdx, cdy};
+    double sign;
+    if (InCircleInteger(d, &sign)) return sign;
+    return InCircleExactDifferences(adx, ady, bdx, bdy, cdx, cdy);
+  }
   return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }
