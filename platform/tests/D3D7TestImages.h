@@ -26,9 +26,16 @@ struct RgbImage {
   }
 };
 
+// The data folder beside this file, unless the environment names one.
 inline std::string ReferencePath(const std::string& name) {
-  const char* root = std::getenv("LAYVANE_TEST_DATA");
-  return std::string(root ? root : "platform/tests/data") + "/d3d7/" + name + ".ppm";
+  std::string root;
+  if (const char* env = std::getenv("LAYVANE_TEST_DATA")) {
+    root = env;
+  } else {
+    root = __FILE__;
+    root = root.substr(0, root.find_last_of('/') + 1) + "data";
+  }
+  return root + "/d3d7/" + name + ".ppm";
 }
 
 inline bool ReadPpm(const std::string& path, RgbImage* out) {
