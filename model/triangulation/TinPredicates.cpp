@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -209,14 +210,28 @@ double InCircleExactDifferences(double adx, double ady, double bdx, double bdy, 
 // one power of two spanning at most 30 bits: regular lattices and most points that started as
 // floats. Answers false when they are not.
 bool InCircleInteger(const double* d, double* sign) {
+  // Each difference as mantissa * 2^shift, read from its bits (subnormals go the long way).
+  int64_t mantissa[6];
+  int shift[6];
   int lowest = 1 << 20, highest = -(1 << 20);
   for (int i = 0; i < 6; ++i) {
-    if (d[i] == 0.0) continue;
-    int e;
-    const double m = std::frexp(d[i], &e);
-    const int64_t mantissa = static_cast<int64_t>(std::fabs(m) * 9007199254740992.0);  // 2^53
-    lowest = std::min(lowest, e - 53 + __builtin_ctzll(static_cast<uint64_t>(mantissa)));
-    highest = std::max(highest, e);
+    uint64_t bits;
+    std::memcpy(&bits, &d[i], sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    if (exponent == 0) {
+      if (fraction != 0) return false;
+      mantissa[i] = 0;
+      shift[i] = 0;
+      continue;
+    }
+    const uint64_t m = fraction | (uint64_t(1) << 52);
+    const int zeros = __builtin_ctzll(m);
+    shift[i] = exponent - 1075 + zeros;
+    const int64_t value = static_cast<int64_t>(m >> zeros);
+    mantissa[i] = (bits >> 63) ? -value : value;
+    lowest = std::min(lowest, shift[i]);
+    highest = std::max(highest, exponent - 1075 + 53);
   }
   if (highest < lowest) {
     *sign = 0.0;
@@ -224,7 +239,7 @@ bool InCircleInteger(const double* d, double* sign) {
   }
   if (highest - lowest > 30) return false;
   __int128 v[6];
-  for (int i = 0; i < 6; ++i) v[i] = static_cast<int64_t>(std::ldexp(d[i], -lowest));
+  for (int i = 0; i < 6; ++i) v[i] = mantissa[i] == 0 ? 0 : static_cast<__int128>(mantissa[i]) << (shift[i] - lowest);
   const __int128 alift = v[0] * v[0] + v[1] * v[1];
   const __int128 blift = v[2] * v[2] + v[3] * v[3];
   const __int128 clift = v[4] * v[4] + v[5] * v[5];
