@@ -206,7 +206,7 @@ BOOL CPoly::PrepareEdges() {
 }
 
 BOOL CPoly::Close(BOOL bThinPoints) {
-  if (!m_pointTable.empty()) Reopen();
+  // A closed (or loaded) outline has no points left to close; it stays as it is.
   if (m_buildList.GetSize() < 3) return FALSE;
   if (!m_bCrossingAllowed && WouldSelfCross(nullptr)) return FALSE;
   if (bThinPoints && !ThinPoints(kThinTolerance)) return FALSE;

@@ -165,6 +165,11 @@ TEST(PolyBuild, AddingToAClosedPolygonReopensIt) {
   ASSERT_TRUE(poly.Close(FALSE));
   EXPECT_FLOAT_EQ(poly.GetArea(), 10000.0f);
   EXPECT_TRUE(poly.IsInside(D3DVECTOR(10, 0, 90)));
+  // Closing again finds no open points and changes nothing.
+  EXPECT_FALSE(poly.Close(TRUE));
+  EXPECT_TRUE(poly.IsClosed());
+  EXPECT_FALSE(poly.IsThinned());
+  EXPECT_EQ(poly.GetPointCount(), 4);
 }
 
 TEST(PolyBuild, RemoveAllKeepsSettings) {
