@@ -2,7 +2,6 @@
 #include "shapes/CPoly.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "geometry/GeometryHelpers.h"
 #include "shapes/PolyMath.h"
@@ -85,15 +84,15 @@ BOOL CPoly::AddPoint(const TerrainVertex& point) {
 
 BOOL CPoly::AddPoint(float x, float y, float z, DWORD diffuse, float tu1, float tv1, float tu2,
                      float tv2) {
-  // The record's layout: x, y, z, the colour word, then two texture coordinate pairs.
-  static_assert(sizeof(TerrainVertex) == 32, "point records are 32 bytes");
-  const float xyz[3] = {x, y, z};
-  const float uv[4] = {tu1, tv1, tu2, tv2};
   TerrainVertex record;
-  unsigned char* pBytes = reinterpret_cast<unsigned char*>(&record);
-  std::memcpy(pBytes, xyz, sizeof xyz);
-  std::memcpy(pBytes + 12, &diffuse, sizeof diffuse);
-  std::memcpy(pBytes + 16, uv, sizeof uv);
+  record.x = x;
+  record.y = y;
+  record.z = z;
+  record.diffuse = diffuse;
+  record.tu = tu1;
+  record.tv = tv1;
+  record.tu2 = tu2;
+  record.tv2 = tv2;
   return AddPoint(record);
 }
 
