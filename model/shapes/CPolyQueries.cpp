@@ -146,15 +146,27 @@ BOOL CPoly::FindCrossing(TerrainVertex* pResult, const TerrainVertex& a, const T
   const float qo = rowsAreSlabs ? oz : ox;
   const int np = rowsAreSlabs ? m_nRows : m_nColumns;
   const int nq = rowsAreSlabs ? m_nColumns : m_nRows;
+  const int stepP = pd > 0.0f ? 1 : -1;
+  const int stepQ = qd > 0.0f ? 1 : -1;
   const auto clampP = [np](int v) { return std::clamp(v, -2, np); };
   const auto clampQ = [nq](int v) { return std::clamp(v, -2, nq); };
-  const auto visitPQ = [&](int p, int q) { return rowsAreSlabs ? visit(p, q) : visit(q, p); };
+  // An edge listed in an early cell may cross the line far beyond it, past nearer crossings
+  // in cells still to come. Every crossing lies in a cell of the walk, so the walk ends once
+  // it has reached the cell of the best crossing so far, not at the first cell that gives one.
+  const auto reachedResult = [&](int p, int q) {
+    const int rp = clampP(CellIndexTrunc(((rowsAreSlabs ? result.x : result.z) - po) / cs));
+    const int rq = clampQ(CellIndexTrunc(((rowsAreSlabs ? result.z : result.x) - qo) / cs));
+    if ((p - rp) * stepP > 0) return true;
+    return p == rp && (q - rq) * stepQ >= 0;
+  };
+  const auto visitPQ = [&](int p, int q) {
+    const bool any = rowsAreSlabs ? visit(p, q) : visit(q, p);
+    return any && reachedResult(p, q);
+  };
   const int sp = clampP(CellIndexTrunc(((rowsAreSlabs ? sx : sz) - po) / cs));
   const int sq = clampQ(CellIndexTrunc(((rowsAreSlabs ? sz : sx) - qo) / cs));
   const int ep = clampP(CellIndexTrunc(((rowsAreSlabs ? ex : ez) - po) / cs));
   const int eq = clampQ(CellIndexTrunc(((rowsAreSlabs ? ez : ex) - qo) / cs));
-  const int stepP = pd > 0.0f ? 1 : -1;
-  const int stepQ = qd > 0.0f ? 1 : -1;
   // The secondary index where the line meets the boundary of slab `edge` (its lower side).
   const auto qAtBoundary = [&](int edge) {
     const float boundary = po + static_cast<float>(edge) * cs;

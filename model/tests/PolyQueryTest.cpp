@@ -80,6 +80,20 @@ TEST(PolyCrossing, HeightAlongTheEdge) {
   EXPECT_FLOAT_EQ(hit.y, 10 * 59.5f / 100);  // by x along a flat edge
 }
 
+TEST(PolyCrossing, NearerCrossingBeyondTheFirstCellThatGivesOne) {
+  // The long edge from (800, 499) to (100, 502) runs just above the line z = 500 and is listed
+  // in the first boundary cell that the walk meets, but it crosses the line only near x = 567;
+  // the notch whose tip reaches z = 500.3 at x = 400 crosses it first.
+  CPoly poly(TRUE, FALSE, TRUE, FALSE, TRUE);
+  FillClosed(poly, {{0, 0}, {390, 0}, {400, 500.3}, {410, 0}, {1000, 0}, {1000, 499}, {800, 499}, {100, 502},
+                    {100, 1000}, {0, 1000}});
+  ASSERT_TRUE(poly.IsClosed());
+  TerrainVertex hit{};
+  ASSERT_TRUE(poly.FindCrossing(&hit, At(50, 500), At(950, 500), TRUE));
+  EXPECT_NEAR(hit.x, 400.5f, 0.1f);
+  EXPECT_FLOAT_EQ(hit.z, 499.5f);
+}
+
 // The exact first crossing of segment s-e with the outline, in double precision.
 std::optional<XZ> ExactFirstCrossing(const Outline& poly, XZ s, XZ e) {
   std::optional<XZ> best;
