@@ -92,14 +92,26 @@ void BM_BoostWithin(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kProbes);
 }
 
+// Building (with the self-crossing check on every point) and closing, for scale.
+void BM_PolyClose(benchmark::State& state) {
+  const auto outline = Outline(int(state.range(0)));
+  for (auto _ : state) {
+    CPoly poly(TRUE, FALSE, TRUE, FALSE, TRUE);
+    for (const auto& [x, z] : outline) poly.AddPoint(D3DVECTOR(float(x), 0.0f, float(z)));
+    benchmark::DoNotOptimize(poly.Close(FALSE));
+  }
+}
+
 BENCHMARK(BM_PolyIsInside)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PolyClose)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostWithin)->Arg(1000)->Arg(10000);
 
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
+// Keeps each run's CPU time per iteration (steadier than wall time on a shared machine), so
+// that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
