@@ -338,6 +338,24 @@ TEST_F(PolyArchive, StoredIndicesBeyondTheirTablesAreHarmless) {
   b.z = 50;
   poly.FindCrossing(&hit, a, b, TRUE);
   EXPECT_TRUE(poly.IsInside(D3DVECTOR(50, 0, 50)));
+
+  // An older file with undefined and huge numbers: the grid rebuilt from them is skipped or
+  // bounded, and the queries answer without undefined conversions.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const float bad : {nan, 3e38f, -3e38f}) {
+    g_fCourseFileVersion = 1.05f;
+    Writer old;
+    old.flags(1, 0, 0, 1, 1, 0).f32(-1).f32(1).points({{0, 0, 0, 0}, {bad, 0, 0, 0}, {100, 0, bad, 0}, {0, 0, 100, 0}});
+    old.f32(2).i32(0).i32(0).rect(0, bad, bad, 0).i32(0);
+    CPoly loaded;
+    EXPECT_EQ(Load(loaded, old.b), 0u);
+    loaded.IsInside(D3DVECTOR(50, 0, 50));
+    loaded.FindCrossing(&hit, a, b, TRUE);
+    loaded.FindCrossing(&hit, a, b, FALSE);
+    loaded.DistanceToOutline(D3DVECTOR(5, 0, 5));
+    D3DVECTOR centre;
+    loaded.FindCentrePoint(&centre);
+  }
 }
 
 }  // namespace
