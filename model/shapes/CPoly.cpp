@@ -1,6 +1,7 @@
 // Building, closing, copying and emptying of the polygon.
 #include "shapes/CPoly.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/GeometryHelpers.h"
@@ -116,18 +117,52 @@ BOOL CPoly::WouldSelfCross(const TerrainVertex* pCandidate) const {
   const TerrainVertex* pLast = BuildPoint(n - 1);
   const TerrainVertex* pNext = pCandidate != nullptr ? pCandidate : BuildPoint(0);
   const int first = pCandidate != nullptr ? 1 : 2;
-  for (int i = first; i <= n - 2; ++i) {
+
+  // Boxes of the runs of edges (i - 1 to i for i - 1 in [c * kBoxRun, (c + 1) * kBoxRun)) whose
+  // points all exist; the build list only grows between the times the boxes are dropped.
+  while (static_cast<int>(m_buildRunBoxes.size() + 1) * kBoxRun <= n - 1) {
+    const int from = static_cast<int>(m_buildRunBoxes.size()) * kBoxRun;
+    EdgeRunBox box{BuildPoint(from)->x, BuildPoint(from)->x, BuildPoint(from)->z, BuildPoint(from)->z};
+    for (int k = from + 1; k <= from + kBoxRun; ++k) {
+      const TerrainVertex* p = BuildPoint(k);
+      box.minX = std::min(box.minX, p->x);
+      box.maxX = std::max(box.maxX, p->x);
+      box.minZ = std::min(box.minZ, p->z);
+      box.maxZ = std::max(box.maxZ, p->z);
+    }
+    m_buildRunBoxes.push_back(box);
+  }
+  // A run whose box lies more than an inch from the segment's box holds no edge that the
+  // intersection rule (box slack 0.01) could accept.
+  constexpr float kRunSlack = 1.0f;
+  const float segMinX = std::min(pLast->x, pNext->x);
+  const float segMaxX = std::max(pLast->x, pNext->x);
+  const float segMinZ = std::min(pLast->z, pNext->z);
+  const float segMaxZ = std::max(pLast->z, pNext->z);
+
+  for (int i = first; i <= n - 2;) {
+    const size_t run = static_cast<size_t>((i - 1) / kBoxRun);
+    if ((i - 1) % kBoxRun == 0 && run < m_buildRunBoxes.size()) {
+      const EdgeRunBox& box = m_buildRunBoxes[run];
+      if (box.maxX < segMinX - kRunSlack || box.minX > segMaxX + kRunSlack || box.maxZ < segMinZ - kRunSlack ||
+          box.minZ > segMaxZ + kRunSlack) {
+        i += kBoxRun;
+        continue;
+      }
+    }
     const TerrainVertex* p0 = BuildPoint(i - 1);
     const TerrainVertex* p1 = BuildPoint(i);
     if (SegmentsIntersect(pLast->x, pLast->z, pNext->x, pNext->z, p0->x, p0->z, p1->x, p1->z,
                           kCrossTolerance)) {
       return TRUE;
     }
+    ++i;
   }
   return FALSE;
 }
 
 void CPoly::RemoveBuildPoint(int k) {
+  m_buildRunBoxes.clear();
   FreeRecord(BuildPoint(k));
   m_buildList.RemoveAt(k);
   m_nPoints = m_buildList.GetSize();
@@ -215,6 +250,7 @@ BOOL CPoly::Close(BOOL bThinPoints) {
   m_pointTable.resize(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) m_pointTable[static_cast<size_t>(k)] = BuildPoint(k);
   m_buildList.RemoveAll();
+  m_buildRunBoxes.clear();
   m_buildList.SetSize(0, 200);
   m_nPoints = n;
 
@@ -245,6 +281,7 @@ void CPoly::RemoveAll() {
   m_pointTable.clear();
   m_pointTable.shrink_to_fit();
   m_buildList.RemoveAll();
+  m_buildRunBoxes.clear();
   m_buildList.SetSize(0, 200);
   m_madeRecords.clear();
   m_edgeFactors.clear();

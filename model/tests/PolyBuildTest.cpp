@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "PolyTestUtil.h"
+#include "geometry/GeometryHelpers.h"
 
 namespace {
 
@@ -33,6 +35,69 @@ TEST(PolyBuild, SelfCrossingRule) {
     CPoly lax(TRUE, TRUE, TRUE, FALSE, TRUE);
     ASSERT_TRUE(AddAll(lax, c.before));
     EXPECT_TRUE(lax.AddPoint(D3DVECTOR(float(c.candidate.first), 0, float(c.candidate.second))));
+  }
+}
+
+TEST(PolyBuild, SelfCrossingOnLongOutlines) {
+  // A 400-point wavy open outline and random candidates: the answer must be that of the rule
+  // applied to every earlier edge.
+  std::mt19937 rng(5);
+  CPoly poly(TRUE, FALSE, TRUE, FALSE, TRUE);
+  Outline points;
+  for (int k = 0; k < 400; ++k) {
+    const double t = 1.9 * M_PI * k / 400;
+    const double r = 1000 * (1 + 0.3 * std::sin(5 * t));
+    points.emplace_back(r * std::cos(t), r * std::sin(t));
+  }
+  ASSERT_TRUE(AddAll(poly, points));
+  std::uniform_real_distribution<double> u(-1400, 1400);
+  int refused = 0;
+  for (int k = 0; k < 3000; ++k) {
+    TerrainVertex candidate{};
+    candidate.x = float(u(rng));
+    candidate.z = float(u(rng));
+    const TerrainVertex* last = poly.GetPoint(399);
+    bool expected = false;
+    for (int i = 1; i <= 398 && !expected; ++i) {
+      const TerrainVertex* a = poly.GetPoint(i - 1);
+      const TerrainVertex* b = poly.GetPoint(i);
+      expected = SegmentsIntersect(last->x, last->z, candidate.x, candidate.z, a->x, a->z, b->x, b->z, 0.01f);
+    }
+    ASSERT_EQ(bool(poly.WouldSelfCross(&candidate)), expected) << candidate.x << "," << candidate.z;
+    refused += expected ? 1 : 0;
+  }
+  EXPECT_GT(refused, 300);
+  EXPECT_LT(refused, 2700);
+  // Closing with thinning drops points; adding one more reopens the outline, and the answers
+  // still follow the rule over the points that remain.
+  CPoly reopened(TRUE, FALSE, TRUE, FALSE, TRUE);
+  Outline dense;
+  for (int k = 0; k < 400; ++k) {
+    const double t = 2 * M_PI * k / 400;
+    const double x = 1000 * std::cos(t);
+    const double z = 1000 * std::sin(t);
+    dense.emplace_back(x, z);
+    if (k % 7 == 0) dense.emplace_back(x - 1, z);  // too close: thinned away
+  }
+  ASSERT_TRUE(AddAll(reopened, dense));
+  ASSERT_TRUE(reopened.Close(TRUE));
+  const int kept = reopened.GetPointCount();
+  ASSERT_EQ(kept, 400);
+  ASSERT_TRUE(reopened.AddPoint(D3DVECTOR(0, 0, 0)));
+  ASSERT_EQ(reopened.GetPointCount(), kept + 1);
+  for (int k = 0; k < 1000; ++k) {
+    TerrainVertex candidate{};
+    candidate.x = float(u(rng));
+    candidate.z = float(u(rng));
+    const int n = reopened.GetPointCount();
+    const TerrainVertex* last = reopened.GetPoint(n - 1);
+    bool expected = false;
+    for (int i = 1; i <= n - 2 && !expected; ++i) {
+      const TerrainVertex* a = reopened.GetPoint(i - 1);
+      const TerrainVertex* b = reopened.GetPoint(i);
+      expected = SegmentsIntersect(last->x, last->z, candidate.x, candidate.z, a->x, a->z, b->x, b->z, 0.01f);
+    }
+    ASSERT_EQ(bool(reopened.WouldSelfCross(&candidate)), expected);
   }
 }
 
