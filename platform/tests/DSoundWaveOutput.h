@@ -1,0 +1,147 @@
+// Test support: runs sound code in a child process whose OpenAL writes its mix into a WAV
+// file instead of a sound card, and reads that file back for analysis.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace sound_test {
+
+struct Capture {
+  int rate = 0;
+  int channels = 0;
+  std::vector<int16_t> left;
+  std::vector<int16_t> right;
+};
+
+inline std::string TempPath(const std::string& name) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string base = dir && *dir ? dir : "/tmp";
+  return base + "/" + name + "-" + std::to_string(::getpid());
+}
+
+// Runs body in a child whose OpenAL output goes to wavPath (or to no device at all when
+// wavPath is empty). Returns the child's exit code, or -1 when it died.
+inline int RunWithWaveOutput(const std::string& wavPath, const std::function<int()>& body) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const std::string conf = TempPath("alsoft") + "-" + std::to_string(::getpid()) + ".conf";
+    {
+      std::ofstream out(conf);
+      out << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
+             "hrtf = false\nstereo-mode = speakers\n[wave]\nfile = "
+          << wavPath << "\n";
+    }
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    int code = body();
+    std::remove(conf.c_str());
+    std::fflush(nullptr);
+    ::_exit(code);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Reads 16-bit PCM output of one or two channels.
+inline bool ReadCapture(const std::string& path, Capture* out) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
+    return false;
+  }
+  size_t pos = 12;
+  int bits = 0;
+  while (pos + 8 <= d.size()) {
+    uint32_t size = Le32(&d[pos + 4]);
+    if (std::memcmp(&d[pos], "fmt ", 4) == 0 && pos + 24 <= d.size()) {
+      out->channels = d[pos + 10] | (d[pos + 11] << 8);
+      out->rate = static_cast<int>(Le32(&d[pos + 12]));
+      bits = d[pos + 22] | (d[pos + 23] << 8);
+    } else if (std::memcmp(&d[pos], "data", 4) == 0) {
+      size_t start = pos + 8;
+      size_t end = (size == 0 || start + size > d.size()) ? d.size() : start + size;
+      if (bits != 16 || out->channels < 1 || out->channels > 2) return false;
+      for (size_t i = start; i + 2 * out->channels <= end; i += 2 * out->channels) {
+        out->left.push_back(static_cast<int16_t>(d[i] | (d[i + 1] << 8)));
+        out->right.push_back(out->channels == 2 ? static_cast<int16_t>(d[i + 2] | (d[i + 3] << 8))
+                                                : out->left.back());
+      }
+      return true;
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+// First and one-past-last sample whose level is above the threshold on either channel.
+inline void AudibleSpan(const Capture& c, int threshold, size_t* first, size_t* last) {
+  *first = *last = 0;
+  bool found = false;
+  for (size_t i = 0; i < c.left.size(); ++i) {
+    if (std::abs(c.left[i]) > threshold || std::abs(c.right[i]) > threshold) {
+      if (!found) *first = i;
+      found = true;
+      *last = i + 1;
+    }
+  }
+}
+
+inline double Rms(const std::vector<int16_t>& s, size_t first, size_t last) {
+  double sum = 0;
+  for (size_t i = first; i < last; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
+}
+
+// Upward zero crossings per second between first and last.
+inline double ZeroCrossingRate(const std::vector<int16_t>& s, size_t first, size_t last, int rate) {
+  size_t crossings = 0;
+  for (size_t i = first + 1; i < last; ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
+  }
+  return last > first ? crossings * static_cast<double>(rate) / static_cast<double>(last - first) : 0.0;
+}
+
+// The longest run of near-silent samples strictly inside [first, last); a sine crosses
+// zero briefly, so a run longer than a few samples is a gap.
+inline size_t LongestQuietRun(const std::vector<int16_t>& s, size_t first, size_t last, int threshold) {
+  size_t best = 0, run = 0;
+  for (size_t i = first; i < last; ++i) {
+    if (std::abs(s[i]) <= threshold) {
+      best = std::max(best, ++run);
+    } else {
+      run = 0;
+    }
+  }
+  return best;
+}
+
+// A 16-bit mono sine.
+inline std::vector<int16_t> Sine(double hz, int rate, size_t frames, double amplitude, double phase = 0) {
+  std::vector<int16_t> s(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    s[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(phase + 2 * M_PI * hz * i / rate)));
+  }
+  return s;
+}
+
+}  // namespace sound_test
