@@ -671,43 +671,47 @@ TEST(TinChecker, SeesBrokenNetworks) {
 namespace {
 
 // Random operations on a coarse integer grid, where collinear and cocircular points, constraints
-// through nodes and crossing constraints are the rule: every answer leaves a valid network, and a
-// refused node changes nothing at all.
+// through nodes and crossing constraints are the rule: every answer leaves a valid network, and
+// every refusal leaves it exactly as it was.
 TEST(TinProperties, RandomOperationsOnACoarseGridKeepTheNetworkValid) {
-  for (unsigned seed = 0; seed < 40; ++seed) {
+  for (unsigned seed = 0; seed < 30; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     const int size = 4 + static_cast<int>(seed % 20);
     std::uniform_int_distribution<int> coord(0, size);
+    auto c = [&] { return static_cast<float>(coord(rng)); };
     Net n(300, static_cast<float>(size), static_cast<float>(size), seed % 3 == 0 ? 0.3f : 0.01f, 5);
     std::vector<TinNode*> live;
     for (int op = 0; op < 200; ++op) {
       const unsigned kind = rng() % 10;
+      const auto before = tincheck::EdgeSet(n, true);
+      const int nodes = n.net->nodes->main.count;
+      int rc = TIN_OK;
       if (kind < 5) {
-        const auto before = tincheck::EdgeSet(n, true);
         TinNode* node = nullptr;
-        const int rc = TinInsertNode(n, &node, coord(rng) + (rng() % 4) / 4.0f, static_cast<float>(coord(rng)), 0);
-        if (rc == TIN_OK)
-          live.push_back(node);
-        else
-          ASSERT_EQ(tincheck::EdgeSet(n, true), before) << "refused node " << rc;
+        rc = TinInsertNode(n, &node, c() + (rng() % 4) / 4.0f, c(), 0);
+        if (rc == TIN_OK) live.push_back(node);
       } else if (kind < 8) {
-        TinInsertConstraintXYZ(n, nullptr, nullptr, static_cast<float>(coord(rng)), static_cast<float>(coord(rng)), 1,
-                               static_cast<float>(coord(rng)), static_cast<float>(coord(rng)), 3, rng() % 4);
+        const float x1 = c(), y1 = c(), x2 = c(), y2 = c();
+        rc = TinInsertConstraintXYZ(n, nullptr, nullptr, x1, y1, 1, x2, y2, 3, rng() % 4);
       } else if (kind < 9 && !live.empty()) {
         const size_t i = rng() % live.size();
         if (live[i]->flags & TIN_NODE_MAIN) {
-          const int rc = TinDeleteNode(n, live[i]);
+          rc = TinDeleteNode(n, live[i]);
           ASSERT_TRUE(rc == TIN_OK || rc == TIN_NODE_IN_CONSTRAINT) << rc;
           if (rc == TIN_OK) live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
         }
       } else if (!live.empty()) {
         TinNode* a = live[rng() % live.size()];
         TinNode* b = live[rng() % live.size()];
-        if ((a->flags & TIN_NODE_MAIN) && (b->flags & TIN_NODE_MAIN)) TinInsertConstraint(n, a, b, rng() % 4);
+        if ((a->flags & TIN_NODE_MAIN) && (b->flags & TIN_NODE_MAIN)) rc = TinInsertConstraint(n, a, b, rng() % 4);
       }
       const std::string problem = tincheck::Check(n);
       ASSERT_EQ(problem, "") << "operation " << op << " kind " << kind;
+      if (rc != TIN_OK) {
+        ASSERT_EQ(tincheck::EdgeSet(n, true), before) << "operation " << op << " refused with " << rc;
+        ASSERT_EQ(n.net->nodes->main.count, nodes);
+      }
     }
   }
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -705,7 +706,9 @@ int SplitInsert(TinNetwork* net, TinTriangle* t, TinNode* p) {
 
 }  // namespace
 
-int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref) {
+int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref,
+               TinInsertionJournal* journal) {
+  if (journal) journal->valid = false;
   const float x = value ? value[0] : *ref[0];
   const float y = value ? value[1] : *ref[1];
   if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
@@ -821,6 +824,37 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
       return rc;
     }
   } else {
+    if (journal) {
+      try {
+        journal->saved.resize(k);
+      } catch (const std::bad_alloc&) {
+        ClearWorking(cavity);
+        ReleaseNode(net, p);
+        RaiseOutOfMemory();
+      }
+      for (size_t j = 0; j < k; ++j) {
+        TinTriangle* c = cavity[j];
+        TinInsertionJournal::Saved& saved = journal->saved[j];
+        saved.user = c->user;
+        saved.constraints = c->constraints;
+        saved.mark = c->mark;
+        saved.flags = c->flags & TIN_TRI_TO_HEAD;
+        for (int e = 0; e < 3; ++e) {
+          saved.node[e] = c->node[e];
+          saved.inner[e] = -1;
+        }
+        c->user = static_cast<int32_t>(j);  // the record is freed below
+      }
+      for (size_t j = 0; j < k; ++j)
+        for (int e = 0; e < 3; ++e) {
+          const TinTriangle* nb = cavity[j]->neighbour[e];
+          if (nb && (nb->flags & TIN_TRI_WORKING) && !(cavity[j]->constraints & EdgeBit(e)))
+            journal->saved[j].inner[e] = nb->user;
+        }
+      journal->node = p;
+      journal->altitudeMin = net->altitudeMin;
+      journal->altitudeMax = net->altitudeMax;
+    }
     for (TinBoundaryEdge& b : boundary) {
       TinTriangle* f = MakeTriangle(net, b.u, b.v, p);
       f->mark = b.mark;
@@ -828,6 +862,10 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
       f->neighbour[0] = b.outer;
       ReplaceNeighbour(b.outer, b.old, f);
       b.old = f;
+    }
+    if (journal) {
+      journal->fanCount = boundary.size();
+      journal->valid = true;
     }
     for (const TinBoundaryEdge& b : boundary) b.u->triangle = b.old;
     for (const TinBoundaryEdge& b : boundary) {
@@ -844,6 +882,68 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
   net->altitudeMax = std::max(net->altitudeMax, altitude);
   if (out) *out = p;
   return TIN_OK;
+}
+
+bool UndoInsertion(TinNetwork* net, TinInsertionJournal& journal) {
+  if (!journal.valid) return false;
+  journal.valid = false;
+  // Records may have been reused by later insertions that were taken back already, so the
+  // triangles are found again by their corners.
+  std::vector<TinTriangle*>& fans = net->scratch->stack;
+  if (!Star(net, journal.node, fans) || fans.size() != journal.fanCount) return false;
+  // The slot in the outer triangle is noted now: the fan records are reused below.
+  struct Link {
+    TinTriangle* outer;
+    int slot;
+  };
+  std::vector<std::array<Link, 3>> links(journal.saved.size());
+  for (size_t j = 0; j < journal.saved.size(); ++j) {
+    const TinInsertionJournal::Saved& saved = journal.saved[j];
+    for (int e = 0; e < 3; ++e) {
+      links[j][e] = {nullptr, -1};
+      if (saved.inner[e] >= 0) continue;
+      TinNode* u = saved.node[e];
+      TinNode* v = saved.node[Next(e)];
+      TinTriangle* fan;
+      int i;
+      if (!FindEdge(net, u, v, &fan, &i) || IndexOf(fan, journal.node) < 0) return false;
+      TinTriangle* outer = fan->neighbour[i];
+      const int slot = outer ? NeighbourIndex(outer, fan) : -1;
+      if (outer && slot < 0) return false;
+      links[j][e] = {outer, slot};
+    }
+  }
+  for (TinTriangle* f : fans) FreeTriangle(net, f);
+  fans.clear();
+  std::vector<TinTriangle*>& made = net->scratch->triangles;
+  made.clear();
+  for (const TinInsertionJournal::Saved& saved : journal.saved) {
+    TinTriangle* t = MakeTriangle(net, saved.node[0], saved.node[1], saved.node[2]);
+    t->constraints = saved.constraints;
+    t->mark = saved.mark;
+    t->user = saved.user;
+    t->flags |= saved.flags;
+    made.push_back(t);
+  }
+  for (size_t j = 0; j < made.size(); ++j) {
+    const TinInsertionJournal::Saved& saved = journal.saved[j];
+    for (int e = 0; e < 3; ++e) {
+      if (saved.inner[e] >= 0) {
+        made[j]->neighbour[e] = made[static_cast<size_t>(saved.inner[e])];
+      } else {
+        made[j]->neighbour[e] = links[j][e].outer;
+        if (links[j][e].outer) links[j][e].outer->neighbour[links[j][e].slot] = made[j];
+      }
+    }
+  }
+  for (TinTriangle* t : made)
+    for (TinNode* c : t->node) c->triangle = t;
+  made.clear();
+  journal.node->triangle = nullptr;
+  ReleaseNode(net, journal.node);
+  net->altitudeMin = journal.altitudeMin;
+  net->altitudeMax = journal.altitudeMax;
+  return true;
 }
 
 }  // namespace tin

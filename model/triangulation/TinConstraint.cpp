@@ -76,8 +76,9 @@ void ClearConstraint(TinTriangle* t, int i) {
 constexpr int kNodeOnSegment = -1;
 
 // Makes a-b an edge of the network and marks it as a constraint. Answers kNodeOnSegment with
-// *on set when a node lies on the way.
-int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on) {
+// *on set when a node lies on the way. A dry run only walks: it answers what the insertion would
+// meet before anything is flipped.
+int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on, bool dryRun) {
   TinScratch* s = net->scratch;
   std::vector<TinTriangle*>& star = s->stack;
   std::vector<TinTriangle*>& working = s->triangles;
@@ -98,7 +99,7 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on) {
     const int i = IndexOf(t, a);
     if (t->node[Next(i)] == b) {
       if (t->constraints & EdgeBit(i)) return TIN_CONSTRAINT_EXISTS;
-      SetConstraint(t, i);
+      if (!dryRun) SetConstraint(t, i);
       return TIN_OK;
     }
   }
@@ -185,6 +186,10 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on) {
       }
       cur = next;
       edge = exit;
+    }
+    if (dryRun) {
+      ClearAll(working);
+      return TIN_OK;
     }
 
     // Flip the crossed edges away; an edge whose quadrilateral is not convex waits its turn.
@@ -281,9 +286,39 @@ void UndoConstraints(TinNetwork* net, std::vector<TinEdge>& done) {
   Lawson(net, queue, false);
 }
 
-int InsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
+// Walks every part of the constraint as the insertion will, without changing anything, so that
+// the usual refusals (crossing, node on the way, already there) leave the network untouched.
+int PlanConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
+  std::vector<Segment> pending{{a, b}};
+  const int limit = net->nodes->main.count + 8;
+  int splits = 0;
+  while (!pending.empty()) {
+    const Segment seg = pending.back();
+    pending.pop_back();
+    TinNode* on = nullptr;
+    const int r = RecoverEdge(net, seg.a, seg.b, &on, true);
+    if (r == TIN_OK) continue;
+    if (r == TIN_CONSTRAINT_EXISTS) {
+      if (splits == 0) return r;
+      continue;
+    }
+    if (r != kNodeOnSegment) return r;
+    if (!(flags & TIN_SPLIT_AT_NODES)) return TIN_NODE_ON_CONSTRAINT;
+    if (++splits > limit) return TIN_CONSTRAINT_FAILED;
+    pending.push_back({on, seg.b});
+    pending.push_back({seg.a, on});
+  }
+  return TIN_OK;
+}
+
+int InsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags, bool* changed) {
   TinTrianglePool* pool = net->triangles;
   const int32_t savedStamp = pool->operationStamp;
+  if (int rc = PlanConstraint(net, a, b, flags)) {
+    pool->operationStamp = savedStamp;
+    return rc;
+  }
+  if (changed) *changed = true;
   std::vector<TinEdge>& done = net->scratch->done;
   done.clear();
   std::vector<Segment> pending{{a, b}};
@@ -299,7 +334,7 @@ int InsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
       break;
     }
     TinNode* on = nullptr;
-    const int r = RecoverEdge(net, seg.a, seg.b, &on);
+    const int r = RecoverEdge(net, seg.a, seg.b, &on, false);
     if (r == TIN_OK) {
       done.emplace_back(seg.a, seg.b);
       ++seg.a->constraintCount;
@@ -453,7 +488,7 @@ int TinInsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags)
   if (a == b) return TIN_CONSTRAINT_ENDS_IDENTICAL;
   if (!ValidNode(a) || !ValidNode(b)) return TIN_NODE_DOES_NOT_EXIST;
   if (int rc = CheckChange(net)) return rc;
-  return InsertConstraint(net, a, b, flags);
+  return InsertConstraint(net, a, b, flags, nullptr);
 }
 
 int TinInsertConstraintXYZ(TinNetwork* net, TinNode** outA, TinNode** outB, float x1, float y1,
@@ -468,25 +503,35 @@ int TinInsertConstraintXYZ(TinNetwork* net, TinNode** outA, TinNode** outB, floa
   const float p2[3] = {x2, y2, altitude2};
   TinNode* a = nullptr;
   TinNode* b = nullptr;
-  const int ra = InsertNode(net, &a, p1, nullptr);
+  // New ends are taken back exactly when nothing else changed since; otherwise deleted.
+  TinInsertionJournal journalA, journalB;
+  auto dropA = [&] {
+    if (!UndoInsertion(net, journalA)) DeleteNode(net, a);
+  };
+  const int ra = InsertNode(net, &a, p1, nullptr, &journalA);
   if (ra != TIN_OK && ra != TIN_NODE_EXISTS) return TIN_CONSTRAINT_END_FAILED;
   const bool newA = ra == TIN_OK;
   if (newA) a->flags |= TIN_NODE_CONSTRAINT_END;
-  const int rb = InsertNode(net, &b, p2, nullptr);
+  const int rb = InsertNode(net, &b, p2, nullptr, &journalB);
   if (rb != TIN_OK && rb != TIN_NODE_EXISTS) {
-    if (newA) DeleteNode(net, a);
+    if (newA) dropA();
     return TIN_CONSTRAINT_END_FAILED;
   }
   const bool newB = rb == TIN_OK;
   if (newB) b->flags |= TIN_NODE_CONSTRAINT_END;
   if (a == b) {
-    if (newA) DeleteNode(net, a);
+    if (newA) dropA();
     return TIN_CONSTRAINT_ENDS_IDENTICAL;
   }
-  const int rc = InsertConstraint(net, a, b, flags);
+  bool changed = false;
+  const int rc = InsertConstraint(net, a, b, flags, &changed);
   if (rc != TIN_OK) {
-    if (newB) DeleteNode(net, b);
-    if (newA) DeleteNode(net, a);
+    if (changed) journalA.valid = journalB.valid = false;
+    if (newB && !UndoInsertion(net, journalB)) {
+      journalA.valid = false;
+      DeleteNode(net, b);
+    }
+    if (newA) dropA();
     return rc;
   }
   if (flags & TIN_SET_ALTITUDES) {

@@ -17,6 +17,24 @@ struct TinBoundaryEdge {
   uint8_t mark;
 };
 
+// What a node insertion replaced, so that it can be taken back exactly (in reverse order of the
+// insertions, before anything else changes).
+struct TinInsertionJournal {
+  struct Saved {
+    TinNode* node[3];
+    int inner[3];  // index of the neighbour inside the cavity, or -1 on its boundary
+    int32_t user;
+    uint8_t constraints;
+    uint8_t mark;
+    uint8_t flags;
+  };
+  bool valid = false;
+  TinNode* node = nullptr;
+  float altitudeMin = 0, altitudeMax = 0;
+  std::vector<Saved> saved;
+  size_t fanCount = 0;
+};
+
 using TinEdge = std::pair<TinNode*, TinNode*>;
 
 struct TinScratch {
@@ -91,7 +109,10 @@ TinTriangle* Locate(TinNetwork* net, double x, double y);
 int CheckNetwork(const TinNetwork* net);
 int CheckChange(const TinNetwork* net);
 void ReleaseNode(TinNetwork* net, TinNode* n);
-int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref);
+int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref,
+               TinInsertionJournal* journal = nullptr);
+// Takes back a journaled insertion; false when it cannot be (the caller deletes the node).
+bool UndoInsertion(TinNetwork* net, TinInsertionJournal& journal);
 // Work arrays that cannot grow raise the framework's memory exception.
 [[noreturn]] void RaiseOutOfMemory();
 
