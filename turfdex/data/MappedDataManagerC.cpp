@@ -1,0 +1,291 @@
+#include "data/MappedDataManagerC.h"
+
+#include <cstring>
+
+#include "Language.h"
+#include "win32/FileApi.h"
+#include "win32/FileMapping.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+constexpr UINT kDiskReadFailedText = 24951;
+constexpr UINT kProductCaption = 24000;
+
+}  // namespace
+
+// ---- the file ----
+
+bool ContainerFile::Create(const char* path, bool writeMode) {
+  Close();
+  const DWORD access = GENERIC_READ | (writeMode ? GENERIC_WRITE : 0);
+  HANDLE file = ::CreateFile(path, access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  m_file = file;
+  m_path = path;
+  m_writeMode = writeMode;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) {
+    Close();
+    return false;
+  }
+  m_size = ULONGLONG(size.QuadPart);
+  if (m_size > 0) {
+    m_mapping = ::CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (m_mapping != nullptr) {
+      m_view = static_cast<BYTE*>(::MapViewOfFile(m_mapping, FILE_MAP_READ, 0, 0, 0));
+    }
+  }
+  return true;
+}
+
+void ContainerFile::Close() {
+  if (m_view != nullptr) {
+    ::UnmapViewOfFile(m_view);
+    m_view = nullptr;
+  }
+  if (m_mapping != nullptr) {
+    ::CloseHandle(m_mapping);
+    m_mapping = nullptr;
+  }
+  if (m_file != nullptr) {
+    ::CloseHandle(m_file);
+    m_file = nullptr;
+  }
+  m_size = 0;
+  m_writeMode = false;
+}
+
+bool ContainerFile::Seek(ULONGLONG offset) {
+  if (m_file == nullptr) {
+    return false;
+  }
+  LARGE_INTEGER to{};
+  to.QuadPart = LONGLONG(offset);
+  return ::SetFilePointerEx(m_file, to, nullptr, FILE_BEGIN) != 0;
+}
+
+DWORD ContainerFile::Read(void* buffer, DWORD count) {
+  DWORD read = 0;
+  if (m_file == nullptr || !::ReadFile(m_file, buffer, count, &read, nullptr)) {
+    return 0;
+  }
+  return read;
+}
+
+BYTE* ContainerFile::GetPointer(ULONGLONG offset, ULONGLONG size) const {
+  if (m_view == nullptr || offset > m_size || size > m_size - offset) {
+    return nullptr;
+  }
+  return m_view + offset;
+}
+
+UINT ContainerFile::GetDriveType() const {
+  // Containers are local files here; no drive is a removable disc.
+  return m_path.empty() ? DRIVE_UNKNOWN : DRIVE_FIXED;
+}
+
+// ---- blocks ----
+
+MappedDataManagerC::~MappedDataManagerC() { ReleaseBlocks(); }
+
+bool MappedDataManagerC::Init(const char* path, const char* secondPath) {
+  if (path == nullptr || ::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
+    SetError("the file does not exist");
+    return false;
+  }
+  if (!m_file.Create(path, m_mapped == 0)) {
+    SetError("the file cannot be opened");
+    return false;
+  }
+  m_cdFlag = (secondPath != nullptr && *secondPath != 0 && m_file.GetDriveType() == DRIVE_CDROM) ? 1 : 0;
+  return true;
+}
+
+bool MappedDataManagerC::ReadBlock(DWORD offset, DWORD size, BYTE* destination) {
+  return m_file.Seek(offset) && m_file.Read(destination, size) == size;
+}
+
+BYTE* MappedDataManagerC::BlockOf(const tagDescriptor* descriptor) const {
+  if (descriptor == nullptr || !descriptor->IsInRam()) {
+    return nullptr;
+  }
+  auto it = m_blocks.find(descriptor);
+  return it == m_blocks.end() ? nullptr : it->second;
+}
+
+bool MappedDataManagerC::LoadMemObject(tagDescriptor* descriptor) {
+  if (descriptor == nullptr || descriptor->IsInRam()) {
+    return false;
+  }
+  // A block flagged as kept elsewhere has nothing of this file to give: treat it as absent
+  // rather than use whatever the stored field holds.
+  if (descriptor->IsOnHD()) {
+    SetError("the block is not kept in this file");
+    return false;
+  }
+  if (ULONGLONG(descriptor->location) + descriptor->size > m_file.Size()) {
+    SetError("a block lies outside the file");
+    return false;
+  }
+  BYTE* block = nullptr;
+  if (m_mapped == 0) {
+    if (descriptor->loaded == 0) {
+      m_loaded.Add(descriptor);
+      descriptor->loaded = 1;
+    }
+    std::vector<BYTE>& copy = m_copies[descriptor];
+    copy.assign(descriptor->size > 0 ? descriptor->size : 1, 0);
+    // A read error may pass (a network drive coming back); the user decides. Cancel makes
+    // this load fail instead of ending the process, so an open course is not lost.
+    while (!ReadBlock(descriptor->location, descriptor->size, copy.data())) {
+      if (MB(kDiskReadFailedText, kProductCaption, MB_RETRYCANCEL | MB_ICONSTOP | MB_SYSTEMMODAL) != IDRETRY) {
+        m_copies.erase(descriptor);
+        SetError("a block could not be read");
+        return false;
+      }
+    }
+    block = copy.data();
+  } else {
+    block = m_file.GetPointer(descriptor->location, descriptor->size);
+    while (block == nullptr) {
+      if (MB(kDiskReadFailedText, kProductCaption, MB_RETRYCANCEL | MB_ICONSTOP | MB_SYSTEMMODAL) != IDRETRY) {
+        SetError("a block could not be read");
+        return false;
+      }
+      block = m_file.GetPointer(descriptor->location, descriptor->size);
+    }
+  }
+  m_blocks[descriptor] = block;
+  descriptor->SetLocToRam();
+  return true;
+}
+
+BYTE* MappedDataManagerC::EnsureBlock(tagDescriptor* descriptor) {
+  if (descriptor == nullptr) {
+    return nullptr;
+  }
+  if (!descriptor->IsInRam()) {
+    LoadMemObject(descriptor);
+  }
+  return BlockOf(descriptor);
+}
+
+int MappedDataManagerC::UnloadMemObject(tagDescriptor* descriptor) {
+  if (descriptor == nullptr) {
+    return 0;
+  }
+  m_copies.erase(descriptor);
+  m_blocks.erase(descriptor);
+  descriptor->RemoveFromRam();
+  return 0;
+}
+
+void MappedDataManagerC::ReleaseBlocks() {
+  for (int i = 0; i < m_loaded.GetSize(); ++i) {
+    m_loaded[i]->loaded = 0;
+  }
+  m_loaded.RemoveAll();
+  m_copies.clear();
+  m_blocks.clear();
+}
+
+// ---- the header ----
+
+MappedCourseC::~MappedCourseC() { Release(); }
+
+bool MappedCourseC::Init(const char* path, const char* secondPath) {
+  Release();
+  if (!MappedDataManagerC::Init(path, secondPath)) {
+    return false;
+  }
+  if (!ReadHeaders(m_file)) {
+    Release();
+    return false;
+  }
+  return true;
+}
+
+bool MappedCourseC::ReadHeaders(ContainerFile& file) {
+  if (!file.IsFileMapped() && !file.InWriteMode()) {
+    SetError("the file cannot be mapped");
+    return false;
+  }
+  tagCourse head;
+  std::memset(&head, 0, sizeof(head));
+  if (!file.Seek(0) || file.Read(&head, sizeof(head)) != sizeof(head)) {
+    SetError("the header is truncated");
+    return false;
+  }
+  // The block size bounds the allocation: it may not exceed the file.
+  if (head.headerSize < sizeof(tagCourse) || head.headerSize > file.Size()) {
+    SetError("the header block size does not fit the file");
+    return false;
+  }
+  std::vector<BYTE> block(head.headerSize, 0);
+  if (!file.Seek(0) || file.Read(block.data(), head.headerSize) != head.headerSize) {
+    SetError("the header block is truncated");
+    return false;
+  }
+  std::string why;
+  if (!HeaderView::Check(block.data(), block.size(), file.Size(), &why)) {
+    SetError(why);
+    return false;
+  }
+  m_headerBlock = std::move(block);
+  m_view = HeaderView(m_headerBlock.data(), m_headerBlock.size());
+  m_crc = CrcC(m_view.ComputeCRC());
+  m_version = m_view.Header()->version;
+  return true;
+}
+
+int MappedCourseC::UnloadMemObject(tagDescriptor* descriptor) {
+  if (descriptor != nullptr && (descriptor->loaded & 0x80) != 0) {
+    descriptor->loaded = WORD(descriptor->loaded & ~0x80);  // offsets of patches are never converted here
+  }
+  return MappedDataManagerC::UnloadMemObject(descriptor);
+}
+
+void MappedCourseC::UnloadAllBlocks() {
+  for (tagDescriptor* d = NextDescriptor(nullptr); d != nullptr; d = NextDescriptor(d)) {
+    if (d->IsInRam()) {
+      UnloadMemObject(d);
+    }
+  }
+  // Blocks of descriptors the walk does not reach (the tables after the effect textures).
+  std::vector<const tagDescriptor*> rest;
+  for (const auto& entry : m_blocks) {
+    rest.push_back(entry.first);
+  }
+  for (const tagDescriptor* d : rest) {
+    UnloadMemObject(const_cast<tagDescriptor*>(d));
+  }
+}
+
+void MappedCourseC::Release() {
+  if (m_view.IsValid()) {
+    UnloadAllBlocks();
+    Validate();
+  }
+  ReleaseBlocks();
+  m_view = HeaderView();
+  m_headerBlock.clear();
+  m_version = -1;
+  m_file.Close();
+}
+
+const GUID* MappedCourseC::GetGUID() const { return m_view.IsValid() ? &m_view.Header()->guid : nullptr; }
+
+void MappedCourseC::Invalidate() {
+  if (m_view.IsValid()) {
+    m_view.Header()->version = 0xFFFF;
+  }
+}
+
+void MappedCourseC::Validate() {
+  if (m_view.IsValid() && m_version >= 0) {
+    m_view.Header()->version = WORD(m_version);
+  }
+}

@@ -1,0 +1,115 @@
+// One open container file and its blocks, loaded on demand. In mapped mode a block is a
+// view of the file mapping; in copy mode each block is read into memory of its own.
+//
+// A descriptor's pointer field keeps what the file stored; the address of a loaded block
+// lives in this object's own table (BlockOf), so no pointer is ever written into a record.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "format/ContainerView.h"
+#include "mfc/CArray.h"
+#include "mfc/Sync.h"
+#include "utils/CrcC.h"
+#include "win32/WinTypes.h"
+
+// The open file behind a container: read position, reads, and a read-only mapping.
+class ContainerFile {
+ public:
+  ContainerFile() = default;
+  ~ContainerFile() { Close(); }
+  ContainerFile(const ContainerFile&) = delete;
+  ContainerFile& operator=(const ContainerFile&) = delete;
+
+  bool Create(const char* path, bool writeMode);
+  void Close();
+  bool IsOpen() const { return m_file != nullptr; }
+  bool IsFileMapped() const { return m_view != nullptr; }
+  bool InWriteMode() const { return m_writeMode; }
+  ULONGLONG Size() const { return m_size; }
+  bool Seek(ULONGLONG offset);
+  // Bytes read at the current position (fewer at the end of the file or on an error).
+  DWORD Read(void* buffer, DWORD count);
+  // A view of size bytes at offset; null when they do not lie inside the mapped file.
+  BYTE* GetPointer(ULONGLONG offset, ULONGLONG size) const;
+  UINT GetDriveType() const;
+
+ private:
+  HANDLE m_file = nullptr;
+  HANDLE m_mapping = nullptr;
+  BYTE* m_view = nullptr;
+  ULONGLONG m_size = 0;
+  bool m_writeMode = false;
+  std::string m_path;
+};
+
+class MappedDataManagerC : public CCriticalSection {
+ public:
+  MappedDataManagerC() = default;
+  ~MappedDataManagerC() override;
+
+  virtual bool Init(const char* path, const char* secondPath);
+  // False when the block is already in memory or could not be read (see LastError).
+  bool LoadMemObject(tagDescriptor* descriptor);
+  virtual int UnloadMemObject(tagDescriptor* descriptor);
+
+  // The loaded block of a descriptor, null when it is not in memory.
+  BYTE* BlockOf(const tagDescriptor* descriptor) const;
+  // Loads the block when needed; null when it cannot be had.
+  BYTE* EnsureBlock(tagDescriptor* descriptor);
+
+  ContainerFile& GetFilemap() { return m_file; }
+  int CDFlag() const { return m_cdFlag; }
+  bool IsMapped() const { return m_mapped != 0; }
+  void SetMapped(bool mapped) { m_mapped = mapped ? 1 : 0; }
+  int LoadedCount() const { return m_loaded.GetSize(); }
+  const std::string& LastError() const { return m_error; }
+
+ protected:
+  // Reads a copy-mode block; false on a read error. Hosts and tests may read otherwise.
+  virtual bool ReadBlock(DWORD offset, DWORD size, BYTE* destination);
+  void ReleaseBlocks();
+  void SetError(const std::string& text) { m_error = text; }
+
+  ContainerFile m_file;
+  CArray<tagDescriptor*, tagDescriptor*> m_loaded;
+  std::unordered_map<const tagDescriptor*, BYTE*> m_blocks;
+  std::unordered_map<const tagDescriptor*, std::vector<BYTE>> m_copies;
+  int m_cdFlag = -1;
+  int m_mapped = 1;
+  std::string m_error;
+};
+
+class MappedCourseC : public MappedDataManagerC {
+ public:
+  MappedCourseC() = default;
+  ~MappedCourseC() override;
+
+  bool Init(const char* path, const char* secondPath) override;
+  int UnloadMemObject(tagDescriptor* descriptor) override;
+  virtual bool ReadHeaders(ContainerFile& file);
+  virtual void UnloadData() = 0;
+
+  void Release();
+  const GUID* GetGUID() const;
+  DWORD GetCRC() const { return m_view.IsValid() ? m_view.Header()->crc : 0; }
+  DWORD ComputeCRC() const { return m_crc; }
+  void Invalidate();
+  void Validate();
+  tagDescriptor* NextDescriptor(const tagDescriptor* descriptor) const { return m_view.NextDescriptor(descriptor); }
+
+  const HeaderView& View() const { return m_view; }
+  tagCourse* Header() const { return m_view.IsValid() ? m_view.Header() : nullptr; }
+  int FileVersionWord() const { return m_version; }
+
+ protected:
+  // Unloads every block the descriptor walk reaches.
+  void UnloadAllBlocks();
+
+  HeaderView m_view;
+  std::vector<BYTE> m_headerBlock;
+  CrcC m_crc;
+  int m_version = -1;
+};
