@@ -263,7 +263,19 @@ const tagLayvaneInfo* LibraryC::Info(int table, int i) {
   if (Header()->descTables[table] == 0) {
     return &DefaultInfo();
   }
-  if (i < 0 || i >= m_view.TableCapacity(table)) {
+  // Tables may share a start when one is empty: the kind's own count bounds the index.
+  int count = 0;
+  switch (table) {
+    case kTableTextureInfo: count = GetTextureCount(); break;
+    case kTableObjectInfo: count = GetObjectCount(); break;
+    case kTableStructureInfo: count = GetStructInfoCount(); break;
+    case kTableSoundInfo: count = GetSoundInfoCount(); break;
+    case kTableTournInfo: count = GetTournInfoCount(); break;
+    case kTablePanInfo: count = GetPanBlockCount(); break;
+    case kTableBinaryInfo: count = GetGenericDataCount(); break;
+    default: break;
+  }
+  if (i < 0 || i >= count || i >= m_view.TableCapacity(table)) {
     return nullptr;
   }
   tagDescriptor* d = m_view.Descriptor(table, i);

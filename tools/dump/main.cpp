@@ -1,0 +1,126 @@
+// Prints a library's or compiled course's header, descriptor tables and items.
+//
+//   turfdex-dump <file.qcl|file.qcr> [--blocks]
+#include <cstdio>
+#include <cstring>
+
+#include "format/ContainerRecords.h"
+#include "library/LibraryC.h"
+#include "utils/CGUIDUtils.h"
+
+namespace {
+
+const char* const kTableNames[kNumDescTables] = {
+    "large objects", "small objects", "medium objects", "animated trees", "texture names", "textures",
+    "panorama blocks", "medium tree meshes", "(140)", "(144)", "texture info", "object info",
+    "structure info", "sound info", "tournament item info", "panorama info", "binary item info", "(176)",
+    "(180)", "lie indicators", "structures", "sounds", "generic data", "(200)", "effect textures",
+    "minor objects", "minor tree meshes"};
+
+void PrintInfo(const char* label, int i, const tagLayvaneInfo* info, LibraryC& library) {
+  if (info == nullptr) {
+    return;
+  }
+  DWORD thumbnail = 0;
+  library.GetThumbnail(info, &thumbnail);
+  std::printf("    %s %d: flags %u, value %g, thumbnail %u bytes, \"%s\"\n", label, i, info->flags,
+              double(info->value), thumbnail, reinterpret_cast<const char*>(info) + kLayvaneInfoHeadSize);
+}
+
+void PrintObject(const char* label, const tagPolyObject* o) {
+  if (o == nullptr) {
+    return;
+  }
+  std::printf("      %s \"%.24s\": %d groups, %d points, extent %.1f x %.1f x %.1f\n", label, o->Name(),
+              o->numGroups, o->numPoints, double(o->Width()), double(o->Height()), double(o->Depth()));
+  for (int g = 0; g < o->numGroups; ++g) {
+    std::printf("        group %d: %d triangles, %d points, texture %d\n", g, o->Group(g).numPolys,
+                o->Group(g).numPoints, o->Group(g).texture);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: turfdex-dump <file> [--blocks]\n");
+    return 2;
+  }
+  const bool blocks = argc > 2 && std::strcmp(argv[2], "--blocks") == 0;
+  LibraryC library;
+  if (!library.Init(argv[1], nullptr)) {
+    std::fprintf(stderr, "turfdex-dump: %s: %s\n", argv[1], library.LastError().c_str());
+    return 1;
+  }
+  const tagCourse* h = library.Header();
+  char guid[40];
+  CGUIDUtils::StringFromGUID(h->guid, guid);
+  std::printf("file %s\n", argv[1]);
+  std::printf("  version %d%s, GUID %s, name \"%s\"\n", h->GetVersion(), h->IsLayvaneCourse() ? " (editor)" : "",
+              guid, library.GetName());
+  std::printf("  digest stored %08X, computed %08X\n", library.GetCRC(), library.ComputeCRC());
+  std::printf("  header block %u bytes\n", h->headerSize);
+  std::printf("  counts: patches %u, objects %d, tournament items %d, effect textures %d, textures %d,\n"
+              "          structures %d, terrain info %d, lie indicators %d, libraries %d, sounds %d,\n"
+              "          generic data %d, panorama blocks %d\n",
+              h->numPatches, h->num3DObjects, h->numTournItems, h->numEffectTextures, h->numTextures,
+              h->numStructures, h->numTerrainInfo, h->numLieIndicators, h->numLibraries, h->numSounds,
+              h->numGenericData, h->numPanBlocks);
+  std::printf("  extents (%g, %g, %g) - (%g, %g, %g)\n", double(h->MinX()), double(h->MinY()), double(h->MinZ()),
+              double(h->MaxX()), double(h->MaxY()), double(h->MaxZ()));
+  std::printf("  texture types:");
+  for (int t = 0; t < kNumTextureTypes; ++t) {
+    std::printf(" %s=%u", GetTextureTypeName(t), h->textureTypes[t]);
+  }
+  std::printf("\n  tables:\n");
+  for (int t = 0; t < kNumDescTables; ++t) {
+    if (h->descTables[t] != 0) {
+      std::printf("    %-22s at %6u, room for %ld\n", kTableNames[t], h->descTables[t], library.View().TableCapacity(t));
+    }
+  }
+  for (int i = 0; i < h->numLibraries && i < 32; ++i) {
+    CGUIDUtils::StringFromGUID(h->libGuids[i], guid);
+    const char* name = library.View().LibraryName(i);
+    std::printf("  library %d: %s \"%s\"\n", i, guid, name != nullptr ? name : "");
+  }
+  std::printf("  textures:\n");
+  for (int i = 0; i < library.GetTextureCount(); ++i) {
+    const tagTerrainInfoSection* s = library.GetFullTextureInfo(i);
+    const tagTerrainInfo* ti = library.GetTerrainInfo(i, 0);
+    const tagDescriptor* d = library.GetTextureDescriptor(i);
+    std::printf("    %d \"%s\": %u bytes at %u, render props %08X, kinds %08X%s\n", i, library.GetTextureName(i),
+                d != nullptr ? d->size : 0, d != nullptr ? d->location : 0, s != nullptr ? s->renderProps : 0,
+                ti != nullptr ? ti->typeBits : 0, library.IsTerrainTexture(i) ? ", terrain" : "");
+    PrintInfo("info", i, library.GetTextureInfo(i), library);
+  }
+  std::printf("  objects:\n");
+  for (int i = 0; i < library.GetObjectCount(); ++i) {
+    PrintInfo("object", i, library.GetObjectInfo(i), library);
+    if (blocks) {
+      PrintObject("small", library.GetSmallObject(i));
+      PrintObject("minor", library.GetMinorObject(i));
+      PrintObject("medium", library.GetMedObject(i));
+      PrintObject("large", library.GetLargeObject(i));
+    }
+  }
+  std::printf("  structures:\n");
+  for (int i = 0; i < library.GetStructInfoCount(); ++i) {
+    PrintInfo("structure", i, library.GetStructureInfo(i), library);
+    if (blocks && ValidatePolyObject(library.GetSurfStruct(i), library.LoadSurfStructDescriptor(i)->size)) {
+      PrintObject("model", reinterpret_cast<const tagPolyObject*>(library.GetSurfStruct(i)));
+    }
+  }
+  std::printf("  sounds:\n");
+  for (int i = 0; i < library.GetSoundInfoCount(); ++i) {
+    std::printf("    sound %d: %ld bytes\n", i, library.GetSoundSize(i));
+    PrintInfo("sound", i, library.GetSoundInfo(i), library);
+  }
+  std::printf("  panorama blocks:\n");
+  for (int i = 0; i < library.GetPanBlockCount(); ++i) {
+    PrintInfo("panorama", i, library.GetPanInfo(i), library);
+  }
+  for (int i = 0; i < library.GetTournInfoCount(); ++i) {
+    PrintInfo("tournament item", i, library.GetTournInfo(i), library);
+  }
+  return 0;
+}

@@ -1,0 +1,594 @@
+#include "Content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+template <typename T>
+void Append(Bytes& out, const T& v) {
+  const BYTE* p = reinterpret_cast<const BYTE*>(&v);
+  out.insert(out.end(), p, p + sizeof(T));
+}
+
+void AppendText(Bytes& out, const char* text) { out.insert(out.end(), text, text + std::strlen(text)); }
+
+Bytes DdsHeader(int width, int height, bool dxt1) {
+  Bytes out;
+  AppendText(out, "DDS ");
+  const DWORD flags = 0x1 | 0x2 | 0x4 | 0x1000 | (dxt1 ? 0x80000 : 0x8);
+  const DWORD pitch = dxt1 ? DWORD(std::max(1, (width + 3) / 4) * std::max(1, (height + 3) / 4) * 8) : DWORD(width * 4);
+  Append(out, DWORD(124));
+  Append(out, flags);
+  Append(out, DWORD(height));
+  Append(out, DWORD(width));
+  Append(out, pitch);
+  Append(out, DWORD(0));  // depth
+  Append(out, DWORD(0));  // mip maps
+  for (int i = 0; i < 11; ++i) {
+    Append(out, DWORD(0));
+  }
+  // Pixel format.
+  Append(out, DWORD(32));
+  if (dxt1) {
+    Append(out, DWORD(0x4));
+    AppendText(out, "DXT1");
+    for (int i = 0; i < 5; ++i) {
+      Append(out, DWORD(0));
+    }
+  } else {
+    Append(out, DWORD(0x40 | 0x1));
+    Append(out, DWORD(0));
+    Append(out, DWORD(32));
+    Append(out, DWORD(0x00FF0000));
+    Append(out, DWORD(0x0000FF00));
+    Append(out, DWORD(0x000000FF));
+    Append(out, DWORD(0xFF000000));
+  }
+  Append(out, DWORD(0x1000));  // a texture
+  for (int i = 0; i < 4; ++i) {
+    Append(out, DWORD(0));
+  }
+  return out;
+}
+
+WORD To565(int r, int g, int b) { return WORD(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+
+void From565(WORD c, int rgb[3]) {
+  rgb[0] = ((c >> 11) & 31) * 255 / 31;
+  rgb[1] = ((c >> 5) & 63) * 255 / 63;
+  rgb[2] = (c & 31) * 255 / 31;
+}
+
+// One 4x4 block: the colour box's corners as end points, each pixel to the nearest of the
+// four palette colours.
+void EncodeDxt1Block(const Rgba pixels[16], Bytes& out) {
+  int lo[3] = {255, 255, 255};
+  int hi[3] = {0, 0, 0};
+  for (int i = 0; i < 16; ++i) {
+    const int c[3] = {pixels[i].r, pixels[i].g, pixels[i].b};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], c[k]);
+      hi[k] = std::max(hi[k], c[k]);
+    }
+  }
+  WORD c0 = To565(hi[0], hi[1], hi[2]);
+  WORD c1 = To565(lo[0], lo[1], lo[2]);
+  if (c0 < c1) {
+    std::swap(c0, c1);
+  }
+  DWORD indices = 0;
+  if (c0 != c1) {
+    int p[4][3];
+    From565(c0, p[0]);
+    From565(c1, p[1]);
+    for (int k = 0; k < 3; ++k) {
+      p[2][k] = (2 * p[0][k] + p[1][k]) / 3;
+      p[3][k] = (p[0][k] + 2 * p[1][k]) / 3;
+    }
+    for (int i = 0; i < 16; ++i) {
+      const int c[3] = {pixels[i].r, pixels[i].g, pixels[i].b};
+      int best = 0;
+      int bestDistance = 1 << 30;
+      for (int e = 0; e < 4; ++e) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) {
+          d += (c[k] - p[e][k]) * (c[k] - p[e][k]);
+        }
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = e;
+        }
+      }
+      indices |= DWORD(best) << (2 * i);
+    }
+  }
+  Append(out, c0);
+  Append(out, c1);
+  Append(out, indices);
+}
+
+// A small repeatable noise in 0..1.
+float Hash(int x, int y, int seed) {
+  unsigned h = unsigned(x) * 374761393u + unsigned(y) * 668265263u + unsigned(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+BYTE Clamp255(float v) { return BYTE(std::clamp(v, 0.0f, 255.0f)); }
+
+// A textured surface: a base colour with grain noise of the given strength.
+PixelFn Grain(int r, int g, int b, float strength, int seed) {
+  return [=](int x, int y) {
+    const float n = (Hash(x, y, seed) - 0.5f) * strength + (Hash(x / 8, y / 8, seed + 1) - 0.5f) * strength * 0.5f;
+    return Rgba{Clamp255(float(r) * (1 + n)), Clamp255(float(g) * (1 + n)), Clamp255(float(b) * (1 + n)), 255};
+  };
+}
+
+// ---- models ----
+
+struct Mesh {
+  std::vector<TerrainVertex> points;
+  std::vector<WORD> triangles;
+  int texture = 0;
+
+  WORD Add(float x, float y, float z, float u, float v, DWORD colour = 0xFFFFFFFF) {
+    TerrainVertex p{};
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    p.diffuse = colour;
+    p.tu = u;
+    p.tv = v;
+    points.push_back(p);
+    return WORD(points.size() - 1);
+  }
+  void Triangle(WORD a, WORD b, WORD c) {
+    triangles.push_back(a);
+    triangles.push_back(b);
+    triangles.push_back(c);
+  }
+  void Quad(WORD a, WORD b, WORD c, WORD d) {
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+  }
+};
+
+Bytes ObjectFromMeshes(const char* name, const std::vector<Mesh>& meshes) {
+  tagPolyObject* object = CreateEmptyPolyObject(int(meshes.size()));
+  object->SetName(name);
+  bool first = true;
+  for (size_t g = 0; g < meshes.size(); ++g) {
+    const Mesh& m = meshes[g];
+    object->CreateGroup(int(g), int(m.triangles.size() / 3), int(m.points.size()), m.texture, nullptr,
+                        DWORD(m.triangles.size() / 3));
+    std::copy(m.points.begin(), m.points.end(), object->GetPoints(int(g)));
+    std::copy(m.triangles.begin(), m.triangles.end(), object->GetPolys(int(g)));
+    for (const TerrainVertex& p : m.points) {
+      if (first) {
+        object->SetExtents(p.x, p.y, p.z);
+        first = false;
+      } else {
+        object->UpdateExtents(p.x, p.y, p.z);
+      }
+    }
+  }
+  Bytes out = SerializePolyObject(*object);
+  DestroyPolyObject(object);
+  return out;
+}
+
+// A trunk cylinder and a crown cone (or crossed cards at the lowest detail); inches.
+std::vector<Mesh> TreeMeshes(float height, float crownRadius, int segments, int barkTexture, int leafTexture,
+                             bool cards) {
+  Mesh trunk;
+  trunk.texture = barkTexture;
+  const float trunkRadius = crownRadius * 0.12f;
+  const float trunkTop = height * 0.45f;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * float(s) / float(segments);
+    const float x = std::cos(a) * trunkRadius;
+    const float z = std::sin(a) * trunkRadius;
+    trunk.Add(x, 0, z, float(s) / float(segments), 1);
+    trunk.Add(x * 0.7f, trunkTop, z * 0.7f, float(s) / float(segments), 0);
+  }
+  for (int s = 0; s < segments; ++s) {
+    const WORD a = WORD(2 * s);
+    trunk.Quad(a, WORD(a + 2), WORD(a + 3), WORD(a + 1));
+  }
+  Mesh crown;
+  crown.texture = leafTexture;
+  if (cards) {
+    for (int c = 0; c < 2; ++c) {
+      const float dx = c == 0 ? crownRadius : 0;
+      const float dz = c == 0 ? 0 : crownRadius;
+      const WORD a = crown.Add(-dx, height * 0.3f, -dz, 0, 1);
+      const WORD b = crown.Add(dx, height * 0.3f, dz, 1, 1);
+      const WORD d = crown.Add(dx, height, dz, 1, 0);
+      const WORD e = crown.Add(-dx, height, -dz, 0, 0);
+      crown.Quad(a, b, d, e);
+    }
+  } else {
+    const WORD top = crown.Add(0, height, 0, 0.5f, 0);
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * float(s) / float(segments);
+      crown.Add(std::cos(a) * crownRadius, height * 0.3f, std::sin(a) * crownRadius, float(s) / float(segments), 1);
+    }
+    for (int s = 0; s < segments; ++s) {
+      crown.Triangle(top, WORD(1 + s), WORD(2 + s));
+    }
+  }
+  return {trunk, crown};
+}
+
+// A small club house: four walls and a pyramid roof; inches.
+std::vector<Mesh> ClubHouseMeshes(int wallTexture, int roofTexture) {
+  const float w = 480, d = 360, h = 120, roof = 96;
+  Mesh walls;
+  walls.texture = wallTexture;
+  const float corners[5][2] = {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, d / 2}, {-w / 2, d / 2}, {-w / 2, -d / 2}};
+  for (int i = 0; i < 4; ++i) {
+    const WORD a = walls.Add(corners[i][0], 0, corners[i][1], 0, 1);
+    const WORD b = walls.Add(corners[i + 1][0], 0, corners[i + 1][1], 4, 1);
+    const WORD c = walls.Add(corners[i + 1][0], h, corners[i + 1][1], 4, 0);
+    const WORD e = walls.Add(corners[i][0], h, corners[i][1], 0, 0);
+    walls.Quad(a, b, c, e);
+  }
+  Mesh top;
+  top.texture = roofTexture;
+  const WORD apex = top.Add(0, h + roof, 0, 0.5f, 0);
+  for (int i = 0; i < 4; ++i) {
+    const WORD a = top.Add(corners[i][0] * 1.1f, h, corners[i][1] * 1.1f, 0, 1);
+    const WORD b = top.Add(corners[i + 1][0] * 1.1f, h, corners[i + 1][1] * 1.1f, 1, 1);
+    top.Triangle(a, b, apex);
+  }
+  return {walls, top};
+}
+
+// A dome (or, with a flat top fraction of 0, a ring) around the origin, inside out.
+std::vector<Mesh> DomeMeshes(float radius, float height, int rings, int segments, int texture, bool ring) {
+  Mesh m;
+  m.texture = texture;
+  for (int r = 0; r <= rings; ++r) {
+    const float t = float(r) / float(rings);
+    const float angle = t * kPi / 2;
+    const float ringRadius = ring ? radius : radius * std::cos(angle);
+    const float y = ring ? height * t : height * std::sin(angle);
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * float(s) / float(segments);
+      m.Add(std::cos(a) * ringRadius, y, std::sin(a) * ringRadius, float(s) / float(segments), 1 - t);
+    }
+  }
+  const int row = segments + 1;
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      const WORD a = WORD(r * row + s);
+      m.Quad(a, WORD(a + row), WORD(a + row + 1), WORD(a + 1));
+    }
+  }
+  return {m};
+}
+
+ItemInfo Info(const std::string& description, const PixelFn& look) {
+  ItemInfo info;
+  info.description = description;
+  info.thumbnail = MakeBmp24(32, 32, look);
+  return info;
+}
+
+tagTerrainInfo TerrainRecord(DWORD typeBits, int lie) {
+  tagTerrainInfo t;
+  std::memset(&t, 0, sizeof(t));
+  t.typeBits = typeBits;
+  t.lieGraphic = BYTE(lie);
+  return t;
+}
+
+Bytes Tone(float seconds, float frequency, float noise, float chirp) {
+  const int n = int(seconds * 22050);
+  return MakeWav(n, [=](int i) {
+    const float t = float(i) / 22050.0f;
+    const float envelope = std::min(1.0f, std::min(t * 20, (seconds - t) * 20));
+    const float f = frequency * (1 + chirp * std::sin(t * 9));
+    const float tone = std::sin(2 * kPi * f * t) * (1 - noise);
+    const float hiss = (Hash(i, 0, 7) * 2 - 1) * noise;
+    return (tone + hiss) * 0.5f * envelope;
+  });
+}
+
+}  // namespace
+
+const GUID kDefaultLibraryGuid = {0x6A1C52E4, 0x3B7D, 0x4F0E, {0x9A, 0x21, 0x5C, 0x0D, 0x73, 0xB8, 0x14, 0xE2}};
+const GUID kSkydomeLibraryGuid = {0x2F84D0B9, 0x71C3, 0x4A65, {0xB3, 0x0E, 0x8D, 0x46, 0x9C, 0x12, 0xA7, 0x5F}};
+
+Bytes MakeDdsArgb(int width, int height, const PixelFn& pixel) {
+  Bytes out = DdsHeader(width, height, false);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgba c = pixel(x, y);
+      Append(out, DWORD((DWORD(c.a) << 24) | (DWORD(c.r) << 16) | (DWORD(c.g) << 8) | c.b));
+    }
+  }
+  return out;
+}
+
+Bytes MakeDdsDxt1(int width, int height, const PixelFn& pixel) {
+  Bytes out = DdsHeader(width, height, true);
+  for (int by = 0; by < (height + 3) / 4; ++by) {
+    for (int bx = 0; bx < (width + 3) / 4; ++bx) {
+      Rgba block[16];
+      for (int i = 0; i < 16; ++i) {
+        block[i] = pixel(std::min(bx * 4 + i % 4, width - 1), std::min(by * 4 + i / 4, height - 1));
+      }
+      EncodeDxt1Block(block, out);
+    }
+  }
+  return out;
+}
+
+Bytes MakeBmp24(int width, int height, const PixelFn& pixel) {
+  const DWORD rowBytes = DWORD((width * 3 + 3) & ~3);
+  const DWORD imageBytes = rowBytes * DWORD(height);
+  Bytes out;
+  AppendText(out, "BM");
+  Append(out, DWORD(54 + imageBytes));
+  Append(out, DWORD(0));
+  Append(out, DWORD(54));
+  Append(out, DWORD(40));
+  Append(out, LONG(width));
+  Append(out, LONG(height));
+  Append(out, WORD(1));
+  Append(out, WORD(24));
+  Append(out, DWORD(0));
+  Append(out, imageBytes);
+  Append(out, LONG(2835));
+  Append(out, LONG(2835));
+  Append(out, DWORD(0));
+  Append(out, DWORD(0));
+  for (int y = height - 1; y >= 0; --y) {  // bottom-up rows
+    DWORD written = 0;
+    for (int x = 0; x < width; ++x) {
+      const Rgba c = pixel(x * 8, y * 8);
+      out.push_back(c.b);
+      out.push_back(c.g);
+      out.push_back(c.r);
+      written += 3;
+    }
+    for (; written < rowBytes; ++written) {
+      out.push_back(0);
+    }
+  }
+  return out;
+}
+
+Bytes MakeWav(int samples, const std::function<float(int)>& sample) {
+  const DWORD dataBytes = DWORD(samples) * 2;
+  Bytes out;
+  AppendText(out, "RIFF");
+  Append(out, DWORD(36 + dataBytes));
+  AppendText(out, "WAVEfmt ");
+  Append(out, DWORD(16));
+  Append(out, WORD(1));       // PCM
+  Append(out, WORD(1));       // mono
+  Append(out, DWORD(22050));  // samples per second
+  Append(out, DWORD(44100));  // bytes per second
+  Append(out, WORD(2));
+  Append(out, WORD(16));
+  AppendText(out, "data");
+  Append(out, dataBytes);
+  for (int i = 0; i < samples; ++i) {
+    Append(out, SHORT(std::clamp(sample(i), -1.0f, 1.0f) * 32767.0f));
+  }
+  return out;
+}
+
+void BuildDefaultLibrary(LibraryWriter& writer) {
+  writer.SetName("Layvane Default Objects");
+  writer.SetGuid(kDefaultLibraryGuid);
+  writer.SetVersion(5);
+
+  struct Kind {
+    const char* file;
+    const char* description;
+    int type;  // TextureTypesE, -1 for none
+    DWORD bits;
+    int r, g, b;
+    float grain;
+  };
+  // Terrain-kind bits: 1 fairway, 2 other ground, 4 green, 8 sand, 64 water, 4096 tee box,
+  // 8192 cement and asphalt.
+  const Kind kinds[] = {
+      {"green.dds", "Putting green", kTextureGreen, 4, 70, 160, 60, 0.15f},
+      {"fringe.dds", "Fringe", kTextureFringe, 2, 80, 150, 55, 0.2f},
+      {"fairway.dds", "Fairway", kTextureFairway, 1, 90, 170, 60, 0.2f},
+      {"rough.dds", "Rough", kTextureRough, 2, 60, 120, 40, 0.35f},
+      {"weedrough.dds", "Weedy rough", kTextureWeedRough, 2, 95, 115, 45, 0.5f},
+      {"bunkersand.dds", "Bunker sand", kTextureBunkerSand, 8, 220, 200, 150, 0.2f},
+      {"water.dds", "Water", kTextureWater, 64, 40, 80, 140, 0.1f},
+      {"cement.dds", "Cement path", kTextureCement, 8192, 180, 180, 175, 0.15f},
+      {"asphalt.dds", "Asphalt path", kTextureAsphalt, 8192, 60, 60, 65, 0.25f},
+      {"teebox.dds", "Tee box", kTextureTeeBox, 4096, 85, 165, 65, 0.15f},
+      {"flowerbed.dds", "Flower bed", kTextureFlowerbed, 2, 150, 60, 110, 0.6f},
+      {"woodchips.dds", "Wood chips", kTextureWoodChips, 2, 120, 80, 45, 0.5f},
+      {"forestfloor.dds", "Forest floor under trees", -1, 2, 75, 65, 40, 0.5f},
+      {"deeprough.dds", "Deep rough", -1, 2, 55, 100, 35, 0.45f},
+  };
+  int seed = 10;
+  for (const Kind& k : kinds) {
+    TextureItem t;
+    t.name = k.file;
+    const PixelFn look = Grain(k.r, k.g, k.b, k.grain, seed++);
+    t.image = MakeDdsDxt1(128, 128, look);
+    t.renderProps = tagTerrainInfoSection::kCompressedSurfaceBit | (k.bits == 64 ? tagTerrainInfoSection::kWaterBit : 0);
+    t.terrainInfo.push_back(TerrainRecord(k.bits, k.type < 0 ? 0 : k.type));
+    t.info = Info(k.description, look);
+    const int index = writer.AddTexture(t);
+    if (k.type >= 0) {
+      writer.SetTextureType(k.type, index);
+    }
+  }
+  // Uncompressed variants, found by the "(n)" in their names.
+  const Kind variants[] = {
+      {"fairway(1).dds", "Fairway, striped", -1, 1, 95, 180, 65, 0.1f},
+      {"green(1).dds", "Green, fine cut", -1, 4, 75, 170, 65, 0.08f},
+  };
+  for (const Kind& k : variants) {
+    TextureItem t;
+    t.name = k.file;
+    const PixelFn base = Grain(k.r, k.g, k.b, k.grain, seed++);
+    const PixelFn look = [base](int x, int y) {
+      Rgba c = base(x, y);
+      if ((y / 16) % 2 == 0) {
+        c.g = Clamp255(float(c.g) * 1.08f);
+      }
+      return c;
+    };
+    t.image = MakeDdsArgb(64, 64, look);
+    t.renderProps = 0;
+    t.terrainInfo.push_back(TerrainRecord(k.bits, 0));
+    t.info = Info(k.description, look);
+    writer.AddTexture(t);
+  }
+  // Textures of objects: not ground, so the "not a ground texture" bit is set.
+  auto objectTexture = [&](const char* name, const char* description, const PixelFn& look, bool alpha) {
+    TextureItem t;
+    t.name = name;
+    t.image = alpha ? MakeDdsArgb(64, 64, look) : MakeDdsDxt1(64, 64, look);
+    t.renderProps = 0x80 | (alpha ? 0 : tagTerrainInfoSection::kCompressedSurfaceBit);
+    t.info = Info(description, look);
+    return writer.AddTexture(t);
+  };
+  const int bark = objectTexture("bark.dds", "Tree bark", Grain(95, 70, 45, 0.5f, 40), false);
+  const PixelFn leafLook = [](int x, int y) {
+    const float n = Hash(x, y, 41);
+    return Rgba{Clamp255(30 + 40 * n), Clamp255(90 + 80 * n), Clamp255(25 + 30 * n), BYTE(n > 0.25f ? 255 : 0)};
+  };
+  const int leaves = objectTexture("leaves.dds", "Leaves", leafLook, true);
+  const PixelFn needleLook = [](int x, int y) {
+    const float n = Hash(x, y, 42);
+    return Rgba{Clamp255(20 + 20 * n), Clamp255(70 + 50 * n), Clamp255(35 + 20 * n), BYTE(n > 0.2f ? 255 : 0)};
+  };
+  const int needles = objectTexture("needles.dds", "Pine needles", needleLook, true);
+  const int wall = objectTexture("clubwall.dds", "Club house wall", Grain(200, 190, 170, 0.1f, 43), false);
+  const int roof = objectTexture("clubroof.dds", "Club house roof", Grain(120, 45, 35, 0.3f, 44), false);
+  const PixelFn hillsLook = [](int x, int y) {
+    const float ridge = 40 + 14 * std::sin(float(x) * 0.05f) + 8 * std::sin(float(x) * 0.13f + 1);
+    if (float(y) < ridge) {
+      return Rgba{150, 190, 230, 255};
+    }
+    return Grain(60, 95, 60, 0.3f, 45)(x, y);
+  };
+  const int hills = objectTexture("hills.dds", "Rolling hills", hillsLook, false);
+
+  // Trees: small (cards), medium, large and minor models of each.
+  struct Tree {
+    const char* name;
+    const char* description;
+    float height, radius;
+    int crown;
+  };
+  const Tree trees[] = {{"Oak", "Broad oak tree", 540, 300, leaves},
+                        {"Pine", "Tall pine tree", 720, 180, needles},
+                        {"Shrub", "Low shrub", 120, 90, leaves}};
+  for (const Tree& t : trees) {
+    ObjectItem o;
+    // The low-detail model's first group carries the crown texture, which names the object.
+    std::vector<Mesh> smallMeshes = TreeMeshes(t.height, t.radius, 4, bark, t.crown, true);
+    std::swap(smallMeshes[0], smallMeshes[1]);
+    o.small = ObjectFromMeshes(t.name, smallMeshes);
+    o.minor = ObjectFromMeshes(t.name, TreeMeshes(t.height, t.radius, 3, bark, t.crown, true));
+    o.medium = ObjectFromMeshes(t.name, TreeMeshes(t.height, t.radius, 6, bark, t.crown, false));
+    o.large = ObjectFromMeshes(t.name, TreeMeshes(t.height, t.radius, 12, bark, t.crown, false));
+    o.info = Info(t.description, leafLook);
+    writer.AddObject(o);
+  }
+
+  BlockItem house;
+  house.data = ObjectFromMeshes("Club house", ClubHouseMeshes(wall, roof));
+  house.info = Info("Small club house", Grain(200, 190, 170, 0.1f, 43));
+  writer.AddStructure(house);
+
+  struct Sound {
+    const char* description;
+    float seconds, frequency, noise, chirp;
+  };
+  const Sound sounds[] = {{"Birds singing", 1.5f, 2600, 0.05f, 0.3f},
+                          {"Running water", 2.0f, 180, 0.85f, 0.0f},
+                          {"Wind in the trees", 2.0f, 90, 0.7f, 0.1f}};
+  for (const Sound& s : sounds) {
+    BlockItem b;
+    b.data = Tone(s.seconds, s.frequency, s.noise, s.chirp);
+    b.info.description = s.description;
+    writer.AddSound(b);
+  }
+
+  BlockItem panorama;
+  panorama.data = ObjectFromMeshes("Hills", DomeMeshes(200000, 30000, 1, 32, hills, true));
+  panorama.info = Info("Rolling hills panorama", hillsLook);
+  writer.AddPanBlock(panorama);
+
+  ItemInfo teeMarker;
+  teeMarker.description = "Tee marker";
+  writer.AddTournItem(teeMarker);
+  ItemInfo flag;
+  flag.description = "Pin flag";
+  writer.AddTournItem(flag);
+
+  for (int i = 0; i < 3; ++i) {
+    writer.AddLieIndicator(MakeDdsArgb(16, 16, Grain(200 - 50 * i, 200, 50 * i, 0.1f, 60 + i)));
+  }
+  writer.AddEffectTexture(MakeDdsArgb(32, 32, [](int x, int y) {
+    const float d = std::hypot(float(x) - 16, float(y) - 16) / 16;
+    return Rgba{255, 255, 255, Clamp255(255 * (1 - d))};
+  }));
+
+  const float minimum[3] = {-300, 0, -300};
+  const float maximum[3] = {300, 720, 300};
+  writer.SetExtents(minimum, maximum);
+}
+
+void BuildSkydomeLibrary(LibraryWriter& writer) {
+  writer.SetName("Sky Domes");
+  writer.SetGuid(kSkydomeLibraryGuid);
+  writer.SetVersion(5);
+  struct Sky {
+    const char* file;
+    const char* description;
+    int top[3], horizon[3];
+    float clouds;
+  };
+  const Sky skies[] = {{"clearsky.dds", "Clear sky", {40, 90, 200}, {170, 200, 235}, 0.0f},
+                       {"cloudysky.dds", "Scattered clouds", {60, 110, 190}, {190, 205, 225}, 0.5f},
+                       {"overcast.dds", "Overcast", {130, 135, 145}, {180, 182, 188}, 0.9f},
+                       {"sunset.dds", "Evening", {60, 50, 120}, {240, 150, 80}, 0.2f}};
+  int seed = 100;
+  for (const Sky& s : skies) {
+    const PixelFn look = [s, seed](int x, int y) {
+      const float t = float(y) / 127.0f;
+      float c[3];
+      for (int k = 0; k < 3; ++k) {
+        c[k] = float(s.top[k]) * (1 - t) + float(s.horizon[k]) * t;
+      }
+      const float n = Hash(x / 8, y / 4, seed) * s.clouds;
+      for (float& v : c) {
+        v = v * (1 - n) + 240 * n;
+      }
+      return Rgba{Clamp255(c[0]), Clamp255(c[1]), Clamp255(c[2]), 255};
+    };
+    ++seed;
+    TextureItem t;
+    t.name = s.file;
+    t.image = MakeDdsDxt1(128, 128, look);
+    t.renderProps = 0x80 | tagTerrainInfoSection::kCompressedSurfaceBit;
+    t.info = Info(s.description, look);
+    const int texture = writer.AddTexture(t);
+    BlockItem dome;
+    dome.data = ObjectFromMeshes(s.file, DomeMeshes(400000, 150000, 8, 24, texture, false));
+    dome.info = Info(s.description, look);
+    writer.AddPanBlock(dome);
+  }
+}

@@ -1,0 +1,250 @@
+#include "LibraryWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <cstring>
+#include <utility>
+
+#include "format/ContainerView.h"
+#include "mfc/CFile.h"
+
+namespace {
+
+struct Table {
+  std::vector<const Bytes*> blocks;  // null or empty: the item has no block of this kind
+};
+
+template <typename T>
+void Put(Bytes& out, size_t at, const T& value) {
+  std::memcpy(out.data() + at, &value, sizeof(T));
+}
+
+}  // namespace
+
+Bytes SerializeInfo(const ItemInfo& info) {
+  Bytes out(kLayvaneInfoHeadSize + info.description.size() + 1, 0);
+  out[0] = info.flags;
+  Put(out, 1, info.value);
+  std::memcpy(out.data() + kLayvaneInfoHeadSize, info.description.data(), info.description.size());
+  if (!info.thumbnail.empty()) {
+    const DWORD offset = DWORD(out.size());
+    Put(out, 5, offset);
+    out.insert(out.end(), info.thumbnail.begin(), info.thumbnail.end());
+  }
+  return out;
+}
+
+Bytes SerializePolyObject(tagPolyObject& object) {
+  CMemFile file;
+  object.Write(file);
+  const ULONGLONG length = file.GetLength();
+  Bytes out(size_t(length), 0);
+  file.SeekToBegin();
+  file.Read(out.data(), UINT(length));
+  return out;
+}
+
+LibraryWriter::LibraryWriter() {
+  std::memset(m_textureTypes, 0, sizeof(m_textureTypes));
+}
+
+void LibraryWriter::SetExtents(const float minimum[3], const float maximum[3]) {
+  for (int i = 0; i < 3; ++i) {
+    m_min[i] = minimum[i];
+    m_max[i] = maximum[i];
+  }
+}
+
+int LibraryWriter::AddTexture(TextureItem item) {
+  m_textures.push_back(std::move(item));
+  return int(m_textures.size()) - 1;
+}
+int LibraryWriter::AddObject(ObjectItem item) {
+  m_objects.push_back(std::move(item));
+  return int(m_objects.size()) - 1;
+}
+int LibraryWriter::AddStructure(BlockItem item) {
+  m_structures.push_back(std::move(item));
+  return int(m_structures.size()) - 1;
+}
+int LibraryWriter::AddSound(BlockItem item) {
+  m_sounds.push_back(std::move(item));
+  return int(m_sounds.size()) - 1;
+}
+int LibraryWriter::AddPanBlock(BlockItem item) {
+  m_panBlocks.push_back(std::move(item));
+  return int(m_panBlocks.size()) - 1;
+}
+int LibraryWriter::AddGenericData(BlockItem item) {
+  m_generic.push_back(std::move(item));
+  return int(m_generic.size()) - 1;
+}
+int LibraryWriter::AddTournItem(ItemInfo info) {
+  m_tourn.push_back(std::move(info));
+  return int(m_tourn.size()) - 1;
+}
+int LibraryWriter::AddLieIndicator(Bytes data) {
+  m_lies.push_back(std::move(data));
+  return int(m_lies.size()) - 1;
+}
+int LibraryWriter::AddEffectTexture(Bytes data) {
+  m_effects.push_back(std::move(data));
+  return int(m_effects.size()) - 1;
+}
+
+Bytes LibraryWriter::Build() const {
+  // Blocks made here (names, info records); a deque keeps their addresses while it grows.
+  std::deque<Bytes> made;
+  auto keep = [&made](Bytes b) -> const Bytes* {
+    made.push_back(std::move(b));
+    return &made.back();
+  };
+
+  Table tables[kNumDescTables];
+  for (const ObjectItem& o : m_objects) {
+    tables[kTableLargeObjects].blocks.push_back(&o.large);
+    tables[kTableSmallObjects].blocks.push_back(&o.small);
+    tables[kTableMedObjects].blocks.push_back(&o.medium);
+    tables[kTableAnimTrees].blocks.push_back(&o.animTree);
+    tables[kTableMedTreeMeshes].blocks.push_back(&o.medTreeMesh);
+    tables[kTableMinorObjects].blocks.push_back(&o.minor);
+    tables[kTableMinorTreeMeshes].blocks.push_back(&o.minorTreeMesh);
+    tables[kTableObjectInfo].blocks.push_back(keep(SerializeInfo(o.info)));
+  }
+  for (const TextureItem& t : m_textures) {
+    Bytes name(t.name.begin(), t.name.end());
+    name.push_back(0);
+    tables[kTableTextureNames].blocks.push_back(keep(std::move(name)));
+    tables[kTableTextures].blocks.push_back(&t.image);
+    tables[kTableTextureInfo].blocks.push_back(keep(SerializeInfo(t.info)));
+  }
+  auto addBlocks = [&](const std::vector<BlockItem>& items, int table, int infoTable) {
+    for (const BlockItem& b : items) {
+      tables[table].blocks.push_back(&b.data);
+      tables[infoTable].blocks.push_back(b.hasInfo ? keep(SerializeInfo(b.info)) : nullptr);
+    }
+  };
+  addBlocks(m_structures, kTableStructures, kTableStructureInfo);
+  addBlocks(m_sounds, kTableSounds, kTableSoundInfo);
+  addBlocks(m_panBlocks, kTablePanBlocks, kTablePanInfo);
+  addBlocks(m_generic, kTableGenericData, kTableBinaryInfo);
+  for (const ItemInfo& info : m_tourn) {
+    tables[kTableTournInfo].blocks.push_back(keep(SerializeInfo(info)));
+  }
+  for (const Bytes& b : m_lies) {
+    tables[kTableLieIndicators].blocks.push_back(&b);
+  }
+  for (const Bytes& b : m_effects) {
+    tables[kTableEffectTextures].blocks.push_back(&b);
+  }
+
+  // The header block: header, tables in slot order (the unused slots stay 0), terrain info.
+  tagCourse header;
+  std::memset(&header, 0, sizeof(header));
+  size_t at = sizeof(tagCourse);
+  for (int t = 0; t < kNumDescTables; ++t) {
+    const bool reserved = t == kTableReserved140 || t == kTableReserved144 || t == kTableReserved176 ||
+                          t == kTableReserved180 || t == kTableReserved200;
+    if (reserved) {
+      continue;
+    }
+    header.descTables[t] = DWORD(at);
+    at += tables[t].blocks.size() * sizeof(tagDescriptor);
+  }
+  const size_t sectionsAt = at;
+  at += m_textures.size() * sizeof(tagTerrainInfoSection);
+  std::vector<size_t> recordsAt;
+  for (const TextureItem& t : m_textures) {
+    recordsAt.push_back(at);
+    at += t.terrainInfo.size() * sizeof(tagTerrainInfo);
+  }
+  const size_t headerSize = at;
+  m_lastHeaderSize = headerSize;
+
+  header.SetVersion(m_version, false);
+  header.guid = m_guid;
+  std::memcpy(header.name, m_name.data(), std::min(m_name.size(), sizeof(header.name) - 1));
+  header.headerSize = DWORD(headerSize);
+  header.num3DObjects = SHORT(m_objects.size());
+  header.numTournItems = SHORT(m_tourn.size());
+  header.numEffectTextures = SHORT(m_effects.size());
+  header.numTextures = SHORT(m_textures.size());
+  header.numStructures = SHORT(m_structures.size());
+  header.numTerrainInfo = SHORT(m_textures.size());
+  header.numLieIndicators = SHORT(m_lies.size());
+  header.numSounds = SHORT(m_sounds.size());
+  header.numGenericData = SHORT(m_generic.size());
+  header.numPanBlocks = SHORT(m_panBlocks.size());
+  header.terrainInfoOffset = m_textures.empty() ? 0 : DWORD(sectionsAt);
+  header.heightScale = 1.0f;
+  header.groundScale = 1.0f;
+  header.uvScale = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    header.minXYZ[i] = m_min[i];
+    header.maxXYZ[i] = m_max[i];
+  }
+  std::memcpy(header.textureTypes, m_textureTypes, sizeof(m_textureTypes));
+
+  Bytes out(headerSize, 0);
+  std::memcpy(out.data(), &header, sizeof(header));
+  for (size_t i = 0; i < m_textures.size(); ++i) {
+    const TextureItem& t = m_textures[i];
+    tagTerrainInfoSection section;
+    std::memset(&section, 0, sizeof(section));
+    section.renderProps = t.renderProps;
+    section.numTerrainInfo = SHORT(t.terrainInfo.size());
+    section.terrainInfoOffset = t.terrainInfo.empty() ? 0 : DWORD(recordsAt[i]);
+    Put(out, sectionsAt + i * sizeof(section), section);
+    for (size_t r = 0; r < t.terrainInfo.size(); ++r) {
+      Put(out, recordsAt[i] + r * sizeof(tagTerrainInfo), t.terrainInfo[r]);
+    }
+  }
+
+  // The data blocks, table by table.
+  for (int t = 0; t < kNumDescTables; ++t) {
+    for (size_t i = 0; i < tables[t].blocks.size(); ++i) {
+      tagDescriptor d;
+      std::memset(&d, 0, sizeof(d));
+      const Bytes* block = tables[t].blocks[i];
+      if (block != nullptr && !block->empty()) {
+        d.SetLocations(DWORD(out.size()));
+        d.SetSize(DWORD(block->size()));
+        out.insert(out.end(), block->begin(), block->end());
+      }
+      Put(out, header.descTables[t] + i * sizeof(tagDescriptor), d);
+    }
+  }
+
+  HeaderView view(out.data(), headerSize);
+  const DWORD crc = view.ComputeCRC();
+  Put(out, offsetof(tagCourse, crc), crc);
+  return out;
+}
+
+bool LibraryWriter::Write(const std::string& path, std::string* error) const {
+  const Bytes bytes = Build();
+  if (bytes.empty()) {
+    if (error != nullptr) {
+      *error = "the library could not be assembled";
+    }
+    return false;
+  }
+  const std::string temp = path + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f != nullptr) {
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+  }
+  if (ok) {
+    ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  }
+  if (!ok) {
+    std::remove(temp.c_str());
+    if (error != nullptr) {
+      *error = "cannot write " + path;
+    }
+  }
+  return ok;
+}
