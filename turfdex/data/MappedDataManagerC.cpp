@@ -18,8 +18,8 @@ constexpr UINT kProductCaption = 24000;
 
 bool ContainerFile::Create(const char* path, bool writeMode) {
   Close();
-  const DWORD access = GENERIC_READ | (writeMode ? GENERIC_WRITE : 0);
-  HANDLE file = ::CreateFile(path, access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Copy mode reads through the handle; nothing here ever writes a container.
+  HANDLE file = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return false;
   }
@@ -32,7 +32,7 @@ bool ContainerFile::Create(const char* path, bool writeMode) {
     return false;
   }
   m_size = ULONGLONG(size.QuadPart);
-  if (m_size > 0) {
+  if (m_size > 0 && !writeMode) {
     m_mapping = ::CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (m_mapping != nullptr) {
       m_view = static_cast<BYTE*>(::MapViewOfFile(m_mapping, FILE_MAP_READ, 0, 0, 0));

@@ -1,0 +1,150 @@
+// Shared pieces of the course data library's tests: a scratch folder and a small library
+// whose every item is known.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LibraryWriter.h"
+#include "format/ContainerRecords.h"
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char pattern[] = "/tmp/turfdex-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_path = made != nullptr ? made : "";
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  std::string File(const std::string& name) const { return m_path + "/" + name; }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+template <typename T>
+T GetAt(const Bytes& b, size_t at) {
+  T v;
+  std::memcpy(&v, b.data() + at, sizeof(T));
+  return v;
+}
+
+template <typename T>
+void PutAt(Bytes& b, size_t at, T v) {
+  std::memcpy(b.data() + at, &v, sizeof(T));
+}
+
+// A poly object with one group per entry of `points` (a square of that many points).
+inline Bytes SquareObject(const char* name, int groups, int texture) {
+  tagPolyObject* o = CreateEmptyPolyObject(groups);
+  o->SetName(name);
+  for (int g = 0; g < groups; ++g) {
+    o->CreateGroup(g, 2, 4, texture + g, nullptr, 2);
+    TerrainVertex* p = o->GetPoints(g);
+    for (int k = 0; k < 4; ++k) {
+      p[k] = TerrainVertex{float(k & 1) * 10 + float(g), 0, float(k >> 1) * 10, 0xFF808080u, 0, 0, 0, 0};
+    }
+    const WORD tri[6] = {0, 1, 2, 1, 3, 2};
+    std::memcpy(o->GetPolys(g), tri, sizeof(tri));
+  }
+  o->SetExtents(0, 0, 0);
+  o->UpdateExtents(10 + float(groups - 1), 5, 10);
+  Bytes out = SerializePolyObject(*o);
+  DestroyPolyObject(o);
+  return out;
+}
+
+inline ItemInfo Described(const std::string& text, size_t thumbnailBytes = 0) {
+  ItemInfo info;
+  info.description = text;
+  info.thumbnail.assign(thumbnailBytes, 0x42);
+  if (thumbnailBytes >= 2) {
+    info.thumbnail[0] = 'B';
+    info.thumbnail[1] = 'M';
+  }
+  return info;
+}
+
+// Three textures (one of each kind of terrain bit), two objects, two structures, two sounds,
+// three lie indicators, one panorama block, one generic item, one effect texture.
+inline LibraryWriter SmallLibrary(int version = 5) {
+  LibraryWriter w;
+  w.SetName("Test Library");
+  w.SetGuid(GUID{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}});
+  w.SetVersion(version);
+  const char* names[] = {"grass.dds", "Sand.DDS", "bark.dds"};
+  const DWORD kinds[] = {1, 8, 0};
+  for (int i = 0; i < 3; ++i) {
+    TextureItem t;
+    t.name = names[i];
+    t.image = Bytes(200 + size_t(i), BYTE(0x10 + i));
+    t.renderProps = i == 2 ? 0x80 : (i == 1 ? 0x100 : 0);
+    if (kinds[i] != 0) {
+      tagTerrainInfo ti{};
+      ti.typeBits = kinds[i];
+      ti.lieGraphic = BYTE(i);
+      t.terrainInfo.push_back(ti);
+      ti.typeBits = 0x20;
+      t.terrainInfo.push_back(ti);
+    }
+    t.info = Described(std::string("texture ") + names[i], i == 0 ? 16 : 0);
+    w.AddTexture(t);
+  }
+  w.SetTextureType(kTextureFairway, 0);
+  w.SetTextureType(kTextureBunkerSand, 1);
+  for (int i = 0; i < 2; ++i) {
+    ObjectItem o;
+    o.small = SquareObject("small", 1, 2 - i);  // object 0's low detail uses bark.dds
+    o.medium = SquareObject("medium", 2, 0);
+    o.large = SquareObject("large", 3, 0);
+    o.minor = SquareObject("minor", 1, 0);
+    o.animTree = Bytes(40 + size_t(i), 0xA0);
+    o.medTreeMesh = Bytes(30, 0xB0);
+    o.minorTreeMesh = Bytes(30, 0xC0);
+    o.info = Described("object " + std::to_string(i), 8);
+    w.AddObject(o);
+  }
+  for (int i = 0; i < 2; ++i) {
+    BlockItem s;
+    s.data = SquareObject("structure", 1, 0);
+    s.info = Described("structure " + std::to_string(i));
+    w.AddStructure(s);
+  }
+  for (int i = 0; i < 2; ++i) {
+    BlockItem s;
+    s.data = Bytes(64 + size_t(i) * 10, BYTE(0x50 + i));
+    s.info = Described("sound " + std::to_string(i));
+    w.AddSound(s);
+  }
+  for (int i = 0; i < 3; ++i) {
+    w.AddLieIndicator(Bytes(12, BYTE(0x70 + i)));
+  }
+  BlockItem pan;
+  pan.data = SquareObject("pan", 1, 0);
+  pan.info = Described("panorama");
+  w.AddPanBlock(pan);
+  BlockItem generic;
+  generic.data = Bytes(5, 0x99);
+  generic.info = Described("binary");
+  w.AddGenericData(generic);
+  w.AddEffectTexture(Bytes(120, 0xEE));
+  w.AddTournItem(Described("tournament"));
+  return w;
+}
