@@ -194,6 +194,29 @@ bool HeaderView::Check(const BYTE* block, size_t blockSize, ULONGLONG fileSize, 
       return Fail(why, "a descriptor table lies outside the header block");
     }
   }
+  // Each table that is there holds one descriptor per item of its kind.
+  const struct {
+    int table;
+    long count;
+  } kinds[] = {
+      {kTableLargeObjects, h.num3DObjects},    {kTableSmallObjects, h.num3DObjects},
+      {kTableMedObjects, h.num3DObjects},      {kTableAnimTrees, h.num3DObjects},
+      {kTableMedTreeMeshes, h.num3DObjects},   {kTableMinorObjects, h.num3DObjects},
+      {kTableMinorTreeMeshes, h.num3DObjects}, {kTableObjectInfo, h.num3DObjects},
+      {kTableTextureNames, h.numTextures},     {kTableTextures, h.numTextures},
+      {kTableTextureInfo, h.numTextures},      {kTablePanBlocks, h.numPanBlocks},
+      {kTablePanInfo, h.numPanBlocks},         {kTableStructures, h.numStructures},
+      {kTableStructureInfo, h.numStructures},  {kTableSounds, h.numSounds},
+      {kTableSoundInfo, h.numSounds},          {kTableTournInfo, h.numTournItems},
+      {kTableBinaryInfo, h.numGenericData},    {kTableGenericData, h.numGenericData},
+      {kTableLieIndicators, h.numLieIndicators}, {kTableEffectTextures, h.numEffectTextures},
+  };
+  for (const auto& k : kinds) {
+    const DWORD o = h.descTables[k.table];
+    if (o != 0 && ULONGLONG(o) + ULONGLONG(k.count) * sizeof(tagDescriptor) > h.headerSize) {
+      return Fail(why, "an item count does not fit its descriptor table");
+    }
+  }
   auto within = [&](DWORD offset, ULONGLONG count, size_t recordSize) {
     return offset >= sizeof(tagCourse) && ULONGLONG(offset) + count * recordSize <= h.headerSize;
   };

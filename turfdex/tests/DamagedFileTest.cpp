@@ -1,0 +1,113 @@
+// Damaged and hostile containers: each corruption is refused when the file opens, or the
+// item it touches comes back as null; nothing reads outside the file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "TurfdexTestSupport.h"
+#include "library/LibraryC.h"
+
+namespace {
+
+DWORD Table(const Bytes& f, int table) { return GetAt<DWORD>(f, 108 + 4 * size_t(table)); }
+DWORD BlockOfTable(const Bytes& f, int table, int i) { return GetAt<DWORD>(f, Table(f, table) + 19 * size_t(i)); }
+
+struct Corruption {
+  const char* what;
+  std::function<void(Bytes&)> damage;
+  bool opens;                             // false: Init must refuse the file
+  std::function<bool(LibraryC&)> itemOk;  // when it opens: the touched item is refused
+};
+
+TEST(DamagedFiles, EachCorruptionIsRejectedCleanly) {
+  const Bytes good = SmallLibrary().Build();
+  const Corruption cases[] = {
+      {"file shorter than the header", [](Bytes& f) { f.resize(500); }, false, nullptr},
+      {"header block larger than the file", [](Bytes& f) { PutAt<DWORD>(f, 62, DWORD(f.size() + 1)); }, false, nullptr},
+      {"header block smaller than the header", [](Bytes& f) { PutAt<DWORD>(f, 62, 100); }, false, nullptr},
+      {"header block cut short", [](Bytes& f) { f.resize(GetAt<DWORD>(f, 62) - 1); }, false, nullptr},
+      {"negative texture count", [](Bytes& f) { PutAt<SHORT>(f, 80, -1); }, false, nullptr},
+      {"negative sound count", [](Bytes& f) { PutAt<SHORT>(f, 98, -300); }, false, nullptr},
+      {"descriptor table past the header block", [](Bytes& f) { PutAt<DWORD>(f, 108 + 4 * kTableSounds, 0x7FFFFFF0); },
+       false, nullptr},
+      {"descriptor table inside the header record", [](Bytes& f) { PutAt<DWORD>(f, 108 + 4 * kTableTextures, 20); },
+       false, nullptr},
+      {"terrain info table past the block", [](Bytes& f) { PutAt<DWORD>(f, 228, GetAt<DWORD>(f, 62) - 10); }, false,
+       nullptr},
+      {"terrain info count lies", [](Bytes& f) { PutAt<SHORT>(f, 84, 30000); }, false, nullptr},
+      {"terrain record count lies",
+       [](Bytes& f) { PutAt<SHORT>(f, GetAt<DWORD>(f, 228) + 77, 20000); }, false, nullptr},
+      {"terrain record count negative",
+       [](Bytes& f) { PutAt<SHORT>(f, GetAt<DWORD>(f, 228) + 77, -2); }, false, nullptr},
+      {"too many libraries", [](Bytes& f) { PutAt<SHORT>(f, 94, 33); }, false, nullptr},
+      {"position info past the block", [](Bytes& f) { PutAt<DWORD>(f, 224, GetAt<DWORD>(f, 62) - 50); }, false,
+       nullptr},
+      {"patch count without room", [](Bytes& f) {
+         PutAt<WORD>(f, 70, 5);
+         PutAt<DWORD>(f, 260, 804);
+       }, false, nullptr},
+      {"texture count past its table", [](Bytes& f) { PutAt<SHORT>(f, 80, 400); }, false, nullptr},
+      // Opens, but the damaged item is refused.
+      {"block past the end of the file",
+       [](Bytes& f) { PutAt<DWORD>(f, Table(f, kTableSounds) + 19, DWORD(f.size() - 10)); }, true,
+       [](LibraryC& l) { return l.GetSound(1) == nullptr && l.GetSound(0) != nullptr; }},
+      {"block size past the end of the file",
+       [](Bytes& f) { PutAt<DWORD>(f, Table(f, kTableTextures) + 12, 0xFFFFFFF0u); }, true,
+       [](LibraryC& l) { return l.GetTexture(0) == nullptr; }},
+      {"block flagged as kept elsewhere",
+       [](Bytes& f) { f[Table(f, kTableTextures) + 18] = tagDescriptor::kFlagOnHD; }, true,
+       [](LibraryC& l) { return l.GetTexture(0) == nullptr; }},
+      {"object with a lying group count",
+       [](Bytes& f) { PutAt<LONG>(f, BlockOfTable(f, kTableLargeObjects, 0) + 24, 90000); }, true,
+       [](LibraryC& l) { return l.GetLargeObject(0) == nullptr && l.GetLargeObject(1) != nullptr; }},
+      {"object with a triangle index past its points",
+       [](Bytes& f) {
+         const DWORD o = BlockOfTable(f, kTableSmallObjects, 1);
+         PutAt<WORD>(f, o + GetAt<DWORD>(f, o + 61 + 4), 60000);
+       }, true,
+       [](LibraryC& l) { return l.GetSmallObject(1) == nullptr && l.GetObjectIDFromLowLODTextureName("x") == -1; }},
+      {"info record without its terminator",
+       [](Bytes& f) {
+         const DWORD d = Table(f, kTableSoundInfo);
+         PutAt<DWORD>(f, d + 12, 9);  // the record ends right after its head
+       }, true,
+       [](LibraryC& l) { return l.GetSoundInfo(0) == nullptr && std::string(l.GetSoundDescription(0)).empty(); }},
+      {"thumbnail offset past the record",
+       [](Bytes& f) {
+         const DWORD record = BlockOfTable(f, kTableTextureInfo, 0);
+         PutAt<DWORD>(f, record + 5, 0x10000);
+       }, true,
+       [](LibraryC& l) { return l.GetTextureInfo(0) == nullptr; }},
+      {"texture name without a terminator",
+       [](Bytes& f) {
+         const DWORD name = BlockOfTable(f, kTableTextureNames, 0);
+         const DWORD size = GetAt<DWORD>(f, Table(f, kTableTextureNames) + 12);
+         std::memset(f.data() + name, 'x', size);
+       }, true,
+       [](LibraryC& l) { return std::string(l.GetTextureName(0)).empty(); }},
+      {"texture type index past the textures", [](Bytes& f) { f[780 + kTextureWater] = 200; }, true,
+       [](LibraryC& l) { return l.GetTextureByType(kTextureWater) == l.GetTexture(0); }},
+  };
+  ScratchFolder folder;
+  int n = 0;
+  for (const Corruption& c : cases) {
+    Bytes bad = good;
+    c.damage(bad);
+    const std::string path = folder.File("damaged" + std::to_string(n++) + ".qcl");
+    WriteBytes(path, bad);
+    LibraryC lib;
+    const bool opened = lib.Init(path.c_str(), nullptr);
+    EXPECT_EQ(opened, c.opens) << c.what << ": " << lib.LastError();
+    if (!opened) {
+      EXPECT_FALSE(lib.LastError().empty()) << c.what;
+      EXPECT_EQ(lib.GetTexture(0), nullptr) << c.what;
+      continue;
+    }
+    if (c.itemOk) {
+      EXPECT_TRUE(c.itemOk(lib)) << c.what;
+    }
+  }
+}
+
+}  // namespace
