@@ -14,79 +14,6 @@ constexpr UINT kProductCaption = 24000;
 
 }  // namespace
 
-// ---- the file ----
-
-bool ContainerFile::Create(const char* path, bool writeMode) {
-  Close();
-  // Copy mode reads through the handle; nothing here ever writes a container.
-  HANDLE file = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return false;
-  }
-  m_file = file;
-  m_path = path;
-  m_writeMode = writeMode;
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file, &size)) {
-    Close();
-    return false;
-  }
-  m_size = ULONGLONG(size.QuadPart);
-  if (m_size > 0 && !writeMode) {
-    m_mapping = ::CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (m_mapping != nullptr) {
-      m_view = static_cast<BYTE*>(::MapViewOfFile(m_mapping, FILE_MAP_READ, 0, 0, 0));
-    }
-  }
-  return true;
-}
-
-void ContainerFile::Close() {
-  if (m_view != nullptr) {
-    ::UnmapViewOfFile(m_view);
-    m_view = nullptr;
-  }
-  if (m_mapping != nullptr) {
-    ::CloseHandle(m_mapping);
-    m_mapping = nullptr;
-  }
-  if (m_file != nullptr) {
-    ::CloseHandle(m_file);
-    m_file = nullptr;
-  }
-  m_size = 0;
-  m_writeMode = false;
-}
-
-bool ContainerFile::Seek(ULONGLONG offset) {
-  if (m_file == nullptr) {
-    return false;
-  }
-  LARGE_INTEGER to{};
-  to.QuadPart = LONGLONG(offset);
-  return ::SetFilePointerEx(m_file, to, nullptr, FILE_BEGIN) != 0;
-}
-
-DWORD ContainerFile::Read(void* buffer, DWORD count) {
-  DWORD read = 0;
-  if (m_file == nullptr || !::ReadFile(m_file, buffer, count, &read, nullptr)) {
-    return 0;
-  }
-  return read;
-}
-
-BYTE* ContainerFile::GetPointer(ULONGLONG offset, ULONGLONG size) const {
-  if (m_view == nullptr || offset > m_size || size > m_size - offset) {
-    return nullptr;
-  }
-  return m_view + offset;
-}
-
-UINT ContainerFile::GetDriveType() const {
-  // Containers are local files here; no drive is a removable disc.
-  return m_path.empty() ? DRIVE_UNKNOWN : DRIVE_FIXED;
-}
-
 // ---- blocks ----
 
 MappedDataManagerC::~MappedDataManagerC() { ReleaseBlocks(); }
@@ -96,16 +23,23 @@ bool MappedDataManagerC::Init(const char* path, const char* secondPath) {
     SetError("the file does not exist");
     return false;
   }
-  if (!m_file.Create(path, m_mapped == 0)) {
+  // The mapper would create a missing file; its existence was checked above.
+  if (!m_file.Create(path, 0)) {
     SetError("the file cannot be opened");
     return false;
+  }
+  if (m_mapped == 0) {
+    m_file.BeginWriteMode(0);
   }
   m_cdFlag = (secondPath != nullptr && *secondPath != 0 && m_file.GetDriveType() == DRIVE_CDROM) ? 1 : 0;
   return true;
 }
 
 bool MappedDataManagerC::ReadBlock(DWORD offset, DWORD size, BYTE* destination) {
-  return m_file.Seek(offset) && m_file.Read(destination, size) == size;
+  if (m_file.Seek(LONG(offset), FILE_BEGIN) != offset) {
+    return false;
+  }
+  return m_file.Read(destination, size) == size;
 }
 
 BYTE* MappedDataManagerC::BlockOf(const tagDescriptor* descriptor) const {
@@ -126,7 +60,7 @@ bool MappedDataManagerC::LoadMemObject(tagDescriptor* descriptor) {
     SetError("the block is not kept in this file");
     return false;
   }
-  if (ULONGLONG(descriptor->location) + descriptor->size > m_file.Size()) {
+  if (ULONGLONG(descriptor->location) + descriptor->size > m_file.GetSize()) {
     SetError("a block lies outside the file");
     return false;
   }
@@ -208,29 +142,31 @@ bool MappedCourseC::Init(const char* path, const char* secondPath) {
   return true;
 }
 
-bool MappedCourseC::ReadHeaders(ContainerFile& file) {
-  if (!file.IsFileMapped() && !file.InWriteMode()) {
+bool MappedCourseC::ReadHeaders(FileMapperC& file) {
+  if (!file.IsFileMapped() && !file.IsInWriteMode()) {
     SetError("the file cannot be mapped");
     return false;
   }
   tagCourse head;
   std::memset(&head, 0, sizeof(head));
-  if (!file.Seek(0) || file.Read(&head, sizeof(head)) != sizeof(head)) {
+  file.Seek(0, FILE_BEGIN);
+  if (file.Read(&head, sizeof(head)) != sizeof(head)) {
     SetError("the header is truncated");
     return false;
   }
   // The block size bounds the allocation: it may not exceed the file.
-  if (head.headerSize < sizeof(tagCourse) || head.headerSize > file.Size()) {
+  if (head.headerSize < sizeof(tagCourse) || head.headerSize > file.GetSize()) {
     SetError("the header block size does not fit the file");
     return false;
   }
   std::vector<BYTE> block(head.headerSize, 0);
-  if (!file.Seek(0) || file.Read(block.data(), head.headerSize) != head.headerSize) {
+  file.Seek(0, FILE_BEGIN);
+  if (file.Read(block.data(), head.headerSize) != head.headerSize) {
     SetError("the header block is truncated");
     return false;
   }
   std::string why;
-  if (!HeaderView::Check(block.data(), block.size(), file.Size(), &why)) {
+  if (!HeaderView::Check(block.data(), block.size(), file.GetSize(), &why)) {
     SetError(why);
     return false;
   }

@@ -1,4 +1,5 @@
-// One open container file and its blocks, loaded on demand. In mapped mode a block is a
+// One open container file and its blocks, loaded on demand (through the utility library's
+// file mapper). In mapped mode a block is a
 // view of the file mapping; in copy mode each block is read into memory of its own.
 //
 // A descriptor's pointer field keeps what the file stored; the address of a loaded block
@@ -13,37 +14,8 @@
 #include "mfc/CArray.h"
 #include "mfc/Sync.h"
 #include "utils/CrcC.h"
+#include "utils/FileMapperC.h"
 #include "win32/WinTypes.h"
-
-// The open file behind a container: read position, reads, and a read-only mapping.
-class ContainerFile {
- public:
-  ContainerFile() = default;
-  ~ContainerFile() { Close(); }
-  ContainerFile(const ContainerFile&) = delete;
-  ContainerFile& operator=(const ContainerFile&) = delete;
-
-  bool Create(const char* path, bool writeMode);
-  void Close();
-  bool IsOpen() const { return m_file != nullptr; }
-  bool IsFileMapped() const { return m_view != nullptr; }
-  bool InWriteMode() const { return m_writeMode; }
-  ULONGLONG Size() const { return m_size; }
-  bool Seek(ULONGLONG offset);
-  // Bytes read at the current position (fewer at the end of the file or on an error).
-  DWORD Read(void* buffer, DWORD count);
-  // A view of size bytes at offset; null when they do not lie inside the mapped file.
-  BYTE* GetPointer(ULONGLONG offset, ULONGLONG size) const;
-  UINT GetDriveType() const;
-
- private:
-  HANDLE m_file = nullptr;
-  HANDLE m_mapping = nullptr;
-  BYTE* m_view = nullptr;
-  ULONGLONG m_size = 0;
-  bool m_writeMode = false;
-  std::string m_path;
-};
 
 class MappedDataManagerC : public CCriticalSection {
  public:
@@ -60,7 +32,7 @@ class MappedDataManagerC : public CCriticalSection {
   // Loads the block when needed; null when it cannot be had.
   BYTE* EnsureBlock(tagDescriptor* descriptor);
 
-  ContainerFile& GetFilemap() { return m_file; }
+  FileMapperC& GetFilemap() { return m_file; }
   int CDFlag() const { return m_cdFlag; }
   bool IsMapped() const { return m_mapped != 0; }
   void SetMapped(bool mapped) { m_mapped = mapped ? 1 : 0; }
@@ -73,7 +45,7 @@ class MappedDataManagerC : public CCriticalSection {
   void ReleaseBlocks();
   void SetError(const std::string& text) { m_error = text; }
 
-  ContainerFile m_file;
+  FileMapperC m_file;
   CArray<tagDescriptor*, tagDescriptor*> m_loaded;
   std::unordered_map<const tagDescriptor*, BYTE*> m_blocks;
   std::unordered_map<const tagDescriptor*, std::vector<BYTE>> m_copies;
@@ -89,7 +61,7 @@ class MappedCourseC : public MappedDataManagerC {
 
   bool Init(const char* path, const char* secondPath) override;
   int UnloadMemObject(tagDescriptor* descriptor) override;
-  virtual bool ReadHeaders(ContainerFile& file);
+  virtual bool ReadHeaders(FileMapperC& file);
   virtual void UnloadData() = 0;
 
   void Release();

@@ -1,0 +1,434 @@
+#include "course/TurfdexManager.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "utils/CGUIDUtils.h"
+#include "utils/CrcC.h"
+
+namespace {
+
+// The file name of a path without its folder and extension.
+std::string BaseName(const char* path) {
+  std::string name = path != nullptr ? path : "";
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) {
+    name.erase(0, slash + 1);
+  }
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) {
+    name.erase(dot);
+  }
+  return name;
+}
+
+}  // namespace
+
+TurfdexManager::TurfdexManager(CourseChecker* checker) : m_checker(checker) {}
+
+TurfdexManager::~TurfdexManager() { ReleaseCourse(); }
+
+void TurfdexManager::ReleaseCourse() {
+  Release();
+  m_libraries.clear();
+  m_aliases.clear();
+  m_renderProps.clear();
+  m_trees.clear();
+  m_checked.clear();
+}
+
+void TurfdexManager::UnloadData() {
+  UnloadAllBlocks();
+  m_checked.clear();
+  for (auto& library : m_libraries) {
+    library->UnloadData();
+  }
+}
+
+bool TurfdexManager::Init(const CourseInfoC& course, bool mapped) {
+  ReleaseCourse();
+  m_info = std::make_unique<CourseInfoC>(course);
+  if (m_checker != nullptr && !m_checker->ApproveCourse(course)) {
+    SetError("the host refused the course");
+    return false;
+  }
+  m_useChecker = true;
+  SetMapped(mapped);
+  if (!MappedCourseC::Init(course.GetFileName(), nullptr)) {
+    m_libraries.clear();
+    return false;
+  }
+  if (!CGUIDUtils::IsEqualGuid(*GetGUID(), course.GetGuid())) {
+    SetError("the file is another course than its registry entry names");
+    ReleaseCourse();
+    return false;
+  }
+  const tagCourse* h = Header();
+  TerrainVertexCompressed::SetScales(h->heightScale, h->groundScale, h->uvScale, h->minXYZ);
+
+  // Textures of the first library named like "name(n).ext" serve as variants.
+  const int courseTextures = GetNumTextures();
+  if (!m_libraries.empty()) {
+    LibraryC& first = *m_libraries[0];
+    for (int t = 0; t < first.GetTextureCount(); ++t) {
+      const char* name = first.GetTextureName(t);
+      if (std::strchr(name, '(') != nullptr && std::strchr(name, ')') != nullptr) {
+        m_aliases.push_back(Alias{name, t, int(m_aliases.size()) + courseTextures});
+      }
+    }
+  }
+  const int props = courseTextures < kMaxRenderProps ? courseTextures : kMaxRenderProps;
+  m_renderProps.assign(size_t(props), 0);
+  for (int i = 0; i < props; ++i) {
+    const tagTerrainInfoSection* s = SectionOf(i);
+    m_renderProps[size_t(i)] = s != nullptr ? s->renderProps : 0;
+  }
+  return HasPlacedHole();
+}
+
+bool TurfdexManager::Init(const char* path, bool mapped) {
+  ReleaseCourse();
+  m_useChecker = false;
+  SetMapped(mapped);
+  const bool opened = MappedCourseC::Init(path, nullptr);
+  m_useChecker = true;
+  if (!opened) {
+    m_libraries.clear();
+    return false;
+  }
+  const tagCourse* h = Header();
+  TerrainVertexCompressed::SetScales(h->heightScale, h->groundScale, h->uvScale, h->minXYZ);
+  return true;
+}
+
+bool TurfdexManager::ReadHeaders(FileMapperC& file) {
+  return MappedCourseC::ReadHeaders(file) && OpenLibraries();
+}
+
+bool TurfdexManager::OpenLibraries() {
+  int count = 0;
+  const GUID* guids = m_view.LibraryGuids(&count);
+  for (int i = 0; i < count; ++i) {
+    LibraryInfoC entry;
+    if (!entry.Init(guids[i])) {
+      SetError("a library of the course is not registered");
+      return false;
+    }
+    if (m_useChecker && m_checker != nullptr && !m_checker->ApproveLibrary(entry)) {
+      SetError("the host refused a library of the course");
+      return false;
+    }
+    char swap[MAX_PATH] = {};
+    if (m_info != nullptr && m_info->IsFullSwap() > 0) {
+      m_info->GetSwapFile(swap, sizeof(swap));
+    }
+    auto library = std::make_unique<LibraryC>();
+    if (!library->Init(entry.GetFileName(), swap)) {
+      SetError("a library of the course cannot be opened");
+      return false;
+    }
+    m_libraries.push_back(std::move(library));
+  }
+  return true;
+}
+
+bool TurfdexManager::HasPlacedHole() const {
+  const CourseInfoHeader2* info = m_view.PositionInfo();
+  if (info == nullptr) {
+    return false;
+  }
+  const DWORD base = m_view.OffsetOf(info);
+  for (int i = 0; i < info->numHoles && i < CourseInfoHeader2::kMaxHoles; ++i) {
+    // Checked at open: each hole record lies inside the header block.
+    const BYTE* hole = m_view.At(ULONGLONG(base) + info->holeOffsets[i], CourseInfoHeader2::kHoleRecordSize);
+    if (hole == nullptr) {
+      continue;
+    }
+    SHORT a = 0, b = 0;
+    std::memcpy(&a, hole + 6, 2);
+    std::memcpy(&b, hole + 10, 2);
+    if (a > 0 && b > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TurfdexManager::GetCRC(const GUID& course, DWORD* courseDigest, DWORD* librariesDigest) {
+  CourseInfoC info;
+  if (!info.Init(course)) {
+    return false;
+  }
+  TurfdexManager manager(nullptr);
+  manager.Init(info, true);
+  if (manager.Header() == nullptr) {
+    return false;  // not opened (the placed-hole rule does not matter here)
+  }
+  if (courseDigest != nullptr) {
+    *courseDigest = manager.ComputeCRC();
+  }
+  std::vector<DWORD> digests;
+  for (const auto& library : manager.m_libraries) {
+    digests.push_back(library->ComputeCRC());
+  }
+  if (librariesDigest != nullptr) {
+    *librariesDigest = CrcC::MakeCRC(digests.data(), digests.size() * sizeof(DWORD));
+  }
+  return true;
+}
+
+const char* TurfdexManager::GetLibNames(int* count) const {
+  int n = 0;
+  m_view.LibraryGuids(&n);
+  const char* first = m_view.LibraryName(0);
+  if (count != nullptr) {
+    *count = first != nullptr ? n : 0;
+  }
+  return first;
+}
+
+LibraryC* TurfdexManager::GetLibrary(int i) const {
+  if (i < 0 || i >= kMaxLibraries || i >= int(m_libraries.size())) {
+    return nullptr;
+  }
+  return m_libraries[size_t(i)].get();
+}
+
+LibraryC* TurfdexManager::Referenced(const tagDescriptor* d, int* item) const {
+  if (d == nullptr) {
+    return nullptr;
+  }
+  LibraryC* library = GetLibrary(d->LibraryIndex());
+  if (library != nullptr && item != nullptr) {
+    *item = d->location2 > 0x7FFF ? -1 : int(d->location2);
+  }
+  return library;
+}
+
+tagPolyObject* TurfdexManager::CourseObject(int table, int i) {
+  tagDescriptor* d = m_view.Descriptor(table, i);
+  if (d == nullptr || d->IsNull()) {
+    return nullptr;
+  }
+  BYTE* block = EnsureBlock(d);
+  if (block == nullptr) {
+    return nullptr;
+  }
+  auto it = m_checked.find(d);
+  if (it == m_checked.end()) {
+    it = m_checked.emplace(d, ValidatePolyObject(block, d->size)).first;
+  }
+  return it->second ? reinterpret_cast<tagPolyObject*>(block) : nullptr;
+}
+
+tagPolyObject* TurfdexManager::Get3DObjectBySize(int i, int size) {
+  const int count = GetNum3DObjects();
+  if (count <= 0) {
+    return nullptr;
+  }
+  if (i < 0) {
+    i = 0;
+  } else if (i >= count) {
+    i = count - 1;
+  }
+  int item = -1;
+  switch (size) {
+    case kObjectSmall: {
+      if (Header()->descTables[kTableSmallObjects] != 0) {
+        tagDescriptor* d = m_view.Descriptor(kTableSmallObjects, i);
+        if (d != nullptr && !d->IsNull()) {
+          return CourseObject(kTableSmallObjects, i);
+        }
+      }
+      LibraryC* library = Referenced(m_view.Descriptor(kTableAnimTrees, i), &item);
+      return library != nullptr ? library->GetSmallObject(item) : nullptr;
+    }
+    case kObjectMinor:
+      return CourseObject(kTableMinorObjects, i);
+    case kObjectMedium:
+      return CourseObject(kTableMedObjects, i);
+    case kObjectLarge: {
+      // Large objects of a course are references to library items.
+      LibraryC* library = Referenced(m_view.Descriptor(kTableLargeObjects, i), &item);
+      return library != nullptr ? library->GetLargeObject(item) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+BYTE* TurfdexManager::GetTexture(int id) {
+  const int count = GetNumTextures();
+  if (id >= count) {
+    for (const Alias& alias : m_aliases) {
+      if (alias.id == id && !m_libraries.empty()) {
+        return m_libraries[0]->GetTexture(WORD(alias.libraryIndex));
+      }
+    }
+    id = 0;
+  }
+  if (id < 0) {
+    id = 0;
+  }
+  int item = -1;
+  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
+  return (library != nullptr && item >= 0) ? library->GetTexture(WORD(item)) : nullptr;
+}
+
+const char* TurfdexManager::GetTextureNameFromId(int id) {
+  if (id < 0 || id >= GetNumTextures()) {
+    for (const Alias& alias : m_aliases) {
+      if (alias.id == id) {
+        return alias.name.c_str();
+      }
+    }
+    return nullptr;
+  }
+  int item = -1;
+  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
+  return (library != nullptr && item >= 0) ? library->GetTextureName(item) : nullptr;
+}
+
+int TurfdexManager::GetTextureIdFromName(const char* name) {
+  if (name == nullptr) {
+    return -1;
+  }
+  for (int id = 0; id < GetNumTextures(); ++id) {
+    const char* own = GetTextureNameFromId(id);
+    if (own != nullptr && strcasecmp(own, name) == 0) {
+      return id;
+    }
+  }
+  return -1;
+}
+
+int TurfdexManager::TextureIdFromFilePath(const char* path) {
+  const std::string wanted = BaseName(path);
+  for (int id = 0; id < GetNumTextures(); ++id) {
+    const char* own = GetTextureNameFromId(id);
+    if (own != nullptr && strcasecmp(BaseName(own).c_str(), wanted.c_str()) == 0) {
+      return id;
+    }
+  }
+  return 0;
+}
+
+const tagTerrainInfoSection* TurfdexManager::SectionOf(int id) const {
+  // The course's own section when it has one, else the library texture's.
+  if (const tagTerrainInfoSection* own = m_view.TerrainInfoSection(id)) {
+    return own;
+  }
+  int item = -1;
+  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
+  return (library != nullptr && item >= 0) ? library->GetFullTextureInfo(item) : nullptr;
+}
+
+int TurfdexManager::RemapTexture(DWORD typeMask, int variant, int* index) {
+  int found = -1;
+  for (int id = 0; id < GetNumTextures() && found < 0; ++id) {
+    const tagTerrainInfo* first = nullptr;
+    if (m_view.TerrainInfoSection(id) != nullptr) {
+      first = m_view.TerrainInfo(id, 0);
+    } else {
+      int item = -1;
+      LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
+      first = (library != nullptr && item >= 0) ? library->GetTerrainInfo(item, 0) : nullptr;
+    }
+    if (first != nullptr && (first->typeBits & typeMask) != 0) {
+      found = id;
+    }
+  }
+  const char* name = found >= 0 ? GetTextureNameFromId(found) : nullptr;
+  if (name == nullptr) {
+    found = -1;
+  }
+  if (index != nullptr) {
+    *index = found;
+  }
+  if (found < 0) {
+    return -1;
+  }
+  std::string text = name;
+  char variantName[MAX_PATH * 2];
+  const size_t dot = text.rfind('.');
+  if (dot != std::string::npos) {
+    std::snprintf(variantName, sizeof(variantName), "%s(%d).%s", text.substr(0, dot).c_str(), variant,
+                  text.c_str() + dot + 1);
+  } else {
+    std::snprintf(variantName, sizeof(variantName), "%s(%d)", text.c_str(), variant);
+  }
+  for (const Alias& alias : m_aliases) {
+    if (strcasecmp(alias.name.c_str(), variantName) == 0) {
+      return alias.id;
+    }
+  }
+  return found;
+}
+
+bool TurfdexManager::IsWaterTexture(int id) const {
+  const tagTerrainInfoSection* s = SectionOf(id);
+  return s != nullptr && (s->renderProps & tagTerrainInfoSection::kWaterBit) != 0;
+}
+
+DWORD TurfdexManager::GetRenderProps(int id) const {
+  return (id >= 0 && id < int(m_renderProps.size())) ? m_renderProps[size_t(id)] : 0;
+}
+
+void TurfdexManager::SetRenderProps(int id, DWORD props) {
+  if (id >= 0 && id < int(m_renderProps.size())) {
+    m_renderProps[size_t(id)] = props;
+  }
+}
+
+void TurfdexManager::SetTreeMesh(int type, int level, void* mesh, float scale) {
+  if (type < 0 || type > 0xFFFF || level < 0 || level >= kTreeLevels) {
+    return;
+  }
+  if (size_t(type) >= m_trees.size()) {
+    m_trees.resize(size_t(type) + 1);
+  }
+  m_trees[size_t(type)].meshes[level] = mesh;
+  m_trees[size_t(type)].scales[level] = scale;
+}
+
+void* TurfdexManager::GetTreeMesh(int type, int level) const {
+  if (level < 0 || level >= kTreeLevels || type < 0 || size_t(type) >= m_trees.size()) {
+    return nullptr;
+  }
+  for (int l = level; l >= 0; --l) {
+    if (m_trees[size_t(type)].meshes[l] != nullptr) {
+      return m_trees[size_t(type)].meshes[l];
+    }
+  }
+  return nullptr;
+}
+
+float TurfdexManager::GetTreeScale(int type, int level) const {
+  if (level < 0 || level >= kTreeLevels || type < 0 || size_t(type) >= m_trees.size()) {
+    return 1.0f;
+  }
+  return m_trees[size_t(type)].scales[level];
+}
+
+bool TurfdexManager::GetTreeLibraryInfo(int object, GUID* guid, int* index) const {
+  if (object < 0 || object >= GetNum3DObjects()) {
+    return false;
+  }
+  const tagDescriptor* d = m_view.Descriptor(kTableLargeObjects, object);
+  if (d == nullptr || d->LibraryIndex() >= int(m_libraries.size())) {
+    return false;
+  }
+  if (guid != nullptr) {
+    *guid = m_libraries[size_t(d->LibraryIndex())]->GetId();
+  }
+  if (index != nullptr) {
+    *index = int(d->location2);
+  }
+  return true;
+}
+
+void* TurfdexManager::GetAnimatedTreeMotion(int /*type*/) const {
+  return nullptr;  // tree motions come with the tree meshes
+}

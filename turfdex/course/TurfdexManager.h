@@ -1,0 +1,116 @@
+// One open compiled course with the object libraries it draws its textures, trees and
+// objects from: course-wide views of textures (with aliases), objects by size, tree meshes,
+// terrain properties and digests, and an optional host approval of what is opened.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/MappedDataManagerC.h"
+#include "library/LibraryC.h"
+#include "registry/CourseInfoC.h"
+
+class CourseChecker {
+ public:
+  virtual ~CourseChecker() = default;
+  virtual bool ApproveLibrary(const LibraryInfoC& library) = 0;
+  virtual bool ApproveCourse(const CourseInfoC& course) = 0;
+};
+
+enum ObjectSizeE { kObjectSmall, kObjectMinor, kObjectMedium, kObjectLarge };
+
+class TurfdexManager : public MappedCourseC {
+ public:
+  static constexpr int kMaxLibraries = 32;
+  static constexpr int kMaxRenderProps = 255;
+  static constexpr int kTreeLevels = 4;
+
+  explicit TurfdexManager(CourseChecker* checker = nullptr);
+  ~TurfdexManager() override;
+
+  // Opens a registered course; true when it opened and has at least one placed hole.
+  bool Init(const CourseInfoC& course, bool mapped);
+  // Opens a course file without a registry entry; true when it opened.
+  bool Init(const char* path, bool mapped);
+  bool ReadHeaders(FileMapperC& file) override;
+  void UnloadData() override;
+  void ReleaseCourse();
+
+  static bool GetCRC(const GUID& course, DWORD* courseDigest, DWORD* librariesDigest);
+
+  // ---- header views ----
+  int GetVersion() const { return Header() != nullptr ? Header()->GetVersion() : -1; }
+  bool IsCompressed() const { return GetVersion() >= 6; }
+  bool HasSkirtProps() const { return GetVersion() >= 7; }
+  const GUID* GetCourseGUID() const { return GetGUID(); }
+  bool IsLayvaneCourse() const { return Header() != nullptr && Header()->IsLayvaneCourse(); }
+  const CourseInfoHeader2* GetPositionInfo() const { return m_view.PositionInfo(); }
+  const CourseInfoC* GetCourseInfo() const { return m_info.get(); }
+  int GetNumTextures() const { return Header() != nullptr ? Header()->numTextures : 0; }
+  int GetNum3DObjects() const { return Header() != nullptr ? Header()->num3DObjects : 0; }
+  int PatchCount() const { return Header() != nullptr ? Header()->numPatches : 0; }
+  tagPatch* GetPatchTablePtr() const { return m_view.Patch(0); }
+  const float* GetMinXYZ() const { return Header() != nullptr ? Header()->minXYZ : nullptr; }
+  const GUID* GetLibGUIDS(int* count) const { return m_view.LibraryGuids(count); }
+  // The first of the course's library names (40-byte entries); null without names.
+  const char* GetLibNames(int* count) const;
+  LibraryC* GetLibrary(int i) const;
+  int GetLibraryCount() const { return int(m_libraries.size()); }
+
+  // ---- objects ----
+  tagPolyObject* Get3DObjectBySize(int i, int size);
+  tagPolyObject* GetSmallObject(int i) { return Get3DObjectBySize(i, kObjectSmall); }
+  tagPolyObject* GetMinorObject(int i) { return Get3DObjectBySize(i, kObjectMinor); }
+  tagPolyObject* GetMediumObject(int i) { return Get3DObjectBySize(i, kObjectMedium); }
+  tagPolyObject* GetLargeObject(int i) { return Get3DObjectBySize(i, kObjectLarge); }
+  int GetMaxObjectCount() const { return 0; }
+  int GetMaxPointsCount() const { return 0; }
+  int GetActivePinchLayers() const { return 0; }
+
+  // ---- textures ----
+  BYTE* GetTexture(int id);
+  int RemapTexture(DWORD typeMask, int variant, int* index);
+  int GetTextureIdFromName(const char* name);
+  const char* GetTextureNameFromId(int id);
+  int TextureIdFromFilePath(const char* path);
+  bool IsWaterTexture(int id) const;
+  DWORD GetRenderProps(int id) const;
+  void SetRenderProps(int id, DWORD props);
+  int GetAliasCount() const { return int(m_aliases.size()); }
+
+  // ---- trees ----
+  // Meshes by tree type and level of detail; the tree loader fills them.
+  void SetTreeMesh(int type, int level, void* mesh, float scale);
+  void* GetTreeMesh(int type, int level) const;
+  float GetTreeScale(int type, int level) const;
+  bool GetTreeLibraryInfo(int object, GUID* guid, int* index) const;
+  void* GetAnimatedTreeMotion(int type) const;
+
+ private:
+  struct Alias {
+    std::string name;
+    int libraryIndex;
+    int id;
+  };
+  struct TreeEntry {
+    void* meshes[kTreeLevels] = {};
+    float scales[kTreeLevels] = {1, 1, 1, 1};
+  };
+
+  bool OpenLibraries();
+  // The library and item a course descriptor refers to; null when it names none open.
+  LibraryC* Referenced(const tagDescriptor* d, int* item) const;
+  const tagTerrainInfoSection* SectionOf(int id) const;
+  bool HasPlacedHole() const;
+  tagPolyObject* CourseObject(int table, int i);
+
+  CourseChecker* m_checker;
+  bool m_useChecker = true;
+  std::unique_ptr<CourseInfoC> m_info;
+  std::vector<std::unique_ptr<LibraryC>> m_libraries;
+  std::vector<Alias> m_aliases;
+  std::vector<DWORD> m_renderProps;
+  std::vector<TreeEntry> m_trees;
+  std::unordered_map<const tagDescriptor*, bool> m_checked;
+};
