@@ -166,7 +166,10 @@ Bytes ObjectFromMeshes(const char* name, const std::vector<Mesh>& meshes) {
     const Mesh& m = meshes[g];
     object->CreateGroup(int(g), int(m.triangles.size() / 3), int(m.points.size()), m.texture, nullptr,
                         DWORD(m.triangles.size() / 3));
-    std::copy(m.points.begin(), m.points.end(), object->GetPoints(int(g)));
+    FileVertex* out = object->GetPoints(int(g));
+    for (size_t k = 0; k < m.points.size(); ++k) {
+      out[k] = FileVertex::From(m.points[k]);
+    }
     std::copy(m.triangles.begin(), m.triangles.end(), object->GetPolys(int(g)));
     for (const TerrainVertex& p : m.points) {
       if (first) {

@@ -79,7 +79,7 @@ tagPolyObject::~tagPolyObject() {
   if (!OwnsArrays()) {
     return;  // lives in a loaded block
   }
-  const TerrainVertex* previous = nullptr;
+  const FileVertex* previous = nullptr;
   for (int i = 0; i < numGroups; ++i) {
     tagPolyGroup& g = Group(i);
     if (g.memPoints != previous) {
@@ -114,20 +114,20 @@ void tagPolyObject::SetName(const char* text) {
   terminator = 0;
 }
 
-WORD* tagPolyObject::GetPolys(int group) {
+PolyIndex* tagPolyObject::GetPolys(int group) {
   tagPolyGroup& g = Group(group);
   if (g.memPolys != nullptr) {
     return g.memPolys;
   }
-  return reinterpret_cast<WORD*>(reinterpret_cast<BYTE*>(this) + g.polyOffset);
+  return reinterpret_cast<PolyIndex*>(reinterpret_cast<BYTE*>(this) + g.polyOffset);
 }
 
-TerrainVertex* tagPolyObject::GetPoints(int group) {
+FileVertex* tagPolyObject::GetPoints(int group) {
   tagPolyGroup& g = Group(group);
   if (g.memPoints != nullptr) {
     return g.memPoints;
   }
-  return reinterpret_cast<TerrainVertex*>(reinterpret_cast<BYTE*>(this) + g.pointOffset);
+  return reinterpret_cast<FileVertex*>(reinterpret_cast<BYTE*>(this) + g.pointOffset);
 }
 
 BYTE* tagPolyObject::GetExtendedInfo(int group) {
@@ -170,8 +170,8 @@ void tagPolyObject::CreateGroup(int index, int triangles, int points, int textur
   g.numPolys = triangles;
   g.numPoints = points;
   g.texture = texture;
-  g.memPoints = new TerrainVertex[size_t(points) > 0 ? size_t(points) : 1]();
-  g.memPolys = new WORD[size_t(triangles) * 3 + 1]();
+  g.memPoints = new FileVertex[size_t(points) > 0 ? size_t(points) : 1]();
+  g.memPolys = new PolyIndex[size_t(triangles) * 3 + 1]();
   g.extendedOffset = 0;
   // Extended info of an object made in memory travels with it only through Write.
   (void)extended;
@@ -182,7 +182,7 @@ void tagPolyObject::Transform(float x, float y, float z, float angle, float scal
   const float c = std::cos(angle);
   const float s = std::sin(angle);
   for (int i = 0; i < numGroups; ++i) {
-    TerrainVertex* p = GetPoints(i);
+    FileVertex* p = GetPoints(i);
     if (i > 0 && p == GetPoints(i - 1)) {
       continue;  // shared with the previous group: already moved
     }
@@ -207,19 +207,19 @@ ULONGLONG tagPolyObject::Write(CFile& file) {
   file.Write(head.data(), UINT(headSize));
 
   DWORD offset = DWORD(headSize);
-  const TerrainVertex* previousPoints = nullptr;
+  const FileVertex* previousPoints = nullptr;
   DWORD previousPointOffset = 0;
   LONG total = 0;
   for (int i = 0; i < numGroups; ++i) {
     const tagPolyGroup& g = Group(i);
     tagPolyGroup& out = groups[i];
-    const TerrainVertex* points = GetPoints(i);
+    const FileVertex* points = GetPoints(i);
     if (i > 0 && points == previousPoints) {
       out.pointOffset = previousPointOffset;
     } else {
       out.pointOffset = offset;
-      file.Write(points, UINT(sizeof(TerrainVertex) * size_t(g.numPoints)));
-      offset += DWORD(sizeof(TerrainVertex) * size_t(g.numPoints));
+      file.Write(points, UINT(sizeof(FileVertex) * size_t(g.numPoints)));
+      offset += DWORD(sizeof(FileVertex) * size_t(g.numPoints));
       total += g.numPoints;
     }
     previousPoints = points;
@@ -265,7 +265,7 @@ bool ValidatePolyObject(const void* block, size_t size) {
     if (g.memPoints != nullptr || g.memPolys != nullptr || g.numPoints < 0 || g.numPolys < 0) {
       return false;
     }
-    const ULONGLONG pointBytes = ULONGLONG(g.numPoints) * sizeof(TerrainVertex);
+    const ULONGLONG pointBytes = ULONGLONG(g.numPoints) * sizeof(FileVertex);
     const ULONGLONG polyBytes = ULONGLONG(g.numPolys) * 6;
     if (g.numPoints > 0 && (g.pointOffset < tagPolyObject::kHeadSize || g.pointOffset + pointBytes > size)) {
       return false;

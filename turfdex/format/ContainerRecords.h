@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/TerrainVertex.h"
 #include "win32/WinTypes.h"
@@ -201,6 +202,37 @@ struct tagPanorama {
 static_assert(sizeof(tagPanorama) == 6);
 
 
+// A TerrainVertex as stored inside a block: same fields, no alignment, because arrays in
+// blocks start at any byte (a poly object's head is 61 bytes).
+struct FileVertex {
+  float x, y, z;
+  DWORD diffuse;
+  float tu, tv, tu2, tv2;
+
+  TerrainVertex ToVertex() const {
+    TerrainVertex v;
+    std::memcpy(&v, this, sizeof(v));
+    return v;
+  }
+  static FileVertex From(const TerrainVertex& v) {
+    FileVertex f;
+    std::memcpy(&f, &v, sizeof(f));
+    return f;
+  }
+};
+static_assert(sizeof(FileVertex) == sizeof(TerrainVertex));
+
+// One triangle corner index as stored: no alignment, for the same reason.
+struct PolyIndex {
+  WORD value;
+  operator WORD() const { return value; }  // NOLINT(google-explicit-constructor)
+  PolyIndex& operator=(WORD v) {
+    value = v;
+    return *this;
+  }
+};
+static_assert(sizeof(PolyIndex) == 2);
+
 struct tagPolyGroup {
   DWORD length;
   DWORD polyOffset;   // three WORD indices per triangle, from the object's start
@@ -210,8 +242,8 @@ struct tagPolyGroup {
   LONG texture;
   DWORD extendedOffset;  // a block whose first DWORD is its own size; 0 none
   // In memory only (zero in files): the arrays of an object built in memory.
-  TerrainVertex* memPoints;
-  WORD* memPolys;
+  FileVertex* memPoints;
+  PolyIndex* memPolys;
 };
 static_assert(sizeof(tagPolyGroup) == 44);
 
@@ -252,11 +284,11 @@ struct tagPolyObject {
 
   // Arrays of a group: the object's own in memory, else object start plus stored offset.
   // Objects from files are checked by ValidatePolyObject before anyone calls these.
-  WORD* GetPolys(int group);
-  TerrainVertex* GetPoints(int group);
+  PolyIndex* GetPolys(int group);
+  FileVertex* GetPoints(int group);
   BYTE* GetExtendedInfo(int group);
-  const WORD* GetPolys(int group) const { return const_cast<tagPolyObject*>(this)->GetPolys(group); }
-  const TerrainVertex* GetPoints(int group) const { return const_cast<tagPolyObject*>(this)->GetPoints(group); }
+  const PolyIndex* GetPolys(int group) const { return const_cast<tagPolyObject*>(this)->GetPolys(group); }
+  const FileVertex* GetPoints(int group) const { return const_cast<tagPolyObject*>(this)->GetPoints(group); }
 
   // Fills group min(index, groups - 1) and allocates its arrays; extended is copied.
   void CreateGroup(int index, int triangles, int points, int texture, const void* extended, DWORD length);

@@ -89,8 +89,8 @@ TEST(ContainerFormat, HeaderAndDescriptorGoldenBytes) {
 TEST(ContainerFormat, DescriptorFlagOperations) {
   tagDescriptor d{};
   d.SetLocations(77);
-  EXPECT_EQ(d.location, 77u);
-  EXPECT_EQ(d.location2, 77u);
+  EXPECT_EQ(Val(d.location), 77u);
+  EXPECT_EQ(Val(d.location2), 77u);
   EXPECT_FALSE(d.IsNull());
   d.SetLocToHD();
   d.SetLocToRam();
@@ -120,7 +120,7 @@ TEST(ContainerFormat, DigestIsCrcOfHeadAndPatchBytes) {
   std::vector<BYTE> expected(block.begin(), block.begin() + 108);
   std::memset(expected.data() + 18, 0, 4);
   EXPECT_EQ(view.ComputeCRC(), ReferenceCrc(expected.data(), expected.size()));
-  EXPECT_EQ(h->crc, 0xDEADBEEFu);  // the stored digest is left alone
+  EXPECT_EQ(Val(h->crc), 0xDEADBEEFu);  // the stored digest is left alone
 
   // Two patches: their bytes 19-68 join from the last patch to the first.
   h->numPatches = 2;
@@ -160,13 +160,13 @@ TEST(ContainerFormat, CompressedVertexEncodingAndLimits) {
   TerrainVertex v{};
   v.tu2 = v.tv2 = 9;
   TerrainVertexCompressed::Decode(c, v);
-  EXPECT_FLOAT_EQ(v.x, 100 - 524288.0f / 4);
-  EXPECT_FLOAT_EQ(v.y, 50 + 524287.0f / 2);
-  EXPECT_FLOAT_EQ(v.z, -20);
-  EXPECT_EQ(v.diffuse, 0xFF010203u);
-  EXPECT_EQ(v.tu, 0.25f);
-  EXPECT_EQ(v.tu2, 0.0f);
-  EXPECT_EQ(v.tv2, 0.0f);
+  EXPECT_FLOAT_EQ(Val(v.x), 100 - 524288.0f / 4);
+  EXPECT_FLOAT_EQ(Val(v.y), 50 + 524287.0f / 2);
+  EXPECT_FLOAT_EQ(Val(v.z), -20);
+  EXPECT_EQ(Val(v.diffuse), 0xFF010203u);
+  EXPECT_EQ(Val(v.tu), 0.25f);
+  EXPECT_EQ(Val(v.tu2), 0.0f);
+  EXPECT_EQ(Val(v.tv2), 0.0f);
 
   // Encoding: golden bytes of one vertex, then the round trip.
   TerrainVertex in{110.5f, 40, -21, 0x80AABBCCu, 0.5f, 1.5f, 7, 7};
@@ -179,9 +179,9 @@ TEST(ContainerFormat, CompressedVertexEncodingAndLimits) {
   EXPECT_EQ(0, std::memcmp(&out, golden, sizeof(golden)));
   TerrainVertex back{};
   TerrainVertexCompressed::Decode(out, back);
-  EXPECT_FLOAT_EQ(back.x, 110.5f);
-  EXPECT_FLOAT_EQ(back.y, 40);
-  EXPECT_FLOAT_EQ(back.z, -21);
+  EXPECT_FLOAT_EQ(Val(back.x), 110.5f);
+  EXPECT_FLOAT_EQ(Val(back.y), 40);
+  EXPECT_FLOAT_EQ(Val(back.z), -21);
 
   float sy = 0, sxz = 0, suv = 0;
   const float lo[3] = {0, 0, 0};
@@ -205,20 +205,20 @@ TEST(ContainerFormat, CompressedStructureAndHelpers) {
   SurfaceStructureHelper helper(&c, true, origin);
   EXPECT_EQ(helper.SizeOf(), 24u);
   const tagSurfaceStructure s = helper.GetSurfaceStructure();
-  EXPECT_EQ(s.x1, 995);
-  EXPECT_EQ(s.y1, 26);
-  EXPECT_EQ(s.z1, -293);
-  EXPECT_EQ(s.word, 0x12345678u);
-  EXPECT_FLOAT_EQ(s.angle, 2 * 1.2566371f);
-  EXPECT_EQ(s.value, 9);
-  EXPECT_EQ(s.x3, 1100);
+  EXPECT_EQ(Val(s.x1), 995);
+  EXPECT_EQ(Val(s.y1), 26);
+  EXPECT_EQ(Val(s.z1), -293);
+  EXPECT_EQ(Val(s.word), 0x12345678u);
+  EXPECT_FLOAT_EQ(Val(s.angle), 2 * 1.2566371f);
+  EXPECT_EQ(Val(s.value), 9);
+  EXPECT_EQ(Val(s.x3), 1100);
 
   TerrainVertex full[2] = {{1, 2, 3, 0xFF102030u, 0.1f, 0.2f, 0, 0}, {4, 5, 6, 0xFF000000u, 0.3f, 0.4f, 0, 0}};
   TerrainVertexHelper cursor(full, false);
   ++cursor;
-  EXPECT_EQ(cursor.GetTerrainVertex().x, 4);
+  EXPECT_EQ(Val(cursor.GetTerrainVertex().x), 4);
   cursor.SetDiffuse(0xFF0A0B0Cu);
-  EXPECT_EQ(full[1].diffuse, 0xFF0A0B0Cu);
+  EXPECT_EQ(Val(full[1].diffuse), 0xFF0A0B0Cu);
 }
 
 TEST(ContainerFormat, TextureTypeNames) {
@@ -241,14 +241,14 @@ TEST(ContainerFormat, PolyObjectNameExtentsAndTransform) {
   EXPECT_EQ(o->Depth(), 0);
 
   o->CreateGroup(5, 1, 1, 3, nullptr, 1);  // index past the groups fills the last
-  EXPECT_EQ(o->Group(0).texture, 3);
-  EXPECT_EQ(o->numPoints, 1);
-  o->GetPoints(0)[0] = TerrainVertex{1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Val(o->Group(0).texture), 3);
+  EXPECT_EQ(Val(o->numPoints), 1);
+  o->GetPoints(0)[0] = FileVertex{1, 0, 0, 0, 0, 0, 0, 0};
   o->Transform(10, 20, 30, 3.14159265f / 2, 2);
-  const TerrainVertex& p = o->GetPoints(0)[0];
-  EXPECT_NEAR(p.x, 10, 1e-4);  // (2, 0, 0) turned by minus a quarter turn about y
-  EXPECT_NEAR(p.y, 20, 1e-4);
-  EXPECT_NEAR(p.z, 32, 1e-4);
+  const FileVertex p = o->GetPoints(0)[0];
+  EXPECT_NEAR(Val(p.x), 10, 1e-4);  // (2, 0, 0) turned by minus a quarter turn about y
+  EXPECT_NEAR(Val(p.y), 20, 1e-4);
+  EXPECT_NEAR(Val(p.z), 32, 1e-4);
   DestroyPolyObject(o);
 }
 
@@ -261,7 +261,7 @@ TEST(ContainerFormat, WriteStoresASharedPointArrayOnce) {
   delete[] o->Group(1).memPoints;
   o->Group(1).memPoints = o->Group(0).memPoints;
   for (int k = 0; k < 3; ++k) {
-    o->GetPoints(0)[k] = TerrainVertex{float(k), 0, 0, 0, 0, 0, 0, 0};
+    o->GetPoints(0)[k] = FileVertex{float(k), 0, 0, 0, 0, 0, 0, 0};
   }
   const WORD tri[3] = {0, 1, 2};
   std::memcpy(o->GetPolys(0), tri, 6);
@@ -271,10 +271,10 @@ TEST(ContainerFormat, WriteStoresASharedPointArrayOnce) {
   // Head and two groups, one point array, two triangle arrays.
   EXPECT_EQ(bytes.size(), 61 + 2 * 44 + 3 * 32 + 2 * 6u);
   const auto* written = reinterpret_cast<const tagPolyObject*>(bytes.data());
-  EXPECT_EQ(written->Group(0).pointOffset, written->Group(1).pointOffset);
-  EXPECT_EQ(written->Group(0).pointOffset, 149u);
-  EXPECT_EQ(written->numPoints, 3);
-  EXPECT_EQ(written->Group(0).memPoints, nullptr);
+  EXPECT_EQ(Val(written->Group(0).pointOffset), Val(written->Group(1).pointOffset));
+  EXPECT_EQ(Val(written->Group(0).pointOffset), 149u);
+  EXPECT_EQ(Val(written->numPoints), 3);
+  EXPECT_EQ(Val(written->Group(0).memPoints), nullptr);
   EXPECT_TRUE(ValidatePolyObject(bytes.data(), bytes.size()));
   DestroyPolyObject(o);
 }

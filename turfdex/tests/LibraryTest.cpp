@@ -53,7 +53,7 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
     EXPECT_STREQ(lib.GetTextureName(i), names[i]);
     const BYTE* t = lib.GetTexture(WORD(i));
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(lib.GetTextureDescriptor(i)->size, 200u + unsigned(i));
+    EXPECT_EQ(Val(lib.GetTextureDescriptor(i)->size), 200u + unsigned(i));
     EXPECT_EQ(t[0], 0x10 + i);
     EXPECT_STREQ(lib.GetTerrainTextureDescription(i), (std::string("texture ") + names[i]).c_str());
   }
@@ -67,10 +67,10 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
   EXPECT_TRUE(lib.IsTerrainTexture(1));
   EXPECT_FALSE(lib.IsTerrainTexture(2));  // flagged not a ground texture
   EXPECT_EQ(lib.GetNumSubTerrains(0), 2);
-  EXPECT_EQ(lib.GetTerrainInfo(1, 0)->typeBits, 8u);
-  EXPECT_EQ(lib.GetTerrainInfo(1, 1)->typeBits, 0x20u);
+  EXPECT_EQ(Val(lib.GetTerrainInfo(1, 0)->typeBits), 8u);
+  EXPECT_EQ(Val(lib.GetTerrainInfo(1, 1)->typeBits), 0x20u);
   EXPECT_EQ(lib.GetTerrainInfo(1, 2), nullptr);  // past the section's records
-  EXPECT_EQ(lib.GetFullTextureInfo(1)->renderProps, 0x100u);
+  EXPECT_EQ(Val(lib.GetFullTextureInfo(1)->renderProps), 0x100u);
 
   // Texture kinds.
   EXPECT_EQ(lib.GetTextureIdByType(kTextureBunkerSand), 1);
@@ -88,11 +88,11 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
     EXPECT_STREQ(small->Name(), "small");
-    EXPECT_EQ(large->numGroups, 3);
-    EXPECT_EQ(large->numPoints, 12);
-    EXPECT_EQ(large->GetPoints(2)[1].x, 12);
-    EXPECT_EQ(large->GetPolys(1)[4], 3);
-    EXPECT_EQ(lib.GetMedObject(i)->numGroups, 2);
+    EXPECT_EQ(Val(large->numGroups), 3);
+    EXPECT_EQ(Val(large->numPoints), 12);
+    EXPECT_EQ(Val(large->GetPoints(2)[1].x), 12);
+    EXPECT_EQ(WORD(large->GetPolys(1)[4]), 3);
+    EXPECT_EQ(Val(lib.GetMedObject(i)->numGroups), 2);
     EXPECT_STREQ(lib.GetMinorObject(i)->Name(), "minor");
     EXPECT_FLOAT_EQ(large->Width(), 12);
     EXPECT_STREQ(lib.GetCourseObjectDescription(i), ("object " + std::to_string(i)).c_str());
@@ -156,7 +156,7 @@ TEST_F(LibraryTest, LibraryWithoutObjectsOrInfoTables) {
   EXPECT_EQ(lib.GetLargeObject(0), nullptr);
   const tagLayvaneInfo* info = lib.GetObjectInfo(5);
   ASSERT_EQ(info, &LibraryC::DefaultInfo());
-  EXPECT_EQ(info->value, 1.0f);
+  EXPECT_EQ(Val(info->value), 1.0f);
   EXPECT_STREQ(lib.GetCourseObjectDescription(5), "");
   EXPECT_EQ(lib.GetEffectTexture(0), nullptr);
   EXPECT_EQ(lib.GetLieIndicator(0xFFFD), nullptr);  // one indicator: no "count - 2"
@@ -208,9 +208,9 @@ TEST_F(LibraryTest, LoadingRulesInBothModes) {
     EXPECT_EQ(course.LoadedCount(), 1);  // on the list once
 
     course.Invalidate();
-    EXPECT_EQ(course.Header()->version, 0xFFFF);
+    EXPECT_EQ(Val(course.Header()->version), 0xFFFF);
     course.Validate();
-    EXPECT_EQ(course.Header()->version, 5);
+    EXPECT_EQ(Val(course.Header()->version), 5);
   }
   {
     LibraryC lib;
@@ -297,7 +297,7 @@ TEST_F(LibraryTest, ShippedDefaultLibraryHasEveryTerrainKind) {
   EXPECT_GE(skies.GetPanBlockCount(), 1);
   const tagPolyObject* dome = reinterpret_cast<const tagPolyObject*>(skies.GetPanBlock(0, false));
   ASSERT_TRUE(ValidatePolyObject(dome, skies.View().Descriptor(kTablePanBlocks, 0)->size));
-  EXPECT_LT(dome->Group(0).texture, skies.GetTextureCount());
+  EXPECT_LT(Val(dome->Group(0).texture), skies.GetTextureCount());
 }
 
 }  // namespace

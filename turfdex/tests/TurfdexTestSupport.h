@@ -39,6 +39,13 @@ inline Bytes ReadBytes(const std::string& path) {
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// A copy of a field of a packed record: test macros take references, which a packed
+// field's address may not satisfy.
+template <typename T>
+T Val(T v) {
+  return v;
+}
+
 template <typename T>
 T GetAt(const Bytes& b, size_t at) {
   T v;
@@ -57,9 +64,9 @@ inline Bytes SquareObject(const char* name, int groups, int texture) {
   o->SetName(name);
   for (int g = 0; g < groups; ++g) {
     o->CreateGroup(g, 2, 4, texture + g, nullptr, 2);
-    TerrainVertex* p = o->GetPoints(g);
+    FileVertex* p = o->GetPoints(g);
     for (int k = 0; k < 4; ++k) {
-      p[k] = TerrainVertex{float(k & 1) * 10 + float(g), 0, float(k >> 1) * 10, 0xFF808080u, 0, 0, 0, 0};
+      p[k] = FileVertex{float(k & 1) * 10 + float(g), 0, float(k >> 1) * 10, 0xFF808080u, 0, 0, 0, 0};
     }
     const WORD tri[6] = {0, 1, 2, 1, 3, 2};
     std::memcpy(o->GetPolys(g), tri, sizeof(tri));
