@@ -1143,16 +1143,24 @@ int TinInsertNodeArray(TinNetwork* net, int32_t count, float* x, float* y, float
   auto at = [strideBytes](float* base, int32_t i) {
     return reinterpret_cast<float*>(reinterpret_cast<char*>(base) + strideBytes * static_cast<size_t>(i));
   };
-  std::vector<std::pair<uint64_t, int32_t>> order;
+  // The coordinates travel with the keys, so the insertion loop reads memory in order.
+  struct Entry {
+    uint64_t key;
+    int32_t index;
+    float x, y, altitude;
+    bool operator<(const Entry& o) const { return key != o.key ? key < o.key : index < o.index; }
+  };
+  std::vector<Entry> order;
   try {
     order.reserve(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     RaiseOutOfMemory();
   }
   for (int32_t i = 0; i < count; ++i) {
-    const uint64_t key = HilbertKey(GridCoordinate(*at(x, i), net->xMin, net->xMax),
-                                    GridCoordinate(*at(y, i), net->yMin, net->yMax));
-    order.emplace_back(key, i);
+    const float px = *at(x, i), py = *at(y, i);
+    const uint64_t key = HilbertKey(GridCoordinate(px, net->xMin, net->xMax),
+                                    GridCoordinate(py, net->yMin, net->yMax));
+    order.push_back({key, i, px, py, *at(altitude, i)});
   }
   // Rounds of growing size, each along the curve: the first points spread over the whole domain,
   // so later ones land inside the network instead of next to the far frame, whose huge
@@ -1165,14 +1173,14 @@ int TinInsertNodeArray(TinNetwork* net, int32_t count, float* x, float* y, float
               order.begin() + static_cast<std::ptrdiff_t>(end));
     end = begin;
   }
-  for (const auto& entry : order) {
-    const int32_t i = entry.second;
+  for (const Entry& entry : order) {
+    const int32_t i = entry.index;
     TinNode* node = nullptr;
     int rc;
     if (byReference) {
       rc = TinInsertNodeRef(net, &node, at(x, i), at(y, i), at(altitude, i));
     } else {
-      rc = TinInsertNode(net, &node, *at(x, i), *at(y, i), *at(altitude, i));
+      rc = TinInsertNode(net, &node, entry.x, entry.y, entry.altitude);
     }
     if (codes) codes[i] = rc;
     if (nodes) nodes[i] = (rc == TIN_OK || rc == TIN_NODE_EXISTS) ? node : nullptr;
