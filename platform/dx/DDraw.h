@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "dx/DxCom.h"
+#include "win32/Gdi.h"
 #include "win32/WinError.h"
 #include "win32/WinTypes.h"
 
@@ -236,17 +238,16 @@
 #define DDEDM_STANDARDVGAMODES 0x00000002u
 #define DDWAITVB_BLOCKBEGIN 0x00000001u
 
-#define CLR_INVALID 0xFFFFFFFFu
-
 // ---------------------------------------------------------------------------------------
 // Records.
 
 // 32-bit reference to locked surface memory; it answers the pointer while the surface
-// lives and null afterwards.
+// lives and null afterwards. Trivial, so that descriptions can be cleared with memset
+// and copied from files like the other records.
 class SurfaceMemoryRef {
  public:
   SurfaceMemoryRef() = default;
-  SurfaceMemoryRef(std::nullptr_t) {}
+  SurfaceMemoryRef(std::nullptr_t) : token_(0) {}
   SurfaceMemoryRef& operator=(std::nullptr_t) {
     token_ = 0;
     return *this;
@@ -265,7 +266,7 @@ class SurfaceMemoryRef {
   }
 
  private:
-  DWORD token_ = 0;
+  DWORD token_;
 };
 
 #pragma pack(push, 1)
@@ -495,6 +496,7 @@ using LPDDCAPS = DDCAPS*;
 #pragma pack(pop)
 
 static_assert(sizeof(SurfaceMemoryRef) == 4);
+static_assert(std::is_trivial_v<DDSURFACEDESC2>);
 static_assert(sizeof(DDCOLORKEY) == 8);
 static_assert(sizeof(DDSCAPS2) == 16);
 static_assert(sizeof(DDPIXELFORMAT) == 32);

@@ -43,6 +43,9 @@ inline constexpr DWORD kFourCC_DXT4 = MAKEFOURCC('D', 'X', 'T', '4');
 inline constexpr DWORD kFourCC_DXT5 = MAKEFOURCC('D', 'X', 'T', '5');
 // 8 for DXT1, 16 for DXT2..DXT5, 0 for anything else.
 int CompressedBlockBytes(DWORD fourCC);
+// Decodes one 4x4 block of a DXT1..DXT5 surface into 16 colours (0xAARRGGBB), row by row.
+// Premultiplied formats (DXT2, DXT4) come out as stored, still premultiplied.
+void DecodeCompressedBlock(DWORD fourCC, const BYTE* block, DWORD out[16]);
 
 class DirectDrawSurfaceImpl final : public IDirectDrawSurface7, public IDirectDrawSurface {
  public:
