@@ -266,8 +266,12 @@ void DirectDrawSurfaceImpl::FillDescription(DDSURFACEDESC2* desc) const {
     desc->lPitch = pitch_;
   }
   if (caps_.dwCaps & DDSCAPS_MIPMAP) {
+    // The caller holds this surface's mutex, so its own list is read directly.
     DWORD count = 1;
-    for (const DirectDrawSurfaceImpl* s = NextMipLevel(); s; s = s->NextMipLevel()) ++count;
+    const DirectDrawSurfaceImpl* next = nullptr;
+    for (const DirectDrawSurfaceImpl* a : attached_)
+      if (a->caps_.dwCaps2 & DDSCAPS2_MIPMAPSUBLEVEL) next = a;
+    for (const DirectDrawSurfaceImpl* s = next; s; s = s->NextMipLevel()) ++count;
     desc->dwFlags |= DDSD_MIPMAPCOUNT;
     desc->dwMipMapCount = count;
   }
