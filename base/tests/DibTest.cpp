@@ -27,7 +27,7 @@ void Put32(Bytes& b, size_t at, unsigned long v) {
 
 // A BMP file built byte by byte, independently of the loader: 40-byte header, optional
 // masks, palette, then rows filled with a pattern.
-struct BmpSpec {
+struct BmpShape {
   int width = 3;
   int height = 2;
   int bpp = 24;
@@ -36,7 +36,7 @@ struct BmpSpec {
   DWORD sizeImage = 0;
 };
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpShape& s) {
   const size_t row = (static_cast<size_t>(s.width) * s.bpp + 31) / 32 * 4;
   const size_t rows = static_cast<size_t>(s.height < 0 ? -s.height : s.height);
   const int entries = s.paletteEntries >= 0 ? s.paletteEntries : (s.bpp <= 8 ? 1 << s.bpp : 0);
@@ -80,7 +80,7 @@ class Dib : public TempHomeTest {
 TEST_F(Dib, FilesRoundTripAtEveryDepthWithPaddedRows) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpShape shape;
     int colours;
     int byteWidth;
   } cases[] = {
@@ -95,17 +95,17 @@ TEST_F(Dib, FilesRoundTripAtEveryDepthWithPaddedRows) {
       {"32-bit masks", {2, 2, 32, 3}, 0, 8},
   };
   for (const Case& c : cases) {
-    const Bytes file = MakeBmp(c.spec);
+    const Bytes file = MakeBmp(c.shape);
     const std::string path = Path("in.bmp");
     WriteFile(path, file);
     CDib dib;
     ASSERT_TRUE(dib.Load(path.c_str())) << c.name;
-    EXPECT_EQ(dib.Width(), c.spec.width) << c.name;
-    EXPECT_EQ(dib.Height(), c.spec.height) << c.name;
-    EXPECT_EQ(dib.Bpp(), c.spec.bpp) << c.name;
+    EXPECT_EQ(dib.Width(), c.shape.width) << c.name;
+    EXPECT_EQ(dib.Height(), c.shape.height) << c.name;
+    EXPECT_EQ(dib.Bpp(), c.shape.bpp) << c.name;
     EXPECT_EQ(dib.ColorsUsed(), c.colours) << c.name;
     EXPECT_EQ(dib.ByteWidth(), c.byteWidth) << c.name;
-    EXPECT_EQ(dib.TopDown(), c.spec.height < 0) << c.name;
+    EXPECT_EQ(dib.TopDown(), c.shape.height < 0) << c.name;
     const size_t offBits = file.size() - dib.ImageSize();
     EXPECT_EQ(0, memcmp(dib.Bits(), file.data() + offBits, dib.ImageSize())) << c.name;
 
@@ -123,7 +123,7 @@ TEST_F(Dib, FilesRoundTripAtEveryDepthWithPaddedRows) {
     copy = dib;
     dib.Free();
     ASSERT_FALSE(copy.IsEmpty()) << c.name;
-    EXPECT_EQ(copy.Width(), c.spec.width) << c.name;
+    EXPECT_EQ(copy.Width(), c.shape.width) << c.name;
     EXPECT_EQ(0, memcmp(copy.Bits(), file.data() + offBits, copy.ImageSize())) << c.name;
     if (c.colours > 1) {
       RGBQUAD entries[2];
@@ -136,8 +136,8 @@ TEST_F(Dib, FilesRoundTripAtEveryDepthWithPaddedRows) {
 
 TEST_F(Dib, CoreHeaderLoadsLikeItsWindowsForm) {
   // 2x2 at 8 bits with a 256-entry palette of 3-byte triples.
-  const BmpSpec spec{2, 2, 8};
-  const Bytes windows = MakeBmp(spec);
+  const BmpShape shape{2, 2, 8};
+  const Bytes windows = MakeBmp(shape);
   Bytes core(14 + 12 + 256 * 3 + 8);
   core[0] = 'B';
   core[1] = 'M';
