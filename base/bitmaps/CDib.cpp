@@ -488,7 +488,6 @@ BOOL CDib::Write(LPCSTR fileName) {
   return FALSE;
 }
 
-#if LAYVANE_DIB_DEVICE
 BOOL CDib::Load(HBITMAP bitmap, HDC dc) {
   Free();
   if (!bitmap || !dc) return FALSE;
@@ -532,11 +531,3 @@ BOOL CDDbmp::LoadFromDib(CDib& other) {
   ReleaseDC(nullptr, screen);
   return loaded;
 }
-#else
-BOOL CDib::Load(HBITMAP, HDC) {
-  Free();
-  return FALSE;
-}
-
-BOOL CDDbmp::LoadFromDib(CDib&) { return FALSE; }
-#endif

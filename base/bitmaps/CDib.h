@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "bitmaps/DibRecords.h"
+#include "win32/Gdi.h"
 #include "win32/WinTypes.h"
 
 class CDib {

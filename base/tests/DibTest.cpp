@@ -353,7 +353,6 @@ TEST_F(Dib, ResourceBitmapsAreUsedInPlace) {
 }
 
 // Rebuilds a bitmap through a device bitmap of the screen, as the picture buttons do.
-#if LAYVANE_DIB_DEVICE
 class RebuiltDib : public CDDbmp {
  public:
   using CDDbmp::LoadFromDib;
@@ -380,6 +379,5 @@ TEST_F(Dib, DeviceBitmapsComeBackThroughGetDIBits) {
   EXPECT_FALSE(rebuilt.LoadFromDib(empty));
   EXPECT_FALSE(empty.Load(static_cast<HBITMAP>(nullptr), static_cast<HDC>(nullptr)));
 }
-#endif
 
 }  // namespace
