@@ -62,9 +62,10 @@ Input Outlines() {
       const double b0 = (1 - t) * (1 - t) * (1 - t) / 6, b1 = (3 * t * t * t - 6 * t * t + 4) / 6;
       const double b2 = (-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6, b3 = t * t * t / 6;
       const auto p0 = ctrl(seg - 1), p1 = ctrl(seg), p2 = ctrl(seg + 1), p3 = ctrl(seg + 2);
-      o.push_back({static_cast<float>(b0 * p0.first + b1 * p1.first + b2 * p2.first + b3 * p3.first),
-                   static_cast<float>(b0 * p0.second + b1 * p1.second + b2 * p2.second + b3 * p3.second),
-                   0});
+      o.push_back(
+          {static_cast<float>(b0 * p0.first + b1 * p1.first + b2 * p2.first + b3 * p3.first),
+           static_cast<float>(b0 * p0.second + b1 * p1.second + b2 * p2.second + b3 * p3.second),
+           0});
     }
     in.outlines.push_back(o);
   }
@@ -163,7 +164,8 @@ void ReferenceInOrder(benchmark::State& state, const Input* in) {
         ring.push_back(cdt.insert(CDT::Point(p.x, p.y), hint));
         hint = ring.back()->face();
       }
-      for (size_t i = 0; i < ring.size(); ++i) cdt.insert_constraint(ring[i], ring[(i + 1) % ring.size()]);
+      for (size_t i = 0; i < ring.size(); ++i)
+        cdt.insert_constraint(ring[i], ring[(i + 1) % ring.size()]);
     }
     benchmark::DoNotOptimize(cdt.number_of_faces());
   }
@@ -207,7 +209,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (const Input& in : Inputs()) {
-    benchmark::RegisterBenchmark(("ours/" + in.name).c_str(), Ours, &in)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ours/" + in.name).c_str(), Ours, &in)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ours-batch/" + in.name).c_str(), OursBatch, &in)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("reference/" + in.name).c_str(), Reference, &in)

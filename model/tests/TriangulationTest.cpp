@@ -27,7 +27,8 @@ std::vector<Pt> RandomPoints(int n, double w, double h, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> ux(0.0, w), uy(0.0, h);
   std::vector<Pt> pts;
-  for (int i = 0; i < n; ++i) pts.push_back({Grid(ux(rng)), Grid(uy(rng)), static_cast<float>(i % 7)});
+  for (int i = 0; i < n; ++i)
+    pts.push_back({Grid(ux(rng)), Grid(uy(rng)), static_cast<float>(i % 7)});
   return pts;
 }
 
@@ -59,7 +60,8 @@ std::vector<Pt> Outline(int n, double cx, double cy, double r, double phase) {
     Pt p{Grid(cx + rr * std::cos(a)), Grid(cy + rr * std::sin(a)), static_cast<float>(i % 5)};
     if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
   }
-  if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+  if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
+    pts.pop_back();
   return pts;
 }
 
@@ -73,10 +75,10 @@ struct Net {
   operator TinNetwork*() const { return net; }
 };
 
-#define EXPECT_VALID(net, ...)                                   \
-  do {                                                           \
+#define EXPECT_VALID(net, ...)                                       \
+  do {                                                               \
     const std::string problem = tincheck::Check(net, ##__VA_ARGS__); \
-    ASSERT_EQ(problem, "");                                      \
+    ASSERT_EQ(problem, "");                                          \
   } while (0)
 
 std::vector<TinNode*> InsertAll(TinNetwork* net, const std::vector<Pt>& pts, bool checkEach) {
@@ -335,8 +337,9 @@ TEST(TinResultCodes, RefusalsLeaveTheNetworkAsItWas) {
   EXPECT_EQ(TinInsertConstraintXYZ(n, nullptr, nullptr, 50.5f, 3, 0, 50.5f, 97, 0, 0),
             TIN_CONSTRAINT_CROSSES);
   EXPECT_EQ(TinInsertConstraint(n, a, b, 0), TIN_CONSTRAINT_EXISTS);
-  EXPECT_EQ(TinInsertConstraintXYZ(n, nullptr, nullptr, 30.25f, 70.5f, 0, 30.25f, 70.5078125f, 0, 0),
-            TIN_CONSTRAINT_ENDS_IDENTICAL);
+  EXPECT_EQ(
+      TinInsertConstraintXYZ(n, nullptr, nullptr, 30.25f, 70.5f, 0, 30.25f, 70.5078125f, 0, 0),
+      TIN_CONSTRAINT_ENDS_IDENTICAL);
   EXPECT_EQ(n.net->nodes->main.count, nodes);
   EXPECT_EQ(tincheck::EdgeSet(n, true), before);
   EXPECT_VALID(n, {{{a, b}}});
@@ -373,7 +376,8 @@ std::vector<InputCase> InputCases() {
   std::vector<Pt> leftClosed = left, rightClosed = right;
   leftClosed.push_back({100, 300, 0});
   rightClosed.push_back({700, 300, 0});
-  cases.push_back({"near touching", RandomPoints(100, 800, 400, 13), {leftClosed, rightClosed}, 800, 0.01f});
+  cases.push_back(
+      {"near touching", RandomPoints(100, 800, 400, 13), {leftClosed, rightClosed}, 800, 0.01f});
   // Long, nearly collinear rows: slivers everywhere.
   std::vector<Pt> rows;
   for (int i = 0; i < 200; ++i) {
@@ -381,8 +385,10 @@ std::vector<InputCase> InputCases() {
     rows.push_back({Grid(i * 5.0 + 2.5), Grid(201 + (i % 3) / 64.0), 0});
   }
   std::vector<Pt> sliverOutline;
-  for (int i = 0; i < 50; ++i) sliverOutline.push_back({Grid(10 + i * 19.0), Grid(150 + (i % 2) / 64.0), 0});
-  for (int i = 49; i >= 0; --i) sliverOutline.push_back({Grid(10 + i * 19.0 + 1.0 / 64), Grid(260), 0});
+  for (int i = 0; i < 50; ++i)
+    sliverOutline.push_back({Grid(10 + i * 19.0), Grid(150 + (i % 2) / 64.0), 0});
+  for (int i = 49; i >= 0; --i)
+    sliverOutline.push_back({Grid(10 + i * 19.0 + 1.0 / 64), Grid(260), 0});
   cases.push_back({"slivers", rows, {sliverOutline}, 1000, 0.001f});
   return cases;
 }
@@ -405,8 +411,8 @@ TEST_P(TinInputs, ValidAfterEveryInsertionConstraintAndDeletion) {
         const Pt& p = outline[i];
         const Pt& q = outline[(i + 1) % outline.size()];
         TinNode *a = nullptr, *b = nullptr;
-        const int rc = TinInsertConstraintXYZ(n, &a, &b, p.x, p.y, p.z, q.x, q.y, q.z,
-                                              TIN_SPLIT_AT_NODES);
+        const int rc =
+            TinInsertConstraintXYZ(n, &a, &b, p.x, p.y, p.z, q.x, q.y, q.z, TIN_SPLIT_AT_NODES);
         ASSERT_EQ(rc, TIN_OK) << "outline edge " << i;
         tincheck::Options o;
         o.constraints = constraints;
@@ -431,7 +437,8 @@ TEST_P(TinInputs, ValidAfterEveryInsertionConstraintAndDeletion) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TinInputs, ::testing::Range(0, static_cast<int>(InputCases().size())),
+INSTANTIATE_TEST_SUITE_P(Kinds, TinInputs,
+                         ::testing::Range(0, static_cast<int>(InputCases().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                            std::string name = InputCases()[static_cast<size_t>(info.param)].name;
                            std::replace(name.begin(), name.end(), ' ', '_');
@@ -473,7 +480,8 @@ TEST(TinProperties, FullPoolFallsBackToSplittingAndFlipping) {
   // than what is left in the pool.
   std::vector<Pt> pts;
   for (int i = 0; i < 40; ++i)
-    pts.push_back({Grid(50 + 40 * std::cos(i * M_PI / 20)), Grid(50 + 40 * std::sin(i * M_PI / 20)), 0});
+    pts.push_back(
+        {Grid(50 + 40 * std::cos(i * M_PI / 20)), Grid(50 + 40 * std::sin(i * M_PI / 20)), 0});
   pts.push_back({50, 50, 0});
   Net n(static_cast<int>(pts.size()), 100, 100, 0.1f);
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -515,7 +523,7 @@ TEST(TinConstraints, NodesOnTheWaySplitTheConstraint) {
 
 TEST(TinConstraints, FailedSplitConstraintRemovesItsPartsAndAltitudes) {
   Net n(20, 100, 100, 0.25f);
-  TinNode *m;
+  TinNode* m;
   ASSERT_EQ(TinInsertNode(n, &m, 50, 50, 7), TIN_OK);
   TinInsertConstraintXYZ(n, nullptr, nullptr, 71, 21, 0, 69, 83, 0, 0);
   const auto before = tincheck::EdgeSet(n, true);
@@ -604,7 +612,8 @@ TEST(TinNodes, ReferencedCoordinatesAreReadThrough) {
   Net n(10, 100, 100);
   float v[3][3] = {{10, 10, 1}, {90, 10, 2}, {50, 80, 3}};
   TinNode* nodes[3];
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(TinInsertNodeRef(n, &nodes[i], &v[i][0], &v[i][1], &v[i][2]), TIN_OK);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(TinInsertNodeRef(n, &nodes[i], &v[i][0], &v[i][1], &v[i][2]), TIN_OK);
   EXPECT_TRUE(nodes[2]->flags & TIN_NODE_BY_REFERENCE);
   v[2][2] = 9;
   EXPECT_EQ(TinNodeAltitude(nodes[2]), 9.0f);
@@ -646,7 +655,9 @@ namespace {
 // The checker itself must see the faults it is there for.
 TEST(TinChecker, SeesBrokenNetworks) {
   const std::vector<std::function<void(TinNetwork*)>> faults = {
-      [](TinNetwork* n) { std::swap(n->triangles->main.head->node[0], n->triangles->main.head->node[1]); },
+      [](TinNetwork* n) {
+        std::swap(n->triangles->main.head->node[0], n->triangles->main.head->node[1]);
+      },
       [](TinNetwork* n) { n->triangles->main.head->neighbour[0] = n->triangles->main.tail; },
       [](TinNetwork* n) { n->triangles->main.head->constraints |= TIN_EDGE_BC; },
       [](TinNetwork* n) { ++n->nodes->main.head->constraintCount; },
@@ -704,12 +715,14 @@ TEST(TinProperties, RandomOperationsOnACoarseGridKeepTheNetworkValid) {
       } else if (!live.empty()) {
         TinNode* a = live[rng() % live.size()];
         TinNode* b = live[rng() % live.size()];
-        if ((a->flags & TIN_NODE_MAIN) && (b->flags & TIN_NODE_MAIN)) rc = TinInsertConstraint(n, a, b, rng() % 4);
+        if ((a->flags & TIN_NODE_MAIN) && (b->flags & TIN_NODE_MAIN))
+          rc = TinInsertConstraint(n, a, b, rng() % 4);
       }
       const std::string problem = tincheck::Check(n);
       ASSERT_EQ(problem, "") << "operation " << op << " kind " << kind;
       if (rc != TIN_OK) {
-        ASSERT_EQ(tincheck::EdgeSet(n, true), before) << "operation " << op << " refused with " << rc;
+        ASSERT_EQ(tincheck::EdgeSet(n, true), before)
+            << "operation " << op << " refused with " << rc;
         ASSERT_EQ(n.net->nodes->main.count, nodes);
       }
     }
@@ -726,8 +739,8 @@ TEST(TinNodes, ArrayInsertionAnswersPerNode) {
   };
   std::vector<Vertex> v;
   for (const Pt& p : Jittered(30, 30, 10, 71)) v.push_back({p.x, p.z, p.y, 0});
-  v.push_back({v[5].x, 1, v[5].z, 0});     // a duplicate of vertex 5
-  v.push_back({1000, 0, 1000, 0});           // outside
+  v.push_back({v[5].x, 1, v[5].z, 0});  // a duplicate of vertex 5
+  v.push_back({1000, 0, 1000, 0});      // outside
   for (bool byReference : {false, true}) {
     Net n(static_cast<int>(v.size()), 400, 400, 0.01f, 10);
     std::vector<TinNode*> nodes(v.size());

@@ -1094,7 +1094,7 @@ int TinInsertNode(TinNetwork* net, TinNode** node, float x, float y, float altit
   if (int rc = CheckNetwork(net)) return rc;
   if (!std::isfinite(x) || !std::isfinite(y)) return TIN_OUT_OF_LIMITS;
   const float value[3] = {x, y, altitude};
-  return InsertNode(net, node, value, nullptr);
+  return GuardMemory([&] { return InsertNode(net, node, value, nullptr); });
 }
 
 int TinInsertNodeRef(TinNetwork* net, TinNode** node, float* x, float* y, float* altitude) {
@@ -1102,7 +1102,7 @@ int TinInsertNodeRef(TinNetwork* net, TinNode** node, float* x, float* y, float*
   if (!x || !y || !altitude) return TIN_NODE_DOES_NOT_EXIST;
   if (!std::isfinite(*x) || !std::isfinite(*y)) return TIN_OUT_OF_LIMITS;
   float* const ref[3] = {x, y, altitude};
-  return InsertNode(net, node, nullptr, ref);
+  return GuardMemory([&] { return InsertNode(net, node, nullptr, ref); });
 }
 
 namespace {
@@ -1141,7 +1141,8 @@ int TinInsertNodeArray(TinNetwork* net, int32_t count, float* x, float* y, float
   if (int rc = CheckChange(net)) return rc;
   if (count < 0 || (count > 0 && (!x || !y || !altitude))) return TIN_NODE_DOES_NOT_EXIST;
   auto at = [strideBytes](float* base, int32_t i) {
-    return reinterpret_cast<float*>(reinterpret_cast<char*>(base) + strideBytes * static_cast<size_t>(i));
+    return reinterpret_cast<float*>(reinterpret_cast<char*>(base) +
+                                    strideBytes * static_cast<size_t>(i));
   };
   // The coordinates travel with the keys, so the insertion loop reads memory in order.
   struct Entry {
@@ -1219,18 +1220,20 @@ int TinMarkRegion(TinNetwork* net, float x, float y, float, uint8_t mark) {
     }
   };
   markOne(t);
-  stack.push_back(t);
-  while (!stack.empty()) {
-    TinTriangle* r = stack.back();
-    stack.pop_back();
-    for (int e = 0; e < 3; ++e) {
-      TinTriangle* nb = r->neighbour[e];
-      if (!nb || (r->constraints & EdgeBit(e)) || nb->mark == mark) continue;
-      markOne(nb);
-      stack.push_back(nb);
+  return GuardMemory([&] {
+    stack.push_back(t);
+    while (!stack.empty()) {
+      TinTriangle* r = stack.back();
+      stack.pop_back();
+      for (int e = 0; e < 3; ++e) {
+        TinTriangle* nb = r->neighbour[e];
+        if (!nb || (r->constraints & EdgeBit(e)) || nb->mark == mark) continue;
+        markOne(nb);
+        stack.push_back(nb);
+      }
     }
-  }
-  return TIN_OK;
+    return TIN_OK;
+  });
 }
 
 int TinSelectMarked(TinNetwork* net, uint8_t markBits) {

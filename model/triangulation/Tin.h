@@ -129,11 +129,11 @@ struct TinBlock {
 
 struct TinGrid {
   int32_t n;
-  float x0, y0;           // lower corner of the extended domain
-  float cellW, cellH;     // coarse cell size; fine cells are half of it
-  double invW, invH;      // 1 / coarse cell size
-  TinTriangle** coarse;   // n x n
-  TinTriangle** fine;     // 2n x 2n
+  float x0, y0;          // lower corner of the extended domain
+  float cellW, cellH;    // coarse cell size; fine cells are half of it
+  double invW, invH;     // 1 / coarse cell size
+  TinTriangle** coarse;  // n x n
+  TinTriangle** fine;    // 2n x 2n
 };
 
 struct TinNodePool {

@@ -105,7 +105,9 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on, bool dryR
   }
   const double ax = X(a), ay = Y(a), bx = X(b), by = Y(b);
   const double tol2 = static_cast<double>(net->tolerance) * net->tolerance;
-  auto ahead = [&](const TinNode* n) { return (X(n) - ax) * (bx - ax) + (Y(n) - ay) * (by - ay) > 0; };
+  auto ahead = [&](const TinNode* n) {
+    return (X(n) - ax) * (bx - ax) + (Y(n) - ay) * (by - ay) > 0;
+  };
   auto near = [&](const TinNode* n) {
     return n != a && n != b && SquaredDistanceToSegment(X(n), Y(n), ax, ay, bx, by) < tol2;
   };
@@ -437,8 +439,9 @@ int DeleteNode(TinNetwork* net, TinNode* n) {
     TinTriangle* outer = t->neighbour[Next(i)];
     const int slot = outer ? NeighbourIndex(outer, t) : -1;
     if (outer && slot < 0) return TIN_CANNOT_SELECT_AROUND_NODE;
-    sides.push_back({{static_cast<int>(k), static_cast<int>((k + 1) % d)},
-                     {outer, slot, static_cast<uint8_t>((t->constraints & EdgeBit(Next(i))) ? 1 : 0)}});
+    sides.push_back(
+        {{static_cast<int>(k), static_cast<int>((k + 1) % d)},
+         {outer, slot, static_cast<uint8_t>((t->constraints & EdgeBit(Next(i))) ? 1 : 0)}});
   }
   std::vector<std::array<int, 3>> ears;
   if (!PlanEars(ring, ears)) return TIN_CANNOT_SELECT_AROUND_NODE;
@@ -488,17 +491,13 @@ int TinInsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags)
   if (a == b) return TIN_CONSTRAINT_ENDS_IDENTICAL;
   if (!ValidNode(a) || !ValidNode(b)) return TIN_NODE_DOES_NOT_EXIST;
   if (int rc = CheckChange(net)) return rc;
-  return InsertConstraint(net, a, b, flags, nullptr);
+  return GuardMemory([&] { return InsertConstraint(net, a, b, flags, nullptr); });
 }
 
-int TinInsertConstraintXYZ(TinNetwork* net, TinNode** outA, TinNode** outB, float x1, float y1,
-                           float altitude1, float x2, float y2, float altitude2, uint32_t flags) {
-  if (int rc = CheckNetwork(net)) return rc;
-  auto inside = [net](float x, float y) {
-    return net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax;
-  };
-  if (!inside(x1, y1) || !inside(x2, y2)) return TIN_CONSTRAINT_OUT_OF_LIMITS;
-  if (int rc = CheckChange(net)) return rc;
+namespace {
+
+int InsertConstraintXYZ(TinNetwork* net, TinNode** outA, TinNode** outB, float x1, float y1,
+                        float altitude1, float x2, float y2, float altitude2, uint32_t flags) {
   const float p1[3] = {x1, y1, altitude1};
   const float p2[3] = {x2, y2, altitude2};
   TinNode* a = nullptr;
@@ -543,11 +542,26 @@ int TinInsertConstraintXYZ(TinNetwork* net, TinNode** outA, TinNode** outB, floa
   return TIN_OK;
 }
 
+}  // namespace
+
+int TinInsertConstraintXYZ(TinNetwork* net, TinNode** outA, TinNode** outB, float x1, float y1,
+                           float altitude1, float x2, float y2, float altitude2, uint32_t flags) {
+  if (int rc = CheckNetwork(net)) return rc;
+  auto inside = [net](float x, float y) {
+    return net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax;
+  };
+  if (!inside(x1, y1) || !inside(x2, y2)) return TIN_CONSTRAINT_OUT_OF_LIMITS;
+  if (int rc = CheckChange(net)) return rc;
+  return GuardMemory([&] {
+    return InsertConstraintXYZ(net, outA, outB, x1, y1, altitude1, x2, y2, altitude2, flags);
+  });
+}
+
 int TinDeleteNode(TinNetwork* net, TinNode* node) {
   if (int rc = CheckNetwork(net)) return rc;
   if (!ValidNode(node)) return TIN_NODE_DOES_NOT_EXIST;
   if (node->constraintCount > 0) return TIN_NODE_IN_CONSTRAINT;
   if (int rc = CheckChange(net)) return rc;
   if (node->flags & TIN_NODE_FRAME) return TIN_NODE_NOT_DELETABLE;
-  return DeleteNode(net, node);
+  return GuardMemory([&] { return DeleteNode(net, node); });
 }

@@ -2,6 +2,7 @@
 // Shared internals of the triangulation library: list and pool handling, the grid, flips and
 // the predicates on nodes. Not part of the library's interface.
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -115,5 +116,13 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
 bool UndoInsertion(TinNetwork* net, TinInsertionJournal& journal);
 // Work arrays that cannot grow raise the framework's memory exception.
 [[noreturn]] void RaiseOutOfMemory();
+template <typename F>
+int GuardMemory(F&& operation) {
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
+  }
+}
 
 }  // namespace tin

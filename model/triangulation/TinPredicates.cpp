@@ -239,7 +239,8 @@ bool InCircleInteger(const double* d, double* sign) {
   }
   if (highest - lowest > 30) return false;
   __int128 v[6];
-  for (int i = 0; i < 6; ++i) v[i] = mantissa[i] == 0 ? 0 : static_cast<__int128>(mantissa[i]) << (shift[i] - lowest);
+  for (int i = 0; i < 6; ++i)
+    v[i] = mantissa[i] == 0 ? 0 : static_cast<__int128>(mantissa[i]) << (shift[i] - lowest);
   const __int128 alift = v[0] * v[0] + v[1] * v[1];
   const __int128 blift = v[2] * v[2] + v[3] * v[3];
   const __int128 clift = v[4] * v[4] + v[5] * v[5];
@@ -271,7 +272,8 @@ double TinInCircle(double ax, double ay, double bx, double by, double cx, double
   const double alift = adx * adx + ady * ady;
   const double blift = bdx * bdx + bdy * bdy;
   const double clift = cdx * cdx + cdy * cdy;
-  const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+  const double det =
+      alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
   const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
                            (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
                            (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;

@@ -37,7 +37,8 @@ std::vector<Pt> Outline(int n, float cx, float cy, float r, float phase) {
   for (int i = 0; i < n; ++i) {
     const double a = 2 * M_PI * i / n;
     const double rr = r * (1.0 + 0.25 * std::sin(3 * a + phase) + 0.08 * std::cos(7 * a));
-    pts.push_back({static_cast<float>(cx + rr * std::cos(a)), static_cast<float>(cy + rr * std::sin(a))});
+    pts.push_back(
+        {static_cast<float>(cx + rr * std::cos(a)), static_cast<float>(cy + rr * std::sin(a))});
   }
   return pts;
 }
@@ -71,7 +72,8 @@ std::set<EdgeKey> OurConstrainedEdges(const TinNetwork* net) {
   return edges;
 }
 
-void Compare(const std::vector<Pt>& points, const std::vector<std::vector<Pt>>& outlines, float size) {
+void Compare(const std::vector<Pt>& points, const std::vector<std::vector<Pt>>& outlines,
+             float size) {
   size_t total = points.size();
   for (const auto& o : outlines) total += o.size();
   TinNetwork* net = nullptr;
@@ -118,7 +120,8 @@ TEST(TinAgainstReference, SameEdgesWithOutlineConstraints) {
   std::vector<std::vector<Pt>> outlines;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      outlines.push_back(Outline(150, 170.0f + 330.0f * i, 170.0f + 330.0f * j, 110.0f, 0.7f * (i + 3 * j)));
+      outlines.push_back(
+          Outline(150, 170.0f + 330.0f * i, 170.0f + 330.0f * j, 110.0f, 0.7f * (i + 3 * j)));
   Compare(RandomPoints(1500, 1000.0f, 9), outlines, 1000.0f);
   // Constraints inserted into a network that already holds all the points as well as a sparse one.
   Compare(RandomPoints(100, 1000.0f, 10), outlines, 1000.0f);
