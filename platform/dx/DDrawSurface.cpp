@@ -2,6 +2,7 @@
 // device contexts, and the primary surface that shows through a window's image.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "dx/DDrawImpl.h"
 #include "dx/WindowImage.h"
@@ -10,6 +11,15 @@
 namespace {
 
 constexpr DWORD kMaxSurfaceSide = 16384;
+// Sizes come from files too (texture headers); one surface never takes more than this.
+constexpr size_t kMaxSurfaceBytes = size_t{256} << 20;
+
+size_t SurfaceBytes(const SurfaceFormat& format, DWORD width, DWORD height) {
+  if (format.kind == SurfaceFormat::Kind::Compressed)
+    return static_cast<size_t>(std::max<DWORD>(1, (width + 3) / 4)) * std::max<DWORD>(1, (height + 3) / 4) *
+           format.blockBytes;
+  return static_cast<size_t>(width) * format.bytesPerPixel * height;
+}
 
 LONG AlignedPitch(DWORD width, int bytesPerPixel) {
   return static_cast<LONG>(((static_cast<size_t>(width) * bytesPerPixel + 3) / 4) * 4);
@@ -169,7 +179,13 @@ HRESULT DirectDrawSurfaceImpl::Create(DirectDrawImpl* owner, const DDSURFACEDESC
     }
   }
 
-  auto* top = new DirectDrawSurfaceImpl(owner, format, width, height, caps);
+  if (SurfaceBytes(format, width, height) > kMaxSurfaceBytes) return DDERR_OUTOFMEMORY;
+  DirectDrawSurfaceImpl* top = nullptr;
+  try {
+    top = new DirectDrawSurfaceImpl(owner, format, width, height, caps);
+  } catch (const std::bad_alloc&) {
+    return DDERR_OUTOFMEMORY;
+  }
   if (top->IsPrimary() && !owner->ClaimPrimary(top)) {
     // The destructor must not give up the other surface's claim.
     top->caps_.dwCaps &= ~DDSCAPS_PRIMARYSURFACE;
@@ -188,8 +204,14 @@ HRESULT DirectDrawSurfaceImpl::Create(DirectDrawImpl* owner, const DDSURFACEDESC
   for (DWORD level = 1; level < levels; ++level) {
     DDSCAPS2 levelCaps = caps;
     levelCaps.dwCaps2 |= DDSCAPS2_MIPMAPSUBLEVEL;
-    auto* child = new DirectDrawSurfaceImpl(owner, format, std::max<DWORD>(1, width >> level),
-                                            std::max<DWORD>(1, height >> level), levelCaps);
+    DirectDrawSurfaceImpl* child = nullptr;
+    try {
+      child = new DirectDrawSurfaceImpl(owner, format, std::max<DWORD>(1, width >> level),
+                                        std::max<DWORD>(1, height >> level), levelCaps);
+    } catch (const std::bad_alloc&) {
+      top->Release();
+      return DDERR_OUTOFMEMORY;
+    }
     parent->attached_.push_back(child);  // the parent keeps the creation reference
     parent = child;
   }

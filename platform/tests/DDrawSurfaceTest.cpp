@@ -77,6 +77,7 @@ TEST_F(DirectDrawTest, SurfaceCreationChecksWhatItIsAskedFor) {
        DDERR_INVALIDPIXELFORMAT},
       {"zero width", Desc(0x840, 0, 8), DDERR_INVALIDPARAMS},
       {"too wide", Desc(0x840, 20000, 8), DDERR_TOOBIGWIDTH},
+      {"more memory than a surface may take", Desc(0x1800, 16384, 16384, ddtest::Argb8888()), DDERR_OUTOFMEMORY},
       {"wrong record size", badSize, DDERR_INVALIDPARAMS},
       {"primary with a size", primaryWithSize, DDERR_INVALIDPARAMS},
       {"flipping chain", flipChain, DDERR_NOEXCLUSIVEMODE},
@@ -92,6 +93,32 @@ TEST_F(DirectDrawTest, SurfaceCreationChecksWhatItIsAskedFor) {
       EXPECT_EQ(s, nullptr) << c.what;
     }
   }
+}
+
+TEST_F(DirectDrawTest, AnswersCapsModesAndCooperativeLevels) {
+  DDCAPS caps{};
+  EXPECT_EQ(dd_->GetCaps(&caps, nullptr), DDERR_INVALIDPARAMS) << "the record's size must be set";
+  caps.dwSize = sizeof(caps);
+  DDCAPS hel{};
+  hel.dwSize = sizeof(hel);
+  ASSERT_EQ(dd_->GetCaps(&caps, &hel), DD_OK);
+  EXPECT_TRUE(caps.dwCaps & DDCAPS_BLTSTRETCH);
+  EXPECT_TRUE(caps.dwCKeyCaps & DDCKEYCAPS_SRCBLT);
+  EXPECT_EQ(caps.dwVidMemTotal, 0u);
+
+  Open(16, 1280, 1024);
+  std::vector<std::pair<DWORD, DWORD>> modes;
+  auto callback = [](LPDDSURFACEDESC2 d, LPVOID context) -> HRESULT {
+    static_cast<std::vector<std::pair<DWORD, DWORD>>*>(context)->emplace_back(d->dwWidth,
+                                                                             d->ddpfPixelFormat.dwRGBBitCount);
+    return DDENUMRET_OK;
+  };
+  ASSERT_EQ(dd_->EnumDisplayModes(0, nullptr, &modes, callback), DD_OK);
+  EXPECT_EQ(modes, (std::vector<std::pair<DWORD, DWORD>>{{1280, 16}}));
+
+  EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_NORMAL | DDSCL_FPUPRESERVE), DD_OK);
+  EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DDERR_UNSUPPORTED);
+  EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, 0), DDERR_INVALIDPARAMS);
 }
 
 TEST_F(DirectDrawTest, OnePrimaryAtATime) {
