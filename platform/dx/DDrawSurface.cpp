@@ -986,14 +986,14 @@ HRESULT DirectDrawSurfaceImpl::GetDC(HDC* dc) {
     if (hwnd) window = FindWindowImage(hwnd);
     PixelView view = View();
     POINT origin{0, 0};
+    std::shared_ptr<const void> pixels;
     if (window) {
       // The primary's context draws in screen coordinates into the window's image.
       RECT client = window->ClientRectOnScreen();
-      std::lock_guard<std::mutex> imageLock(window->Mutex());
-      view = window->View();
+      view = window->PinnedView(&pixels);
       origin = POINT{-client.left, -client.top};
     }
-    dc_ = CreatePixelDeviceContext(view, origin, [this, window]() {
+    dc_ = CreatePixelDeviceContext(view, origin, [this, window, pixels]() {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         dc_ = nullptr;

@@ -14,8 +14,8 @@ void WindowImage::Allocate(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
   LONG pitch = static_cast<LONG>(((static_cast<long long>(width) * masks_.bitsPerPixel + 31) / 32) * 4);
-  storage_.assign(static_cast<size_t>(pitch) * height, 0);
-  view_ = PixelView{storage_.data(), width, height, pitch, masks_};
+  storage_ = std::make_shared<std::vector<BYTE>>(static_cast<size_t>(pitch) * height, 0);
+  view_ = PixelView{storage_->data(), width, height, pitch, masks_};
 }
 
 void WindowImage::SetClientRect(const RECT& clientOnScreen) {
@@ -24,6 +24,12 @@ void WindowImage::SetClientRect(const RECT& clientOnScreen) {
   int h = clientOnScreen.bottom - clientOnScreen.top;
   if (w != view_.width || h != view_.height) Allocate(w, h);
   client_ = clientOnScreen;
+}
+
+PixelView WindowImage::PinnedView(std::shared_ptr<const void>* pin) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  *pin = storage_;
+  return view_;
 }
 
 RECT WindowImage::ClientRectOnScreen() const {
@@ -83,12 +89,9 @@ std::map<HWND, std::shared_ptr<WindowImage>>& Images() {
 HDC WindowDeviceContext(HWND window) {
   std::shared_ptr<WindowImage> image = FindWindowImage(window);
   if (!image) return nullptr;
-  PixelView view;
-  {
-    std::lock_guard<std::mutex> lock(image->Mutex());
-    view = image->View();
-  }
-  return CreatePixelDeviceContext(view, POINT{0, 0}, [image]() {
+  std::shared_ptr<const void> pixels;
+  PixelView view = image->PinnedView(&pixels);
+  return CreatePixelDeviceContext(view, POINT{0, 0}, [image, pixels]() {
     image->Invalidate(RECT{0, 0, image->Width(), image->Height()});
   });
 }

@@ -26,6 +26,9 @@ class WindowImage {
   // Hold the mutex while using the view; the view changes when the size does.
   std::mutex& Mutex() const { return mutex_; }
   PixelView View() const { return view_; }
+  // Keeps the pixels of the current view alive after a resize (for device contexts that
+  // outlive it; they then draw into the old pixels, which nobody shows).
+  PixelView PinnedView(std::shared_ptr<const void>* pin) const;
 
   // The changed area (client coordinates) goes to the handler, outside the mutex.
   void SetRepaintHandler(std::function<void(const RECT&)> handler);
@@ -41,7 +44,7 @@ class WindowImage {
   mutable std::mutex mutex_;
   RECT client_;
   PixelMasks masks_;
-  std::vector<BYTE> storage_;
+  std::shared_ptr<std::vector<BYTE>> storage_;
   PixelView view_;
   std::function<void(const RECT&)> repaint_;
 };

@@ -165,4 +165,21 @@ TEST_F(DDrawPrimary, DeviceContextDrawsInScreenCoordinatesOnTheWindow) {
   primary->Release();
 }
 
+TEST_F(DDrawPrimary, WindowContextDrawsInClientCoordinatesAndSurvivesAResize) {
+  std::shared_ptr<WindowImage> image = CreateWindowImage(window_, RECT{300, 200, 310, 205});
+  int repaints = 0;
+  image->SetRepaintHandler([&](const RECT&) { ++repaints; });
+  HDC dc = GetDC(window_);
+  ASSERT_NE(dc, nullptr);
+  SetPixel(dc, 2, 3, RGB(0, 0, 255));
+  EXPECT_EQ(image->ColorAt(2, 3), RGB(0, 0, 255));
+  // The window grows while the context is out: the context keeps drawing safely.
+  image->SetClientRect(RECT{300, 200, 340, 230});
+  SetPixel(dc, 9, 4, RGB(0, 0, 255));
+  EXPECT_EQ(image->ColorAt(9, 4), 0u);
+  EXPECT_EQ(ReleaseDC(window_, dc), 1);
+  EXPECT_EQ(repaints, 1);
+  EXPECT_EQ(GetDC(reinterpret_cast<HWND>(&repaints)), nullptr) << "a window without an image has no context";
+}
+
 }  // namespace
