@@ -1,0 +1,34 @@
+// What the course model needs of the open course document: its size, its modified flag and
+// undo stack, the red highlight outline of the plan view, the light direction and redraws.
+// The editor's document implements it; model code reaches it through the process-wide slot.
+#pragma once
+
+#include "dx/D3DTypes.h"
+#include "win32/WinTypes.h"
+
+class CPoly;
+class CUndoAction;
+
+class CCourseDocumentServices {
+ public:
+  // Panes named by RedrawCameras' flags; 0 redraws all.
+  enum : UINT { kPlanView = 1, kPerspectiveView = 2, kNavigationView = 4 };
+
+  virtual ~CCourseDocumentServices() = default;
+
+  // Course extent in inches; the triangulation bounds.
+  virtual int GetCourseWidth() const = 0;
+  virtual int GetCourseLength() const = 0;
+  virtual void SetModifiedFlag(BOOL bModified) = 0;
+  // The record of the highest and lowest terrain heights, widened while terrains load.
+  virtual void RecordTerrainHeight(float y) = 0;
+  // The outline drawn in red in the plan view; null clears it.
+  virtual void SetHighlightOutline(const CPoly* pOutline) = 0;
+  virtual void GetLightDirection(D3DVECTOR* pDirection) const = 0;
+  virtual void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) = 0;
+  // The document owns the action afterwards.
+  virtual void PushUndo(CUndoAction* pAction) = 0;
+};
+
+// Set by the root terrain's constructor; null when no document is open.
+extern CCourseDocumentServices* g_pCourseDocument;

@@ -1,0 +1,216 @@
+#include "terrain/CTerrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mfc/CArchive.h"
+#include "services/CourseDocument.h"
+#include "terrain/CTerrainCollector.h"
+#include "utils/CGUIDUtils.h"
+
+IMPLEMENT_SERIAL(CTerrain, CObject, 0)
+
+std::vector<WORD> g_repairedBreaklines;
+
+CTerrain::CTerrain() : m_outline(TRUE, TRUE, TRUE, FALSE, TRUE) {}
+
+CTerrain::CTerrain(CTerrain* pParent) : CTerrain() { m_pParent = pParent; }
+
+CTerrain::CTerrain(CCourseDocumentServices* pDocument) : CTerrain() { g_pCourseDocument = pDocument; }
+
+CTerrain::~CTerrain() {
+  FreeMesh();
+  delete m_pChildren;
+  m_pChildren = nullptr;
+  for (int k = 0; k < m_objects.GetSize(); ++k) {
+    delete m_objects.GetAt(k);
+  }
+  m_objects.RemoveAll();
+}
+
+void CTerrain::FreeMesh() {
+  m_byModified = 1;
+  m_vertices.clear();
+  m_vertices.shrink_to_fit();
+  m_grid.Clear();
+  m_triangles.clear();
+  m_triangles.shrink_to_fit();
+  m_breaklines.clear();
+}
+
+WORD CTerrain::GetBreaklinePointCount() const {
+  if (m_breaklines.empty()) {
+    return 0;
+  }
+  const TerrainBreakline& last = m_breaklines.back();
+  if (last.indices.size() < 2) {
+    return 0;
+  }
+  return static_cast<WORD>(last.indices[last.indices.size() - 2] + 1);
+}
+
+CTerrain* CTerrain::GetChild(int k) const { return m_pChildren != nullptr ? m_pChildren->GetChild(k) : nullptr; }
+
+int CTerrain::GetChildCount() const { return m_pChildren != nullptr ? m_pChildren->GetCount() : 0; }
+
+// ---- tree walks ----
+
+void CTerrain::CollectTerrains(CObArray& terrains) {
+  terrains.Add(this);
+  for (int k = 0; k < GetChildCount(); ++k) {
+    GetChild(k)->CollectTerrains(terrains);
+  }
+}
+
+WORD CTerrain::CountTerrains() const {
+  WORD n = 1;
+  for (int k = 0; k < GetChildCount(); ++k) {
+    n = static_cast<WORD>(n + GetChild(k)->CountTerrains());
+  }
+  return n;
+}
+
+namespace {
+// Vertices and breakline points (closing repeats left out) of a whole tree.
+void SumTreePoints(const CTerrain& terrain, unsigned long long& nVertices, unsigned long long& nShared) {
+  nVertices += terrain.GetVertices().size();
+  for (const TerrainBreakline& b : terrain.GetBreaklines()) {
+    if (!b.indices.empty()) {
+      nShared += b.indices.size() - 1;
+    }
+  }
+  for (int k = 0; k < terrain.GetChildCount(); ++k) {
+    SumTreePoints(*terrain.GetChild(k), nVertices, nShared);
+  }
+}
+}  // namespace
+
+DWORD CTerrain::GetTotalPointCount() const {
+  // Each child outline point is held by the parent and by the child: count it once.
+  unsigned long long nVertices = 0;
+  unsigned long long nShared = 0;
+  SumTreePoints(*this, nVertices, nShared);
+  return static_cast<DWORD>(nVertices - nShared / 2);
+}
+
+void CTerrain::CollectByPointCount(WORD nMinimum, CObArray& terrains) {
+  if (m_vertices.size() >= nMinimum) {
+    terrains.Add(this);
+  }
+  for (int k = 0; k < GetChildCount(); ++k) {
+    GetChild(k)->CollectByPointCount(nMinimum, terrains);
+  }
+}
+
+CTerrain* CTerrain::FindByHole(int nHole) {
+  if (m_landShape.wizardHole == nHole) {
+    return this;
+  }
+  for (int k = 0; k < GetChildCount(); ++k) {
+    if (CTerrain* pFound = GetChild(k)->FindByHole(nHole)) {
+      return pFound;
+    }
+  }
+  return nullptr;
+}
+
+void CTerrain::ReplaceTexture(const GUID& oldLibrary, WORD nOldIndex, const GUID& newLibrary, WORD nNewIndex,
+                              CObArray& changed) {
+  if (IsEqualGUID(m_textureLibrary, oldLibrary) && m_nTextureIndex == nOldIndex) {
+    m_textureLibrary = newLibrary;
+    m_nTextureIndex = nNewIndex;
+    changed.Add(this);
+  }
+  for (int k = 0; k < GetChildCount(); ++k) {
+    GetChild(k)->ReplaceTexture(oldLibrary, nOldIndex, newLibrary, nNewIndex, changed);
+  }
+}
+
+void CTerrain::CollectTextureLibraries(std::vector<GUID>& libraries) const {
+  if (!CGUIDUtils::IsEmpty(m_textureLibrary) &&
+      std::none_of(libraries.begin(), libraries.end(),
+                   [this](const GUID& g) { return IsEqualGUID(g, m_textureLibrary) != FALSE; })) {
+    libraries.push_back(m_textureLibrary);
+  }
+  for (int k = 0; k < GetChildCount(); ++k) {
+    GetChild(k)->CollectTextureLibraries(libraries);
+  }
+}
+
+void CTerrain::NormalizeShapeWinding() {
+  if (m_landShape.IsClockwise()) {
+    m_landShape.ReversePoints();
+  }
+  for (int k = 0; k < GetChildCount(); ++k) {
+    GetChild(k)->NormalizeShapeWinding();
+  }
+}
+
+void CTerrain::MoveObjectsInto(CTerrain* /*pChild*/) {
+  // Placed objects cannot be created yet, so the list is always empty: nothing moves.
+}
+
+// ---- the shape record ----
+
+void TerrainShapeRecord::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(points.size());
+    for (const Point& p : points) {
+      ar << p.x << p.z << DWORD(0) << DWORD(0);
+    }
+    ar << curveColour << handleColour << selectedHandleColour;
+    ar << textureIndex;
+    ar.Write(&textureLibrary, sizeof textureLibrary);
+    if (kind == kArea) {
+      ar << storedColour << spare;
+    } else {
+      ar << width << derivedWidth;
+    }
+    return;
+  }
+  const DWORD_PTR nCount = ar.ReadCount();
+  // Each point takes 16 bytes; grow as they arrive so a damaged count cannot reserve more
+  // than the file holds.
+  points.clear();
+  for (DWORD_PTR k = 0; k < nCount; ++k) {
+    Point p{};
+    DWORD unused = 0;
+    ar >> p.x >> p.z >> unused >> unused;
+    points.push_back(p);
+  }
+  ar >> curveColour >> handleColour >> selectedHandleColour;
+  ar >> textureIndex;
+  if (ar.Read(&textureLibrary, sizeof textureLibrary) != sizeof textureLibrary) {
+    AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
+  if (kind == kArea) {
+    ar >> storedColour >> spare;
+  } else {
+    ar >> width >> derivedWidth;
+  }
+}
+
+bool TerrainShapeRecord::IsClockwise() const {
+  const size_t n = points.size();
+  if (n < 3) {
+    return false;
+  }
+  size_t iLeft = 0;
+  for (size_t k = 1; k < n; ++k) {
+    if (points[k].x < points[iLeft].x) {
+      iLeft = k;
+    }
+  }
+  const Point& p = points[iLeft];
+  const Point& a = points[(iLeft + n - 1) % n];
+  const Point& b = points[(iLeft + 1) % n];
+  // Turning right at the leftmost point means clockwise with z up.
+  const double cross = double(p.x - a.x) * double(b.z - p.z) - double(p.z - a.z) * double(b.x - p.x);
+  return cross < 0.0;
+}
+
+void TerrainShapeRecord::ReversePoints() { std::reverse(points.begin(), points.end()); }
+
+// Shading lives in its own unit; this default leaves the vertices as they are until it is
+// linked in.
+__attribute__((weak)) void CTerrain::ComputeLighting() {}

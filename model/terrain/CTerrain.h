@@ -1,0 +1,218 @@
+// One terrain object of a course: a triangulated network over its vertices, bounded by closed
+// breaklines (breakline 0 is its own outline, every further one the outline of a child
+// terrain), with a cell grid that finds the triangle under a ground point, the outline
+// polygon, a library texture, the shapes it was made from, the objects standing on it and
+// its child terrains.
+#pragma once
+
+#include <vector>
+
+#include "dx/D3DTypes.h"
+#include "geometry/TerrainVertex.h"
+#include "mfc/CObject.h"
+#include "mfc/Collections.h"
+#include "services/TerrainSurface.h"
+#include "shapes/CPoly.h"
+#include "win32/WinTypes.h"
+
+class CArchive;
+class CCourseDocumentServices;
+class CDxfWriter;
+class CFile;
+class CLibObject;
+class CStatusProgress;
+class CTerrainCollector;
+class CTerrainPatch;
+
+// A closed loop of vertex indices; the last entry repeats the first.
+struct TerrainBreakline {
+  std::vector<WORD> indices;
+
+  WORD GetPointCount() const { return static_cast<WORD>(indices.size()); }
+};
+
+struct TerrainTriangle {
+  WORD v[3];
+};
+
+// Square cells over the terrain's integer outline rectangle, row after row; each lists the
+// triangles whose bounding box meets it, in ascending order.
+struct TerrainTriangleGrid {
+  DWORD columns = 0;
+  DWORD rows = 0;
+  WORD cellSize = 0;
+  std::vector<std::vector<DWORD>> cells;
+
+  void Clear() {
+    columns = 0;
+    rows = 0;
+    cellSize = 0;
+    cells.clear();
+  }
+};
+
+using TerrainVertexList = std::vector<TerrainVertex>;
+using TerrainBreaklineList = std::vector<TerrainBreakline>;
+using TerrainTriangleList = std::vector<TerrainTriangle>;
+
+// The stored form of the land or path shape a terrain was made from: the control points,
+// the drawing colours and the kind's own fields. The terrain only keeps and archives it.
+struct TerrainShapeRecord {
+  enum Kind { kArea, kPath };
+  struct Point {
+    float x;
+    float z;
+  };
+
+  explicit TerrainShapeRecord(Kind k) : kind(k) {}
+
+  Kind kind;
+  std::vector<Point> points;
+  DWORD curveColour = 0xFFFFFF;
+  DWORD handleColour = 0xFFFFFF;
+  DWORD selectedHandleColour = 0x0000FF;
+  WORD textureIndex = 0;
+  GUID textureLibrary{};
+  // Area shapes.
+  DWORD storedColour = 0xFFFFFF;
+  DWORD spare = 0;
+  int wizardHole = -1;  // not stored
+  // Path shapes.
+  float width = 216.0f;
+  float derivedWidth = 0.0f;
+
+  void Serialize(CArchive& ar);
+  // Right turn at the leftmost point, x to the right and z up.
+  bool IsClockwise() const;
+  void ReversePoints();
+};
+
+class CTerrain : public CObject, public CTerrainSurface {
+  DECLARE_SERIAL(CTerrain)
+
+ public:
+  // The most vertices a terrain holds: indices are 16-bit.
+  static constexpr DWORD kMaxVertices = 65535;
+
+  CTerrain();
+  explicit CTerrain(CTerrain* pParent);
+  // The document's root terrain; stores the document in the process-wide slot.
+  explicit CTerrain(CCourseDocumentServices* pDocument);
+  ~CTerrain() override;
+  CTerrain(const CTerrain&) = delete;
+  CTerrain& operator=(const CTerrain&) = delete;
+
+  void FreeMesh();
+  void Serialize(CArchive& ar) override;
+  void SerializeOldFormat(CArchive& ar);
+  void AssertValid() const override {}
+  void Dump(CDumpContext&) const override {}
+
+  // ---- members ----
+  TerrainVertexList& GetVertices() { return m_vertices; }
+  const TerrainVertexList& GetVertices() const { return m_vertices; }
+  WORD GetVertexCount() const { return static_cast<WORD>(m_vertices.size()); }
+  TerrainBreaklineList& GetBreaklines() { return m_breaklines; }
+  const TerrainBreaklineList& GetBreaklines() const { return m_breaklines; }
+  WORD GetBreaklineCount() const { return static_cast<WORD>(m_breaklines.size()); }
+  TerrainTriangleList& GetTriangles() { return m_triangles; }
+  const TerrainTriangleList& GetTriangles() const { return m_triangles; }
+  DWORD GetTriangleCount() const { return static_cast<DWORD>(m_triangles.size()); }
+  TerrainTriangleGrid& GetGrid() { return m_grid; }
+  const TerrainTriangleGrid& GetGrid() const { return m_grid; }
+  // Number of vertices that lie on breaklines; the free points follow them.
+  WORD GetBreaklinePointCount() const;
+
+  CPoly& GetOutline() { return m_outline; }
+  const CPoly& GetOutline() const { return m_outline; }
+  CTerrain* GetParent() const { return m_pParent; }
+  void SetParent(CTerrain* pParent) { m_pParent = pParent; }
+  CTerrainCollector* GetCollector() const { return m_pChildren; }
+  // Child k, or null.
+  CTerrain* GetChild(int k) const;
+  int GetChildCount() const;
+
+  const GUID& GetTextureLibrary() const { return m_textureLibrary; }
+  WORD GetTextureIndex() const { return m_nTextureIndex; }
+  void SetTexture(const GUID& library, WORD index) {
+    m_textureLibrary = library;
+    m_nTextureIndex = index;
+  }
+  TerrainShapeRecord& GetLandShape() { return m_landShape; }
+  TerrainShapeRecord& GetPathShape() { return m_pathShape; }
+  CObArray& GetObjects() { return m_objects; }
+  BYTE IsModified() const { return m_byModified; }
+  void SetModified() { m_byModified = 1; }
+
+  // ---- tree walks ----
+  void CollectTerrains(CObArray& terrains);
+  WORD CountTerrains() const;
+  DWORD GetTotalPointCount() const;
+  void CollectByPointCount(WORD nMinimum, CObArray& terrains);
+  CTerrain* FindByHole(int nHole);
+  void ReplaceTexture(const GUID& oldLibrary, WORD nOldIndex, const GUID& newLibrary, WORD nNewIndex,
+                      CObArray& changed);
+  void CollectTextureLibraries(std::vector<GUID>& libraries) const;
+  void NormalizeShapeWinding();
+  void MoveObjectsInto(CTerrain* pChild);
+
+  // ---- point location and heights ----
+  DWORD FindTriangle(float x, float z) override;
+  float GetElevation(float x, float y, float z, BOOL bWithChildren, CTerrain** ppAnswering) override;
+  CTerrain* FindTerrainAt(float x, float y, float z);
+  BOOL GetTriangleCorners(const D3DVECTOR& point, TerrainVertex* pA, TerrainVertex* pB,
+                          TerrainVertex* pC) override;
+  void GetFirstTriangleCentre(D3DVECTOR* pPoint);
+
+  // ---- building ----
+  BOOL Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress);
+  // Takes over the vertex list and the breakline.
+  BOOL CreateFromOutline(const GUID& library, WORD nTextureIndex, TerrainVertexList& vertices,
+                         TerrainBreakline& outline, const CPoly* pOutline, CStatusProgress* pProgress);
+  CTerrain* InsertTerrain(CTerrain* pSource, BOOL bProgress);
+  CTerrain* InsertOutline(const GUID& library, WORD nTextureIndex, const TerrainVertexList& vertices,
+                          BOOL bProgress);
+  BOOL InsertChild(CTerrain* pChild);
+  BOOL AddVertices(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,
+                   BOOL bTriangulate);
+  // Takes from the list the points that fall to this terrain or its children.
+  void DistributePoints(TerrainVertexList& points);
+  void AddCrossingPoints(TerrainVertexList& points);
+  static void ThinPoints(TerrainVertexList& points, float fAmount);
+
+  // ---- point check ----
+  void RepairInvalidPoints(DWORD& nRemoved, CObArray& failed);
+
+  // ---- shading, exports and detail (their own units) ----
+  void ComputeLighting();
+  BOOL ExportDxf(CDxfWriter& writer);
+  BOOL OptimizeDetail();
+  void EstimateOptimizeSavings(DWORD* pPointCount, int* pPercent);
+  BOOL OptimizeBreaklines(float fAmount, BOOL bIncludeChildren);
+
+ protected:
+  // Rebuilds the outline polygon from breakline 0's points and closes it.
+  void RebuildOutlineFromBreakline();
+  // Renumbers every breakline to consecutive indices from the running start.
+  void RenumberBreaklines();
+  void ShowRefusal(const CPoly* pOutline, UINT nMessageId, bool bClearAfter);
+  void WriteFailureDump(size_t nFailing);
+
+  TerrainVertexList m_vertices;
+  TerrainBreaklineList m_breaklines;
+  TerrainTriangleGrid m_grid;
+  TerrainTriangleList m_triangles;
+  CTerrainCollector* m_pChildren = nullptr;
+  CPoly m_outline;
+  CTerrain* m_pParent = nullptr;
+  GUID m_textureLibrary{};
+  WORD m_nTextureIndex = 0;
+  TerrainShapeRecord m_landShape{TerrainShapeRecord::kArea};
+  TerrainShapeRecord m_pathShape{TerrainShapeRecord::kPath};
+  CObArray m_objects;
+  BYTE m_byModified = 1;
+};
+
+// Breakline numbers from which triangulation dropped a duplicate point; read and emptied by
+// the point repair.
+extern std::vector<WORD> g_repairedBreaklines;

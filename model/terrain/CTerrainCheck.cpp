@@ -1,0 +1,3 @@
+#include "terrain/CTerrain.h"
+
+void CTerrain::RepairInvalidPoints(DWORD&, CObArray&) {}

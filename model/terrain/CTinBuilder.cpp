@@ -1,0 +1,197 @@
+#include "terrain/CTinBuilder.h"
+
+#include <cmath>
+#include <new>
+
+#include "mfc/Exceptions.h"
+#include "services/StatusProgress.h"
+
+int CTinBuilder::GridSizeFor(WORD nMaxVertices) {
+  if (nMaxVertices < 5000) {
+    return 10;
+  }
+  return nMaxVertices < 10000 ? 30 : 70;
+}
+
+BOOL CTinBuilder::Create(WORD nMaxVertices, float fXMax, float fYMax) {
+  Free();
+  if (TinAllocate(&m_pNetwork, nMaxVertices, GridSizeFor(nMaxVertices)) != TIN_OK) {
+    m_pNetwork = nullptr;
+    return FALSE;
+  }
+  if (TinInit(m_pNetwork, 0.0f, 0.0f, fXMax, fYMax, 0.1f) != TIN_OK) {
+    Free();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CTinBuilder::Free() {
+  if (m_pNetwork != nullptr) {
+    TinFree(&m_pNetwork);
+    m_pNetwork = nullptr;
+  }
+  m_nodes.clear();
+  m_nodes.shrink_to_fit();
+  m_nNodes = 0;
+}
+
+WORD CTinBuilder::InsertVertices(WORD nCount, TerrainVertex* pVertices, CStatusProgress* pProgress) {
+  const size_t nOld = m_nNodes;
+  const size_t nEnd = nOld + nCount;
+  if (m_pNetwork == nullptr || nEnd > 0xFFFF) {
+    Free();
+    return 0;
+  }
+  try {
+    m_nodes.resize(nEnd, nullptr);
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  const bool bShown = pProgress != nullptr && pProgress->IsShown();
+  int nInterval = 0;
+  if (bShown && pProgress->m_nUpper != 0) {
+    nInterval = static_cast<int>(static_cast<double>(nCount) / pProgress->m_nUpper + 0.5);
+  }
+  size_t i = nOld;
+  for (; i < nEnd; ++i) {
+    TerrainVertex& v = pVertices[i];
+    TinNode* pNode = nullptr;
+    const int rc = TinInsertNodeRef(m_pNetwork, &pNode, &v.x, &v.z, &v.y);
+    if (rc == TIN_NODE_EXISTS || rc == TIN_NODE_ON_CONSTRAINT) {
+      break;
+    }
+    if (rc != TIN_OK || pNode == nullptr) {
+      Free();
+      return 0;
+    }
+    pNode->user = static_cast<int32_t>(i);
+    m_nodes[i] = pNode;
+    if (nInterval > 0 && (i - nOld + 1) % static_cast<size_t>(nInterval) == 0) {
+      pProgress->SetPos(pProgress->GetPos() + 1);
+    }
+  }
+  m_nNodes = static_cast<WORD>(i);
+  if (i < nEnd) {
+    m_nodes.resize(i);
+    if (bShown && nCount != 0) {
+      const double nInserted = static_cast<double>(i - nOld);
+      pProgress->m_nUpper = static_cast<int>((nCount - nInserted) / nCount * 100.0 + 0.5);
+    }
+  }
+  return m_nNodes;
+}
+
+BOOL CTinBuilder::InsertBreakline(const TerrainBreakline& breakline) {
+  const std::vector<WORD>& idx = breakline.indices;
+  for (size_t k = 0; k + 1 < idx.size(); ++k) {
+    if (idx[k] >= m_nNodes || idx[k + 1] >= m_nNodes || m_pNetwork == nullptr ||
+        TinInsertConstraint(m_pNetwork, m_nodes[idx[k]], m_nodes[idx[k + 1]], 0) != TIN_OK) {
+      Free();
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+void CTinBuilder::RebindVertices(WORD nCount, TerrainVertex* pVertices) {
+  for (size_t i = 0; i < m_nodes.size() && i < nCount; ++i) {
+    TinNode* pNode = m_nodes[i];
+    if (pNode == nullptr) {
+      continue;
+    }
+    pNode->coord.ref[0] = &pVertices[i].x;
+    pNode->coord.ref[1] = &pVertices[i].z;
+    pNode->coord.ref[2] = &pVertices[i].y;
+  }
+}
+
+BOOL CTinBuilder::CollectTriangles(const TerrainVertexList& vertices, TerrainTriangleList& triangles,
+                                   TerrainTriangleGrid& grid, const TerrainVertex& inside, const CRect& rect) {
+  if (m_nNodes == 0 || m_pNetwork == nullptr) {
+    return FALSE;
+  }
+  constexpr uint8_t kRegionMark = 128;
+  if (TinMarkRegion(m_pNetwork, inside.x, inside.z, inside.y, kRegionMark) != TIN_OK ||
+      TinSelectMarked(m_pNetwork, kRegionMark) != TIN_OK) {
+    Free();
+    return FALSE;
+  }
+  const TinList<TinTriangle>& selected = m_pNetwork->triangles->working;
+  if (selected.count <= 0) {
+    return TRUE;
+  }
+  TerrainTriangleList result;
+  try {
+    result.reserve(static_cast<size_t>(selected.count));
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  for (TinTriangle* t = selected.head; t != nullptr; t = t->next) {
+    // The library's first, third and second node: clockwise with x right and z up.
+    TerrainTriangle tri{};
+    const TinNode* corners[3] = {t->node[0], t->node[2], t->node[1]};
+    for (int k = 0; k < 3; ++k) {
+      const int32_t user = corners[k]->user;
+      if (user < 0 || static_cast<size_t>(user) >= vertices.size()) {
+        // A frame node in the region: the outline did not close it off.
+        Free();
+        return FALSE;
+      }
+      tri.v[k] = static_cast<WORD>(user);
+    }
+    t->user = static_cast<int32_t>(result.size());
+    result.push_back(tri);
+  }
+  triangles.swap(result);
+  BuildGrid(vertices, triangles, rect, grid);
+  return TRUE;
+}
+
+void CTinBuilder::BuildGrid(const TerrainVertexList& vertices, const TerrainTriangleList& triangles,
+                            const CRect& rectIn, TerrainTriangleGrid& grid) {
+  CRect rect = rectIn;
+  rect.NormalizeRect();
+  const long long w = rect.right - rect.left;
+  const long long h = rect.bottom - rect.top;
+  grid.Clear();
+  if (triangles.empty() || w <= 0 || h <= 0) {
+    // Nothing to list: no cells, which every lookup reads as "no triangle".
+    return;
+  }
+  const double fCell = std::floor(std::sqrt(static_cast<double>(w) * static_cast<double>(h) * 10.0 /
+                                            static_cast<double>(triangles.size())) +
+                                  1.0);
+  const long long s = fCell > 65535.0 ? 65535 : static_cast<long long>(fCell);
+  const long long columns = w / s + 1;
+  const long long rows = h / s + 1;
+  grid.cellSize = static_cast<WORD>(s);
+  grid.columns = static_cast<DWORD>(columns);
+  grid.rows = static_cast<DWORD>(rows);
+  try {
+    grid.cells.assign(static_cast<size_t>(columns * rows), {});
+    for (size_t i = 0; i < triangles.size(); ++i) {
+      const TerrainVertex& a = vertices[triangles[i].v[0]];
+      const TerrainVertex& b = vertices[triangles[i].v[1]];
+      const TerrainVertex& c = vertices[triangles[i].v[2]];
+      const long long x0 = static_cast<long long>(std::fmin(a.x, std::fmin(b.x, c.x)) - rect.left);
+      const long long z0 = static_cast<long long>(std::fmin(a.z, std::fmin(b.z, c.z)) - rect.top);
+      const long long x1 = static_cast<long long>(std::fmax(a.x, std::fmax(b.x, c.x)) - rect.left) + 1;
+      const long long z1 = static_cast<long long>(std::fmax(a.z, std::fmax(b.z, c.z)) - rect.top) + 1;
+      const long long c0 = std::max(0LL, x0 / s), c1 = std::min(columns, (x1 - 1) / s + 1);
+      const long long r0 = std::max(0LL, z0 / s), r1 = std::min(rows, (z1 - 1) / s + 1);
+      for (long long r = r0; r < r1; ++r) {
+        for (long long col = c0; col < c1; ++col) {
+          // Non-empty overlap of the cell square and the box.
+          const long long cl = col * s, ct = r * s, cr = cl + s, cb = ct + s;
+          if (std::max(cl, x0) < std::min(cr, x1) && std::max(ct, z0) < std::min(cb, z1)) {
+            grid.cells[static_cast<size_t>(r * columns + col)].push_back(static_cast<DWORD>(i));
+          }
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    grid.Clear();
+    AfxThrowMemoryException();
+  }
+}
