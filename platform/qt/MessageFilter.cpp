@@ -1,0 +1,463 @@
+// Qt input, focus, size, move and close events of every window, as window messages.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include "qt/QtInternal.h"
+#include "win32/Cursors.h"
+
+namespace {
+
+class MessageFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+MessageFilter* Filter() {
+  static MessageFilter* filter = new MessageFilter;
+  return filter;
+}
+
+bool g_keyDown[256];
+bool g_keyToggled[256];
+
+LPARAM PointParam(const QPoint& p) {
+  return MAKELPARAM(static_cast<SHORT>(p.x()), static_cast<SHORT>(p.y()));
+}
+
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
+  int base;
+  switch (button) {
+    case Qt::LeftButton:
+      base = WM_LBUTTONDOWN;
+      break;
+    case Qt::RightButton:
+      base = WM_RBUTTONDOWN;
+      break;
+    case Qt::MiddleButton:
+      base = WM_MBUTTONDOWN;
+      break;
+    default:
+      return 0;
+  }
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      return base;
+    case QEvent::MouseButtonRelease:
+      return base + 1;
+    case QEvent::MouseButtonDblClick:
+      return base + 2;
+    default:
+      return 0;
+  }
+}
+
+int VirtualKeyOfButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return VK_LBUTTON;
+    case Qt::RightButton:
+      return VK_RBUTTON;
+    case Qt::MiddleButton:
+      return VK_MBUTTON;
+    default:
+      return 0;
+  }
+}
+
+// Plain windows take every input message themselves; controls leave what their default
+// procedure reached to Qt, which then does the control's own work.
+bool PassesToQt(WindowObject* object) {
+  return dynamic_cast<WndWidget*>(object->widget.data()) == nullptr;
+}
+
+bool HandleMouse(WindowObject* object, QMouseEvent* event) {
+  QPoint pos = event->position().toPoint();
+  QPoint global = event->globalPosition().toPoint();
+  NoteMessageTime(static_cast<DWORD>(event->timestamp()), global);
+  WPARAM flags = CurrentMouseKeyFlags(event->buttons(), event->modifiers());
+  LRESULT result = 0;
+  if (event->type() == QEvent::MouseMove) {
+    // Every move asks the window for its cursor first, as Windows does.
+    SetCursorTarget(object->widget);
+    HWND hwnd = object->Handle();
+    SendMessage(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SetCursorTarget(nullptr);
+    if (!IsLiveWindow(object)) return true;
+    bool toQt = SendInputMessage(object, WM_MOUSEMOVE, flags, PointParam(pos), &result);
+    return !(toQt && PassesToQt(object));
+  }
+  UINT message = MouseMessage(event->type(), event->button());
+  if (message == 0) return false;
+  int vk = VirtualKeyOfButton(event->button());
+  if (vk) NoteKeyState(vk, event->type() != QEvent::MouseButtonRelease);
+  if (event->type() != QEvent::MouseButtonRelease) {
+    HWND hwnd = object->Handle();
+    SetCursorTarget(object->widget);
+    SendMessage(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, message));
+    SetCursorTarget(nullptr);
+    if (!IsLiveWindow(object)) return true;
+  }
+  bool toQt = SendInputMessage(object, message, flags, PointParam(pos), &result);
+  if (!IsLiveWindow(object)) return true;
+  if (toQt && PassesToQt(object)) return false;
+  event->accept();
+  return true;
+}
+
+bool HandleWheel(WindowObject* object, QWheelEvent* event) {
+  int delta = event->angleDelta().y();
+  if (delta == 0) return true;
+  QPoint global = event->globalPosition().toPoint();
+  NoteMessageTime(static_cast<DWORD>(event->timestamp()), global);
+  WPARAM flags = CurrentMouseKeyFlags(event->buttons(), event->modifiers());
+  LRESULT result = 0;
+  bool toQt = SendInputMessage(object, WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<SHORT>(delta)),
+                               PointParam(global), &result);
+  if (!IsLiveWindow(object)) return true;
+  return !(toQt && PassesToQt(object));
+}
+
+int CharacterOf(QKeyEvent* event) {
+  QString text = event->text();
+  int key = event->key();
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
+  }
+  if (!text.isEmpty()) {
+    char16_t c = text.at(0).unicode();
+    return c < 256 ? c : 0;
+  }
+  switch (key) {
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    default:
+      return 0;
+  }
+}
+
+bool HandleKey(WindowObject* object, QKeyEvent* event) {
+  int vk = VirtualKeyFromQt(event->key(), event->modifiers());
+  bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+  bool press = event->type() == QEvent::KeyPress;
+  NoteMessageTime(static_cast<DWORD>(event->timestamp()), QCursor::pos());
+  LPARAM lParam = 1 | ((event->nativeScanCode() & 0xFF) << 16);
+  if (press && event->isAutoRepeat()) lParam |= (1L << 30);
+  if (!press) lParam |= (1L << 30) | (1L << 31);
+  if (alt) lParam |= (1L << 29);
+  LRESULT result = 0;
+  bool toQt = true;
+  if (vk) {
+    NoteKeyState(vk, press);
+    UINT message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    MSG probe{object->Handle(), message, static_cast<WPARAM>(vk), lParam, 0, {0, 0}};
+    const FrameworkHooks& hooks = GetFrameworkHooks();
+    if (hooks.preTranslate && hooks.preTranslate(&probe)) return true;  // an accelerator took it
+    if (!IsLiveWindow(object)) return true;
+    object->defaultReached = false;
+    SendMessage(object->Handle(), message, static_cast<WPARAM>(vk), lParam);
+    if (!IsLiveWindow(object)) return true;
+    toQt = object->defaultReached;
+  }
+  if (press) {
+    int ch = CharacterOf(event);
+    if (ch) {
+      bool charToQt = SendInputMessage(object, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), lParam, &result);
+      if (!IsLiveWindow(object)) return true;
+      toQt = toQt && charToQt;
+    }
+  }
+  return !(toQt && PassesToQt(object));
+}
+
+bool MessageFilter::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return false;
+  WindowObject* object = WindowForWidget(widget);
+  if (!object || object->widget != widget || object->destroying) return false;
+  ++object->eventDepth;
+  bool consumed = false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      consumed = HandleMouse(object, static_cast<QMouseEvent*>(event));
+      break;
+    case QEvent::Wheel:
+      consumed = HandleWheel(object, static_cast<QWheelEvent*>(event));
+      break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      consumed = HandleKey(object, static_cast<QKeyEvent*>(event));
+      break;
+    case QEvent::FocusIn:
+      SendMessage(object->Handle(), WM_SETFOCUS, 0, 0);
+      break;
+    case QEvent::FocusOut:
+      SendMessage(object->Handle(), WM_KILLFOCUS, 0, 0);
+      break;
+    case QEvent::Resize: {
+      QSize size = static_cast<QResizeEvent*>(event)->size();
+      WPARAM kind = widget->isMaximized() ? SIZE_MAXIMIZED : (widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED);
+      SendMessage(object->Handle(), WM_SIZE, kind, MAKELPARAM(size.width(), size.height()));
+      break;
+    }
+    case QEvent::Move: {
+      QPoint pos = static_cast<QMoveEvent*>(event)->pos();
+      SendMessage(object->Handle(), WM_MOVE, 0, PointParam(pos));
+      break;
+    }
+    case QEvent::Close:
+      // The window decides: its WM_CLOSE handler (or the default, which destroys it).
+      event->ignore();
+      SendMessage(object->Handle(), WM_CLOSE, 0, 0);
+      consumed = true;
+      break;
+    default:
+      break;
+  }
+  if (IsLiveWindow(object)) --object->eventDepth;
+  return consumed;
+}
+
+}  // namespace
+
+QObject* MessageFilterObject() {
+  return Filter();
+}
+
+void InstallMessageFilter(QWidget* widget) {
+  widget->installEventFilter(Filter());
+  widget->setMouseTracking(true);
+}
+
+bool SendInputMessage(WindowObject* object, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  MSG msg{object->Handle(), message, wParam, lParam, GetMessageTime(), {0, 0}};
+  GetCursorPos(&msg.pt);
+  const FrameworkHooks& hooks = GetFrameworkHooks();
+  if (hooks.preTranslate && hooks.preTranslate(&msg)) return false;
+  if (!IsLiveWindow(object)) return false;
+  object->defaultReached = false;
+  *result = SendMessage(object->Handle(), message, wParam, lParam);
+  if (!IsLiveWindow(object)) return false;
+  return object->defaultReached;
+}
+
+WPARAM CurrentMouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = 0;
+  if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+void NoteKeyState(int virtualKey, bool down) {
+  if (virtualKey <= 0 || virtualKey > 255) return;
+  if (down && !g_keyDown[virtualKey]) g_keyToggled[virtualKey] = !g_keyToggled[virtualKey];
+  g_keyDown[virtualKey] = down;
+}
+
+SHORT GetKeyState(int virtualKey) {
+  if (virtualKey <= 0 || virtualKey > 255) return 0;
+  bool down = g_keyDown[virtualKey];
+  if (HaveGuiApplication()) {
+    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (virtualKey) {
+      case VK_SHIFT:
+      case VK_LSHIFT:
+      case VK_RSHIFT:
+        down = down || (mods & Qt::ShiftModifier);
+        break;
+      case VK_CONTROL:
+      case VK_LCONTROL:
+      case VK_RCONTROL:
+        down = down || (mods & Qt::ControlModifier);
+        break;
+      case VK_MENU:
+      case VK_LMENU:
+      case VK_RMENU:
+        down = down || (mods & Qt::AltModifier);
+        break;
+      case VK_LBUTTON:
+        down = down || (buttons & Qt::LeftButton);
+        break;
+      case VK_RBUTTON:
+        down = down || (buttons & Qt::RightButton);
+        break;
+      default:
+        break;
+    }
+  }
+  SHORT state = down ? static_cast<SHORT>(0x8000) : 0;
+  if (g_keyToggled[virtualKey]) state |= 1;
+  return state;
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+  return static_cast<SHORT>(GetKeyState(virtualKey) & static_cast<SHORT>(0x8000));
+}
+
+int VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers) {
+  bool keypad = (modifiers & Qt::KeypadModifier) != 0;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? VK_NUMPAD0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Pause:
+      return VK_PAUSE;
+    case Qt::Key_Print:
+      return VK_SNAPSHOT;
+    case Qt::Key_Clear:
+      return VK_CLEAR;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_CapsLock:
+      return VK_CAPITAL;
+    case Qt::Key_NumLock:
+      return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+      return VK_SCROLL;
+    case Qt::Key_Meta:
+      return VK_LWIN;
+    case Qt::Key_Menu:
+      return VK_APPS;
+    case Qt::Key_Help:
+      return VK_HELP;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_Asterisk:
+      return keypad ? VK_MULTIPLY : '8';
+    case Qt::Key_Plus:
+      return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+      return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Period:
+      return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+      return keypad ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Comma:
+      return VK_OEM_COMMA;
+    case Qt::Key_Equal:
+      return VK_OEM_PLUS;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+      return VK_OEM_1;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+      return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+      return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+      return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+      return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+      return VK_OEM_7;
+    default:
+      return 0;
+  }
+}
+
+// ---- plain windows ----
+
+WndWidget::WndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+QImage& WndWidget::Image() {
+  if (image_.size() != size()) {
+    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(palette().color(QPalette::Window));
+    if (!image_.isNull()) {
+      QPainter painter(&grown);
+      painter.drawImage(0, 0, image_);
+    }
+    image_ = grown;
+  }
+  return image_;
+}
+
+void WndWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Image();
+}
+
+void WndWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  WindowObject* object = WindowForWidget(this);
+  if (object && object->widget == this && !object->destroying) PaintWindow(object, event->rect(), &painter);
+  if (!image_.isNull()) painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void PaintWindow(WindowObject* object, const QRect& area, QPainter* /*painter*/) {
+  if (object->inPaint) return;
+  object->inPaint = true;
+  object->paintRect = area;
+  ++object->eventDepth;
+  SendMessage(object->Handle(), WM_PAINT, 0, 0);
+  if (IsLiveWindow(object)) {
+    --object->eventDepth;
+    object->inPaint = false;
+  }
+}
+
+QImage* WindowImageOf(WindowObject* object) {
+  auto* widget = object ? dynamic_cast<WndWidget*>(object->widget.data()) : nullptr;
+  return widget ? &widget->Image() : nullptr;
+}

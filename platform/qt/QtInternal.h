@@ -1,0 +1,79 @@
+// Pieces of the Qt backing shared between its files.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "qt/WindowObject.h"
+
+class QObject;
+class QPainter;
+
+// The filter object that InstallMessageFilter installs.
+QObject* MessageFilterObject();
+// Depth of Qt event deliveries on the stack (QApplication::notify).
+int NotifyDepth();
+// Frees window records that are no longer registered once no event is being handled.
+void RetireWindowObject(WindowObject* object);
+void FreeRetiredWindowObjects();
+void UnregisterWindow(WindowObject* object);
+std::vector<WindowObject*> AllWindows();
+bool IsLiveWindow(const WindowObject* object);
+
+// A plain window: paints through WM_PAINT and shows what was drawn into its image.
+class WndWidget : public QWidget {
+ public:
+  explicit WndWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
+  QImage& Image();  // the window's pixels, as large as the widget
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QImage image_;
+};
+
+// Runs WM_PAINT for the window over the given area (the widget's paint event calls it).
+void PaintWindow(WindowObject* object, const QRect& area, QPainter* painter);
+// Where a window's pixels live for GDI drawing; null for controls.
+QImage* WindowImageOf(WindowObject* object);
+
+// The Qt key, with its modifiers, as a virtual-key code; 0 when it has none.
+int VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers);
+// Current modifier and mouse-button state as MK_ flags.
+WPARAM CurrentMouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+// Key states fed by the filter, read by GetKeyState.
+void NoteKeyState(int virtualKey, bool down);
+
+// The widget that SetCursor acts on during WM_SETCURSOR.
+void SetCursorTarget(QWidget* widget);
+QWidget* CursorTarget();
+QCursor CursorOf(HCURSOR cursor);
+HCURSOR ArrowCursor();
+
+// The timestamp and position of the message being handled (GetMessageTime/Pos).
+void NoteMessageTime(DWORD time, QPoint globalPos);
+
+// Sends a message to a window from a Qt event: input passes the framework's
+// pre-translation first. Answers whether the default procedure was reached (so Qt should
+// handle the event itself) and the result.
+bool SendInputMessage(WindowObject* object, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+// Procedure of a built-in control class (lower-case name), null for other classes.
+WNDPROC ControlClassProc(const std::string& className);
+// Dialog base units of the dialog font, in pixels (x per 4 units, y per 8 units).
+int DialogBaseUnitX();
+int DialogBaseUnitY();
+
+// The framework object that the next CreateWindowEx attaches before its first message.
+void AttachFrameworkToNextWindow(void* framework);
+void* FrameworkOfWindow(HWND window);
+void SetFrameworkOfWindow(HWND window, void* framework);
+
+// The quit request of PostQuitMessage, taken by the application's loop.
+bool TakeQuitMessage(int* exitCode);
+bool QuitMessagePending();
