@@ -247,8 +247,8 @@ TEST_F(Dib, HandleLoadsFollowTheCloseFlagAndWritesLeaveTheHandleOpen) {
   EXPECT_TRUE(CloseHandle(h));  // still ours
 
   // A BMP inside a larger file, read from the handle's position.
-  Bytes inside(100, 0xEE);
-  inside.insert(inside.end(), file.begin(), file.end());
+  Bytes inside(100 + file.size(), 0xEE);
+  std::copy(file.begin(), file.end(), inside.begin() + 100);
   WriteFile(path, inside);
   h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(SetFilePointer(h, 100, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
