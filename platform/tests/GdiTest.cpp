@@ -246,6 +246,30 @@ TEST(Gdi, CreateDIBitmapTakesPaletteImages) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST(Gdi, DibSectionBitsStayBottomUpForTheirOwner) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(section, nullptr);
+  ASSERT_NE(bits, nullptr);
+  HDC memory = CreateCompatibleDC(nullptr);
+  SelectObject(memory, section);
+  SetPixel(memory, 0, 0, RGB(1, 2, 3));
+  // The picture's top row is the last row in memory; rows are padded to 8 bytes.
+  const BYTE* b = static_cast<const BYTE*>(bits);
+  EXPECT_EQ(b[8], 3);
+  EXPECT_EQ(b[9], 2);
+  EXPECT_EQ(b[10], 1);
+  EXPECT_EQ(b[0], 0);
+  DeleteDC(memory);
+  DeleteObject(section);
+}
+
 TEST(Gdi, ScreenContextReportsTheDesktopMode) {
   SetDesktopDisplayMode(DesktopDisplayMode{16, 1024, 768});
   HDC screen = GetDC(nullptr);
