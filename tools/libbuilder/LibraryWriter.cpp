@@ -11,8 +11,13 @@
 
 namespace {
 
+struct Entry {
+  const Bytes* block;  // null or empty: the item has no block of this kind
+  LibraryRef ref;
+};
+
 struct Table {
-  std::vector<const Bytes*> blocks;  // null or empty: the item has no block of this kind
+  std::vector<Entry> blocks;
 };
 
 template <typename T>
@@ -55,6 +60,13 @@ void LibraryWriter::SetExtents(const float minimum[3], const float maximum[3]) {
     m_max[i] = maximum[i];
   }
 }
+
+int LibraryWriter::AddLibraryReference(const GUID& guid, const std::string& name) {
+  m_libraries.emplace_back(guid, name);
+  return int(m_libraries.size()) - 1;
+}
+
+void LibraryWriter::AddHole(SHORT first, SHORT second) { m_holes.emplace_back(first, second); }
 
 int LibraryWriter::AddTexture(TextureItem item) {
   m_textures.push_back(std::move(item));
@@ -103,26 +115,26 @@ Bytes LibraryWriter::Build() const {
 
   Table tables[kNumDescTables];
   for (const ObjectItem& o : m_objects) {
-    tables[kTableLargeObjects].blocks.push_back(&o.large);
-    tables[kTableSmallObjects].blocks.push_back(&o.small);
-    tables[kTableMedObjects].blocks.push_back(&o.medium);
-    tables[kTableAnimTrees].blocks.push_back(&o.animTree);
-    tables[kTableMedTreeMeshes].blocks.push_back(&o.medTreeMesh);
-    tables[kTableMinorObjects].blocks.push_back(&o.minor);
-    tables[kTableMinorTreeMeshes].blocks.push_back(&o.minorTreeMesh);
-    tables[kTableObjectInfo].blocks.push_back(keep(SerializeInfo(o.info)));
+    tables[kTableLargeObjects].blocks.push_back({&o.large, o.largeRef});
+    tables[kTableSmallObjects].blocks.push_back({&o.small, {}});
+    tables[kTableMedObjects].blocks.push_back({&o.medium, {}});
+    tables[kTableAnimTrees].blocks.push_back({&o.animTree, o.treeRef});
+    tables[kTableMedTreeMeshes].blocks.push_back({&o.medTreeMesh, {}});
+    tables[kTableMinorObjects].blocks.push_back({&o.minor, {}});
+    tables[kTableMinorTreeMeshes].blocks.push_back({&o.minorTreeMesh, {}});
+    tables[kTableObjectInfo].blocks.push_back({keep(SerializeInfo(o.info)), {}});
   }
   for (const TextureItem& t : m_textures) {
     Bytes name(t.name.begin(), t.name.end());
     name.push_back(0);
-    tables[kTableTextureNames].blocks.push_back(keep(std::move(name)));
-    tables[kTableTextures].blocks.push_back(&t.image);
-    tables[kTableTextureInfo].blocks.push_back(keep(SerializeInfo(t.info)));
+    tables[kTableTextureNames].blocks.push_back({keep(std::move(name)), {}});
+    tables[kTableTextures].blocks.push_back({&t.image, t.ref});
+    tables[kTableTextureInfo].blocks.push_back({keep(SerializeInfo(t.info)), {}});
   }
   auto addBlocks = [&](const std::vector<BlockItem>& items, int table, int infoTable) {
     for (const BlockItem& b : items) {
-      tables[table].blocks.push_back(&b.data);
-      tables[infoTable].blocks.push_back(b.hasInfo ? keep(SerializeInfo(b.info)) : nullptr);
+      tables[table].blocks.push_back({&b.data, {}});
+      tables[infoTable].blocks.push_back({b.hasInfo ? keep(SerializeInfo(b.info)) : nullptr, {}});
     }
   };
   addBlocks(m_structures, kTableStructures, kTableStructureInfo);
@@ -130,13 +142,13 @@ Bytes LibraryWriter::Build() const {
   addBlocks(m_panBlocks, kTablePanBlocks, kTablePanInfo);
   addBlocks(m_generic, kTableGenericData, kTableBinaryInfo);
   for (const ItemInfo& info : m_tourn) {
-    tables[kTableTournInfo].blocks.push_back(keep(SerializeInfo(info)));
+    tables[kTableTournInfo].blocks.push_back({keep(SerializeInfo(info)), {}});
   }
   for (const Bytes& b : m_lies) {
-    tables[kTableLieIndicators].blocks.push_back(&b);
+    tables[kTableLieIndicators].blocks.push_back({&b, {}});
   }
   for (const Bytes& b : m_effects) {
-    tables[kTableEffectTextures].blocks.push_back(&b);
+    tables[kTableEffectTextures].blocks.push_back({&b, {}});
   }
 
   // The header block: header, tables in slot order (the unused slots stay 0), terrain info.
@@ -159,10 +171,22 @@ Bytes LibraryWriter::Build() const {
     recordsAt.push_back(at);
     at += t.terrainInfo.size() * sizeof(tagTerrainInfo);
   }
+  const size_t namesAt = at;
+  at += m_libraries.size() * kLibraryNameSize;
+  const size_t positionAt = at;
+  if (!m_holes.empty()) {
+    at += sizeof(CourseInfoHeader2) + m_holes.size() * CourseInfoHeader2::kHoleRecordSize;
+  }
   const size_t headerSize = at;
   m_lastHeaderSize = headerSize;
 
-  header.SetVersion(m_version, false);
+  header.SetVersion(m_version, m_layvane);
+  header.numLibraries = SHORT(m_libraries.size());
+  header.libNamesOffset = m_libraries.empty() ? 0 : DWORD(namesAt);
+  for (size_t i = 0; i < m_libraries.size() && i < 32; ++i) {
+    header.libGuids[i] = m_libraries[i].first;
+  }
+  header.courseInfoOffset = m_holes.empty() ? 0 : DWORD(positionAt);
   header.guid = m_guid;
   std::memcpy(header.name, m_name.data(), std::min(m_name.size(), sizeof(header.name) - 1));
   header.headerSize = DWORD(headerSize);
@@ -201,13 +225,36 @@ Bytes LibraryWriter::Build() const {
     }
   }
 
+  for (size_t i = 0; i < m_libraries.size(); ++i) {
+    const std::string& name = m_libraries[i].second;
+    std::memcpy(out.data() + namesAt + i * kLibraryNameSize, name.data(), std::min(name.size(), kLibraryNameSize - 1));
+  }
+  if (!m_holes.empty()) {
+    // Hole records follow the record; their offsets count from the record's start.
+    CourseInfoHeader2 info;
+    std::memset(&info, 0, sizeof(info));
+    info.numHoles = SHORT(std::min<size_t>(m_holes.size(), CourseInfoHeader2::kMaxHoles));
+    for (int h = 0; h < info.numHoles; ++h) {
+      const size_t record = sizeof(CourseInfoHeader2) + size_t(h) * CourseInfoHeader2::kHoleRecordSize;
+      info.holeOffsets[h] = DWORD(record);
+      Put(out, positionAt + record + 6, m_holes[size_t(h)].first);
+      Put(out, positionAt + record + 10, m_holes[size_t(h)].second);
+    }
+    Put(out, positionAt, info);
+  }
+
   // The data blocks, table by table.
   for (int t = 0; t < kNumDescTables; ++t) {
     for (size_t i = 0; i < tables[t].blocks.size(); ++i) {
       tagDescriptor d;
       std::memset(&d, 0, sizeof(d));
-      const Bytes* block = tables[t].blocks[i];
-      if (block != nullptr && !block->empty()) {
+      const Entry& e = tables[t].blocks[i];
+      const Bytes* block = e.block;
+      if (e.ref.library >= 0) {
+        d.pointer = 1;  // present, kept in a library
+        d.location2 = e.ref.item;
+        d.flags = BYTE(e.ref.library << 2);
+      } else if (block != nullptr && !block->empty()) {
         d.SetLocations(DWORD(out.size()));
         d.SetSize(DWORD(block->size()));
         out.insert(out.end(), block->begin(), block->end());

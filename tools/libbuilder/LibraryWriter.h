@@ -18,7 +18,14 @@ struct ItemInfo {
   Bytes thumbnail;  // a BMP image, or empty
 };
 
+// In a course, an item may instead name an item of one of the course's libraries.
+struct LibraryRef {
+  int library = -1;  // index into the course's libraries; -1: the item is stored here
+  DWORD item = 0;
+};
+
 struct TextureItem {
+  LibraryRef ref;
   std::string name;
   Bytes image;  // a DDS file
   DWORD renderProps = 0;
@@ -27,6 +34,7 @@ struct TextureItem {
 };
 
 struct ObjectItem {
+  LibraryRef largeRef, treeRef;  // a course's large model and tree (which gives its small one)
   Bytes small, medium, large, minor;  // poly object blocks (SerializePolyObject)
   Bytes animTree, medTreeMesh, minorTreeMesh;
   ItemInfo info;
@@ -47,6 +55,12 @@ class LibraryWriter {
   void SetVersion(int version) { m_version = version; }
   void SetTextureType(int type, int textureIndex) { m_textureTypes[type] = BYTE(textureIndex); }
   void SetExtents(const float minimum[3], const float maximum[3]);
+
+  void SetLayvaneFlag(bool flag) { m_layvane = flag; }
+  // A library the course uses (at most 32), by GUID and name.
+  int AddLibraryReference(const GUID& guid, const std::string& name);
+  // A hole record of the position information with its two placement values.
+  void AddHole(SHORT first, SHORT second);
 
   int AddTexture(TextureItem item);
   int AddObject(ObjectItem item);
@@ -69,6 +83,9 @@ class LibraryWriter {
  private:
   std::string m_name;
   GUID m_guid{};
+  bool m_layvane = false;
+  std::vector<std::pair<GUID, std::string>> m_libraries;
+  std::vector<std::pair<SHORT, SHORT>> m_holes;
   int m_version = 5;
   BYTE m_textureTypes[kNumTextureTypes] = {};
   float m_min[3] = {0, 0, 0};

@@ -10,6 +10,9 @@
 
 #include "LibraryWriter.h"
 #include "format/ContainerRecords.h"
+#include "utils/CGUIDUtils.h"
+#include "utils/RegEntry.h"
+#include "win32/Registry.h"
 
 class ScratchFolder {
  public:
@@ -27,6 +30,48 @@ class ScratchFolder {
 
  private:
   std::string m_path;
+};
+
+// A registry of its own for one test: both hives live in a scratch folder.
+class ScratchRegistry {
+ public:
+  ScratchRegistry() {
+    const char* old = std::getenv("LAYVANE_HOME");
+    m_hadHome = old != nullptr;
+    if (m_hadHome) {
+      m_oldHome = old;
+    }
+    setenv("LAYVANE_HOME", m_folder.Path().c_str(), 1);
+    ResetRegistryForTests();
+  }
+  ~ScratchRegistry() {
+    if (m_hadHome) {
+      setenv("LAYVANE_HOME", m_oldHome.c_str(), 1);
+    } else {
+      unsetenv("LAYVANE_HOME");
+    }
+    ResetRegistryForTests();
+  }
+  const ScratchFolder& Folder() const { return m_folder; }
+
+  static void SetString(HKEY root, const std::string& path, const char* name, const std::string& value) {
+    CreateRegEntry key(root, path.c_str());
+    key.SetValue(name, value.c_str(), DWORD(value.size() + 1), REG_SZ);
+  }
+  static void SetDword(HKEY root, const std::string& path, const char* name, DWORD value) {
+    CreateRegEntry key(root, path.c_str());
+    key.SetValue(name, &value, sizeof(value), REG_BINARY);
+  }
+  static std::string GuidText(const GUID& guid) {
+    char text[40] = {};
+    CGUIDUtils::StringFromGUID(guid, text);
+    return text;
+  }
+
+ private:
+  ScratchFolder m_folder;
+  bool m_hadHome = false;
+  std::string m_oldHome;
 };
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
