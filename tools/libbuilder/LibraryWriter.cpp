@@ -164,12 +164,18 @@ Bytes LibraryWriter::Build() const {
     header.descTables[t] = DWORD(at);
     at += tables[t].blocks.size() * sizeof(tagDescriptor);
   }
-  const size_t sectionsAt = at;
-  at += m_textures.size() * sizeof(tagTerrainInfoSection);
-  std::vector<size_t> recordsAt;
+  // A course whose textures all live in its libraries leaves their info there.
+  bool ownTextures = false;
   for (const TextureItem& t : m_textures) {
+    ownTextures = ownTextures || t.ref.library < 0;
+  }
+  const size_t sections = ownTextures ? m_textures.size() : 0;
+  const size_t sectionsAt = at;
+  at += sections * sizeof(tagTerrainInfoSection);
+  std::vector<size_t> recordsAt;
+  for (size_t i = 0; i < sections; ++i) {
     recordsAt.push_back(at);
-    at += t.terrainInfo.size() * sizeof(tagTerrainInfo);
+    at += m_textures[i].terrainInfo.size() * sizeof(tagTerrainInfo);
   }
   const size_t namesAt = at;
   at += m_libraries.size() * kLibraryNameSize;
@@ -195,12 +201,12 @@ Bytes LibraryWriter::Build() const {
   header.numEffectTextures = SHORT(m_effects.size());
   header.numTextures = SHORT(m_textures.size());
   header.numStructures = SHORT(m_structures.size());
-  header.numTerrainInfo = SHORT(m_textures.size());
+  header.numTerrainInfo = SHORT(sections);
   header.numLieIndicators = SHORT(m_lies.size());
   header.numSounds = SHORT(m_sounds.size());
   header.numGenericData = SHORT(m_generic.size());
   header.numPanBlocks = SHORT(m_panBlocks.size());
-  header.terrainInfoOffset = m_textures.empty() ? 0 : DWORD(sectionsAt);
+  header.terrainInfoOffset = sections == 0 ? 0 : DWORD(sectionsAt);
   header.heightScale = 1.0f;
   header.groundScale = 1.0f;
   header.uvScale = 1.0f;
@@ -212,7 +218,7 @@ Bytes LibraryWriter::Build() const {
 
   Bytes out(headerSize, 0);
   std::memcpy(out.data(), &header, sizeof(header));
-  for (size_t i = 0; i < m_textures.size(); ++i) {
+  for (size_t i = 0; i < sections; ++i) {
     const TextureItem& t = m_textures[i];
     tagTerrainInfoSection section;
     std::memset(&section, 0, sizeof(section));
