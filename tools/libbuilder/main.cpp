@@ -4,7 +4,9 @@
 //   libbuilder <data folder> [--register]
 //
 // Writes <data folder>/Courses/Skydome.qcl and <data folder>/Libraries/Default.qcl.
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
   if (!MakeFolder(root) || !MakeFolder(root + "/Courses") || !MakeFolder(root + "/Libraries")) {
     std::fprintf(stderr, "libbuilder: cannot make the folders under %s\n", root.c_str());
     return 1;
+  }
+  // Registered paths must not depend on where the tool was started.
+  char absolute[PATH_MAX];
+  if (realpath(root.c_str(), absolute) != nullptr) {
+    root = absolute;
   }
   const std::string skydome = root + "/Courses/Skydome.qcl";
   const std::string library = root + "/Libraries/Default.qcl";
