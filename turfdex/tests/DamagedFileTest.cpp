@@ -110,4 +110,45 @@ TEST(DamagedFiles, EachCorruptionIsRejectedCleanly) {
   }
 }
 
+TEST(DamagedFiles, PositionInformationIsChecked) {
+  LibraryWriter w = SmallLibrary();
+  w.AddHole(1, 2);
+  w.AddHole(3, 4);
+  const Bytes good = w.Build();
+  const DWORD info = GetAt<DWORD>(good, 224);
+  ASSERT_NE(info, 0u);
+  const struct {
+    const char* what;
+    size_t at;
+    DWORD value;
+    bool isShort;
+  } cases[] = {
+      {"hole count past the record", info + 16, 23, true},
+      {"negative hole count", info + 16, DWORD(-1), true},
+      {"hole record past the block", info + 18 + 4, 0x00FFFFFF, false},
+      {"hole record with no offset", info + 18, 0, false},
+      {"entry list past the block", info + 106, 0x7FFFFFFF, false},
+  };
+  ScratchFolder folder;
+  {
+    WriteBytes(folder.File("good.qcl"), good);
+    LibraryC lib;
+    EXPECT_TRUE(lib.Init(folder.File("good.qcl").c_str(), nullptr)) << lib.LastError();
+  }
+  for (const auto& c : cases) {
+    Bytes bad = good;
+    if (c.isShort) {
+      PutAt<SHORT>(bad, c.at, SHORT(c.value));
+    } else {
+      PutAt<DWORD>(bad, c.at, c.value);
+    }
+    if (c.at == info + 106) {
+      PutAt<SHORT>(bad, info + 12, 2);  // the list needs entries to be followed
+    }
+    WriteBytes(folder.File("bad.qcl"), bad);
+    LibraryC lib;
+    EXPECT_FALSE(lib.Init(folder.File("bad.qcl").c_str(), nullptr)) << c.what;
+  }
+}
+
 }  // namespace
