@@ -64,20 +64,23 @@ void From565(WORD c, int rgb[3]) {
   rgb[2] = (c & 31) * 255 / 31;
 }
 
-// One 4x4 block: the colour box's corners as end points, each pixel to the nearest of the
-// four palette colours.
+// One 4x4 block: the two pixels farthest apart as end points (so a two-colour block keeps
+// both colours), each pixel to the nearest of the four palette colours.
 void EncodeDxt1Block(const Rgba pixels[16], Bytes& out) {
-  int lo[3] = {255, 255, 255};
-  int hi[3] = {0, 0, 0};
+  int first = 0, second = 0, widest = -1;
   for (int i = 0; i < 16; ++i) {
-    const int c[3] = {pixels[i].r, pixels[i].g, pixels[i].b};
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], c[k]);
-      hi[k] = std::max(hi[k], c[k]);
+    for (int j = i + 1; j < 16; ++j) {
+      const int dr = pixels[i].r - pixels[j].r, dg = pixels[i].g - pixels[j].g, db = pixels[i].b - pixels[j].b;
+      const int d = dr * dr + dg * dg + db * db;
+      if (d > widest) {
+        widest = d;
+        first = i;
+        second = j;
+      }
     }
   }
-  WORD c0 = To565(hi[0], hi[1], hi[2]);
-  WORD c1 = To565(lo[0], lo[1], lo[2]);
+  WORD c0 = To565(pixels[first].r, pixels[first].g, pixels[first].b);
+  WORD c1 = To565(pixels[second].r, pixels[second].g, pixels[second].b);
   if (c0 < c1) {
     std::swap(c0, c1);
   }

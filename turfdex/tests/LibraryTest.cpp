@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Content.h"
+#include "dx/DDrawSurfaceImpl.h"
 #include "TurfdexTestSupport.h"
 #include "library/LibraryC.h"
 #include "win32/MessageBox.h"
@@ -54,7 +55,7 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
     const BYTE* t = lib.GetTexture(WORD(i));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(Val(lib.GetTextureDescriptor(i)->size), 200u + unsigned(i));
-    EXPECT_EQ(t[0], 0x10 + i);
+    EXPECT_EQ(Bytes(t, t + 200 + i), Bytes(200 + size_t(i), BYTE(0x10 + i)));
     EXPECT_STREQ(lib.GetTerrainTextureDescription(i), (std::string("texture ") + names[i]).c_str());
   }
   DWORD thumbSize = 0;
@@ -108,7 +109,7 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
   EXPECT_STREQ(reinterpret_cast<const tagPolyObject*>(lib.GetSurfStruct(1))->Name(), "structure");
   EXPECT_STREQ(lib.GetStructureDescription(1), "structure 1");
   EXPECT_EQ(lib.GetSoundSize(1), 74);
-  EXPECT_EQ(lib.GetSound(1)[0], 0x51);
+  EXPECT_EQ(Bytes(lib.GetSound(1), lib.GetSound(1) + 74), Bytes(74, 0x51));
   EXPECT_STREQ(lib.GetSoundDescription(0), "sound 0");
   EXPECT_NE(lib.GetPanBlock(0, false), nullptr);
   EXPECT_STREQ(reinterpret_cast<const char*>(lib.GetPanInfo(0)) + 9, "panorama");
@@ -298,6 +299,32 @@ TEST_F(LibraryTest, ShippedDefaultLibraryHasEveryTerrainKind) {
   const tagPolyObject* dome = reinterpret_cast<const tagPolyObject*>(skies.GetPanBlock(0, false));
   ASSERT_TRUE(ValidatePolyObject(dome, skies.View().Descriptor(kTablePanBlocks, 0)->size));
   EXPECT_LT(Val(dome->Group(0).texture), skies.GetTextureCount());
+}
+
+TEST(SampleImages, Dxt1BlocksDecodeThroughTheDisplayCodec) {
+  // Two colours in a block come back exactly (up to 5-6-5 precision); a gradient stays close.
+  const Rgba a{200, 40, 16, 255}, b{8, 120, 248, 255};
+  const Bytes twoColour = MakeDdsDxt1(4, 4, [&](int x, int y) { return (x + y) % 2 ? a : b; });
+  ASSERT_EQ(twoColour.size(), 128u + 8);
+  EXPECT_EQ(GetAt<DWORD>(twoColour, 84), kFourCC_DXT1);
+  DWORD out[16];
+  DecodeCompressedBlock(kFourCC_DXT1, twoColour.data() + 128, out);
+  auto channel = [](DWORD c, int shift) { return int((c >> shift) & 0xFF); };
+  for (int i = 0; i < 16; ++i) {
+    const Rgba& want = (i % 4 + i / 4) % 2 ? a : b;
+    EXPECT_NEAR(channel(out[i], 16), want.r, 8) << i;
+    EXPECT_NEAR(channel(out[i], 8), want.g, 4) << i;
+    EXPECT_NEAR(channel(out[i], 0), want.b, 8) << i;
+    EXPECT_EQ(channel(out[i], 24), 255);
+  }
+  const Bytes gradient = MakeDdsDxt1(4, 4, [](int x, int y) {
+    const BYTE v = BYTE(40 + 12 * (x + 4 * y));
+    return Rgba{v, v, v, 255};
+  });
+  DecodeCompressedBlock(kFourCC_DXT1, gradient.data() + 128, out);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_NEAR(channel(out[i], 8), 40 + 12 * i, 32) << i;
+  }
 }
 
 }  // namespace
