@@ -24,6 +24,13 @@ class CTerrainPatch {
     return m_nTerrainVertices + static_cast<int>(m_newVertices.size()) - 1;
   }
 
+  // The terrain dropped its vertex at that index: later terrain indices shift down by one.
+  void RemoveVertex(int index) {
+    if (index >= 0 && index < m_nTerrainVertices) {
+      --m_nTerrainVertices;
+    }
+  }
+
   const std::vector<TerrainVertex>& GetNewVertices() const { return m_newVertices; }
 
   // Parallel to the new vertices, one entry per added point.

@@ -1,5 +1,173 @@
-#include "mfc/CArchive.h"
-#include "terrain/CTerrain.h"
+#include <cmath>
+#include <new>
 
-void CTerrain::Serialize(CArchive&) { AfxThrowNotSupportedException(); }
-void CTerrain::SerializeOldFormat(CArchive&) { AfxThrowNotSupportedException(); }
+#include "mfc/CArchive.h"
+#include "services/CourseDocument.h"
+#include "services/FileVersion.h"
+#include "services/StatusProgress.h"
+#include "terrain/CTerrain.h"
+#include "terrain/CTerrainCollector.h"
+
+namespace {
+
+[[noreturn]] void Damaged() { AfxThrowArchiveException(CArchiveException::badIndex); }
+
+void ReadGuid(CArchive& ar, GUID& guid) {
+  if (ar.Read(&guid, sizeof guid) != sizeof guid) {
+    AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
+}
+
+// Counts in a file are not trusted for an allocation: storage grows as elements arrive, so a
+// damaged count ends at the end of the data instead of in a huge reservation.
+constexpr size_t kReserveLimit = 1u << 16;
+
+}  // namespace
+
+void CTerrain::Serialize(CArchive& ar) {
+  if (ar.IsLoading() && std::fabs(g_fCourseFileVersion - 1.11f) < 0.001f) {
+    SerializeOldFormat(ar);
+    return;
+  }
+  if (ar.IsStoring()) {
+    m_outline.Serialize(ar);
+    ar << m_nTextureIndex;
+    ar.Write(&m_textureLibrary, sizeof m_textureLibrary);
+    ar << static_cast<WORD>(m_vertices.size());
+    for (const TerrainVertex& v : m_vertices) {
+      ar << v.x << v.y << v.z;
+    }
+    ar << static_cast<WORD>(m_breaklines.size());
+    for (const TerrainBreakline& b : m_breaklines) {
+      ar << b.GetPointCount();
+      for (WORD i : b.indices) {
+        ar << i;
+      }
+    }
+    ar << static_cast<DWORD>(m_triangles.size());
+    for (const TerrainTriangle& t : m_triangles) {
+      ar << t.v[0] << t.v[1] << t.v[2];
+    }
+    ar << m_grid.columns << m_grid.rows;
+    ar << m_grid.cellSize;
+    const size_t nCells = static_cast<size_t>(m_grid.columns) * m_grid.rows;
+    for (size_t c = 0; c < nCells; ++c) {
+      const std::vector<DWORD>* pCell = c < m_grid.cells.size() ? &m_grid.cells[c] : nullptr;
+      ar.WriteCount(pCell != nullptr ? pCell->size() : 0);
+      if (pCell != nullptr) {
+        for (DWORD t : *pCell) {
+          ar << t;
+        }
+      }
+    }
+    ar.WriteCount(static_cast<DWORD_PTR>(m_objects.GetSize()));
+    for (int k = 0; k < m_objects.GetSize(); ++k) {
+      ar << m_objects.GetAt(k);
+    }
+    m_landShape.Serialize(ar);
+    m_pathShape.Serialize(ar);
+    if (m_pChildren != nullptr && m_breaklines.size() >= 2) {
+      m_pChildren->Serialize(ar);
+    }
+    return;
+  }
+
+  // Loading: from an empty mesh, whatever the terrain held before.
+  FreeMesh();
+  delete m_pChildren;
+  m_pChildren = nullptr;
+  m_byModified = 1;
+  try {
+    m_outline.Serialize(ar);
+    ar >> m_nTextureIndex;
+    ReadGuid(ar, m_textureLibrary);
+
+    WORD nVertices = 0;
+    ar >> nVertices;
+    m_vertices.assign(nVertices, TerrainVertex{});
+    for (TerrainVertex& v : m_vertices) {
+      ar >> v.x >> v.y >> v.z;
+      if (g_pCourseDocument != nullptr) {
+        g_pCourseDocument->RecordTerrainHeight(v.y);
+      }
+    }
+
+    WORD nBreaklines = 0;
+    ar >> nBreaklines;
+    m_breaklines.reserve(std::min<size_t>(nBreaklines, kReserveLimit));
+    for (WORD k = 0; k < nBreaklines; ++k) {
+      WORD n = 0;
+      ar >> n;
+      TerrainBreakline b;
+      b.indices.resize(n);
+      for (WORD& i : b.indices) {
+        ar >> i;
+        if (i >= nVertices) {
+          Damaged();
+        }
+      }
+      m_breaklines.push_back(std::move(b));
+    }
+    if (nBreaklines > 1) {
+      m_pChildren = new CTerrainCollector(this);
+    }
+
+    DWORD nTriangles = 0;
+    ar >> nTriangles;
+    m_triangles.reserve(std::min<size_t>(nTriangles, kReserveLimit));
+    for (DWORD k = 0; k < nTriangles; ++k) {
+      TerrainTriangle t{};
+      ar >> t.v[0] >> t.v[1] >> t.v[2];
+      if (t.v[0] >= nVertices || t.v[1] >= nVertices || t.v[2] >= nVertices) {
+        Damaged();
+      }
+      m_triangles.push_back(t);
+    }
+
+    ar >> m_grid.columns >> m_grid.rows;
+    ar >> m_grid.cellSize;
+    const unsigned long long nCells = static_cast<unsigned long long>(m_grid.columns) * m_grid.rows;
+    // Cells are addressed with 16-bit arithmetic: a grid never holds more.
+    if (nCells > 0x8000) {
+      Damaged();
+    }
+    m_grid.cells.resize(static_cast<size_t>(nCells));
+    for (std::vector<DWORD>& cell : m_grid.cells) {
+      const DWORD_PTR n = ar.ReadCount();
+      cell.reserve(std::min<size_t>(n, kReserveLimit));
+      for (DWORD_PTR k = 0; k < n; ++k) {
+        DWORD t = 0;
+        ar >> t;
+        if (t >= nTriangles) {
+          Damaged();
+        }
+        cell.push_back(t);
+      }
+    }
+    ComputeLighting();
+
+    // Placed objects are not readable yet; a course that has some cannot be opened.
+    if (ar.ReadCount() != 0) {
+      AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    m_landShape.Serialize(ar);
+    m_pathShape.Serialize(ar);
+    if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
+      g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
+    }
+    if (m_pChildren != nullptr) {
+      m_pChildren->Serialize(ar);
+      // Child k's outline is breakline k + 1.
+      if (m_pChildren->GetCount() != nBreaklines - 1) {
+        Damaged();
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+}
+
+void CTerrain::SerializeOldFormat(CArchive&) {
+  // The older product's terrain records are not readable yet.
+  AfxThrowArchiveException(CArchiveException::badSchema);
+}

@@ -1,20 +1,623 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "Language.h"
+#include "mfc/Exceptions.h"
+#include "services/CTerrainPatch.h"
+#include "services/CourseDocument.h"
+#include "services/StatusProgress.h"
+#include "shapes/PolyMath.h"
 #include "terrain/CTerrain.h"
 #include "terrain/CTerrainCollector.h"
 #include "terrain/CTinBuilder.h"
+#include "utils/UserData.h"
+#include "win32/MessageBox.h"
 
-BOOL CTerrain::Triangulate(CTerrainPatch*, CStatusProgress*) { return FALSE; }
-BOOL CTerrain::CreateFromOutline(const GUID&, WORD, TerrainVertexList&, TerrainBreakline&, const CPoly*,
-                                 CStatusProgress*) {
-  return FALSE;
+namespace {
+
+constexpr UINT kMsgTooMuchDetail = 59089;
+constexpr UINT kMsgCrossesBreakline = 59092;
+constexpr UINT kMsgParentTooManyPoints = 59126;
+constexpr UINT kMsgChildTooManyPoints = 59127;
+constexpr UINT kMsgBreaklineFailed = 59146;
+constexpr UINT kLabelInserting = 59082;
+constexpr size_t kVertexLimit = 65536;  // a count must stay below it
+
+// Turns the standard library's allocation failure into the framework's.
+template <class F>
+auto WithMemoryException(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
 }
-CTerrain* CTerrain::InsertTerrain(CTerrain*, BOOL) { return nullptr; }
-CTerrain* CTerrain::InsertOutline(const GUID&, WORD, const TerrainVertexList&, BOOL) { return nullptr; }
-BOOL CTerrain::InsertChild(CTerrain*) { return FALSE; }
-BOOL CTerrain::AddVertices(const TerrainVertexList&, CTerrainPatch*, CStatusProgress*, BOOL) { return FALSE; }
-void CTerrain::DistributePoints(TerrainVertexList&) {}
-void CTerrain::AddCrossingPoints(TerrainVertexList&) {}
-void CTerrain::ThinPoints(TerrainVertexList&, float) {}
-void CTerrain::RebuildOutlineFromBreakline() {}
-void CTerrain::RenumberBreaklines() {}
-void CTerrain::ShowRefusal(const CPoly*, UINT, bool) {}
-void CTerrain::WriteFailureDump(size_t) {}
+
+// Closed polygon of the terrain outline's kind through the given points; false when it
+// cannot be closed.
+bool BuildPolygon(const TerrainVertexList& points, CPoly& poly) {
+  poly.RemoveAll();
+  for (const TerrainVertex& p : points) {
+    poly.AddPoint(p);
+  }
+  return poly.Close(FALSE) != FALSE;
+}
+
+float Distance3(const TerrainVertex& a, const TerrainVertex& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+// ---- helpers ----
+
+void CTerrain::RebuildOutlineFromBreakline() {
+  m_outline.RemoveAll();
+  if (m_breaklines.empty()) {
+    return;
+  }
+  const std::vector<WORD>& idx = m_breaklines[0].indices;
+  for (size_t k = 0; k + 1 < idx.size(); ++k) {
+    if (idx[k] < m_vertices.size()) {
+      m_outline.AddPoint(m_vertices[idx[k]]);
+    }
+  }
+  m_outline.Close(FALSE);
+}
+
+void CTerrain::RenumberBreaklines() {
+  WORD s = 0;
+  for (TerrainBreakline& b : m_breaklines) {
+    const size_t n = b.indices.size();
+    if (n == 0) {
+      continue;
+    }
+    for (size_t k = 0; k + 1 < n; ++k) {
+      b.indices[k] = static_cast<WORD>(s + k);
+    }
+    b.indices[n - 1] = s;
+    s = static_cast<WORD>(s + n - 1);
+  }
+}
+
+void CTerrain::ShowRefusal(const CPoly* pOutline, UINT nMessageId, bool bClearAfter) {
+  if (g_pCourseDocument != nullptr) {
+    g_pCourseDocument->SetHighlightOutline(pOutline);
+  }
+  MB(nMessageId, static_cast<UINT>(0), MB_OK | MB_ICONEXCLAMATION);
+  if (bClearAfter && g_pCourseDocument != nullptr) {
+    g_pCourseDocument->SetHighlightOutline(nullptr);
+  }
+}
+
+void CTerrain::WriteFailureDump(size_t nFailing) {
+  // A diagnostic for the developers: in the per-user data folder, or nowhere.
+  const std::string folder = GetUserDataPath();
+  if (folder.empty()) {
+    return;
+  }
+  const std::string path = folder + "/bad breakline.dlp";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) {
+    return;
+  }
+  for (size_t k = 0; k <= nFailing && k < m_breaklines.size(); ++k) {
+    const std::vector<WORD>& idx = m_breaklines[k].indices;
+    for (size_t i = 0; i + 1 < idx.size(); ++i) {
+      if (idx[i] >= m_vertices.size() || idx[i + 1] >= m_vertices.size()) {
+        continue;
+      }
+      const TerrainVertex& a = m_vertices[idx[i]];
+      const TerrainVertex& b = m_vertices[idx[i + 1]];
+      std::fprintf(f, "l %f %f %f %f %d 0 0\n", double(a.x), double(a.z), double(b.x), double(b.z),
+                   k == nFailing ? 255 : 0);
+    }
+  }
+  std::fclose(f);
+}
+
+// ---- triangulation ----
+
+BOOL CTerrain::Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress) {
+  return WithMemoryException([&]() -> BOOL {
+    m_byModified = 1;
+    if (g_pCourseDocument == nullptr || m_vertices.empty() || m_vertices.size() > kMaxVertices) {
+      return FALSE;
+    }
+    CTinBuilder tin;
+    if (!tin.Create(static_cast<WORD>(m_vertices.size()), static_cast<float>(g_pCourseDocument->GetCourseWidth()),
+                    static_cast<float>(g_pCourseDocument->GetCourseLength()))) {
+      return FALSE;
+    }
+    // Inserts nCount vertices from the builder's node count on; a vertex that duplicates a
+    // node is dropped from the array. Answers how many were dropped, or -1 on failure.
+    auto insertRun = [&](size_t nCount, int nBreakline) -> long {
+      long nDropped = 0;
+      size_t remaining = nCount;
+      while (remaining > 0) {
+        const WORD before = tin.GetNodeCount();
+        const WORD after = tin.InsertVertices(static_cast<WORD>(remaining), m_vertices.data(), pProgress);
+        if (after == 0 || after < before) {
+          return -1;
+        }
+        remaining -= static_cast<size_t>(after - before);
+        if (remaining == 0) {
+          break;
+        }
+        if (nBreakline >= 0) {
+          g_repairedBreaklines.push_back(static_cast<WORD>(nBreakline));
+        }
+        m_vertices.erase(m_vertices.begin() + after);
+        if (pPatch != nullptr) {
+          pPatch->RemoveVertex(after);
+        }
+        tin.RebindVertices(static_cast<WORD>(m_vertices.size()), m_vertices.data());
+        --remaining;
+        ++nDropped;
+      }
+      return nDropped;
+    };
+
+    WORD s = 0;
+    for (size_t k = 0; k < m_breaklines.size(); ++k) {
+      TerrainBreakline& b = m_breaklines[k];
+      if (b.indices.empty()) {
+        continue;
+      }
+      const size_t n = b.indices.size();
+      if (s + (n - 1) > m_vertices.size()) {
+        return FALSE;
+      }
+      const long nDropped = insertRun(n - 1, static_cast<int>(k));
+      if (nDropped < 0) {
+        return FALSE;
+      }
+      b.indices.resize(n - static_cast<size_t>(nDropped));
+      const size_t m = b.indices.size();
+      for (size_t i = 0; i + 1 < m; ++i) {
+        b.indices[i] = static_cast<WORD>(s + i);
+      }
+      b.indices[m - 1] = s;
+      s = static_cast<WORD>(s + m - 1);
+      if (!tin.InsertBreakline(b)) {
+        if (g_pCourseDocument != nullptr) {
+          g_pCourseDocument->SetHighlightOutline(&m_outline);
+        }
+        MB(kMsgBreaklineFailed, static_cast<UINT>(0), MB_OK | MB_ICONEXCLAMATION);
+        WriteFailureDump(k);
+        return FALSE;
+      }
+    }
+    if (m_vertices.size() > s && insertRun(m_vertices.size() - s, -1) < 0) {
+      return FALSE;
+    }
+
+    if (m_outline.GetPointCount() == 0) {
+      RebuildOutlineFromBreakline();
+    }
+    TerrainVertex seed{};
+    TerrainVertex reference{};
+    if (!m_outline.FindInnerPoint(&seed, &reference)) {
+      return FALSE;
+    }
+    for (int c = 0; c < GetChildCount(); ++c) {
+      CPoly& childOutline = GetChild(c)->m_outline;
+      const D3DVECTOR at = seed.Position();
+      // A seed inside a child would pick the child's hole instead of this terrain.
+      if (childOutline.DistanceToOutline(at) > 2.0f && !childOutline.IsInside(at)) {
+        continue;
+      }
+      TerrainVertex crossing{};
+      if (!childOutline.FindCrossing(&crossing, reference, seed, TRUE)) {
+        return FALSE;
+      }
+      seed.x = (crossing.x + reference.x) * 0.5f;
+      seed.z = (crossing.z + reference.z) * 0.5f;
+    }
+    CFloatRect bounds = m_outline.GetBoundingRect();
+    const CRect rect = bounds.GetCRect();
+    TerrainTriangleList before;
+    before.swap(m_triangles);
+    if (!tin.CollectTriangles(m_vertices, m_triangles, m_grid, seed, rect)) {
+      m_triangles.clear();
+      m_grid.Clear();
+      return FALSE;
+    }
+    if (m_triangles.empty()) {
+      // The old triangles may name vertices that are gone.
+      m_grid.Clear();
+    }
+    ComputeLighting();
+    return TRUE;
+  });
+}
+
+BOOL CTerrain::CreateFromOutline(const GUID& library, WORD nTextureIndex, TerrainVertexList& vertices,
+                                 TerrainBreakline& outline, const CPoly* pOutline, CStatusProgress* pProgress) {
+  m_byModified = 1;
+  m_textureLibrary = library;
+  m_nTextureIndex = nTextureIndex;
+  m_vertices.swap(vertices);
+  vertices.clear();
+  m_breaklines.clear();
+  WithMemoryException([&] { m_breaklines.emplace_back(); });
+  m_breaklines[0].indices.swap(outline.indices);
+  outline.indices.clear();
+  if (pOutline != nullptr) {
+    m_outline = *pOutline;
+  } else {
+    RebuildOutlineFromBreakline();
+  }
+  // A terrain that does not triangulate is kept all the same; the point check repairs it.
+  Triangulate(nullptr, pProgress);
+  return TRUE;
+}
+
+// ---- dropping terrains ----
+
+CTerrain* CTerrain::InsertTerrain(CTerrain* pSource, BOOL bProgress) {
+  CObArray listed;
+  pSource->CollectTerrains(listed);
+  for (int k = 0; k < listed.GetSize(); ++k) {
+    CTerrain* pListed = static_cast<CTerrain*>(listed.GetAt(k));
+    if (pListed->m_breaklines.empty() || pListed->m_breaklines[0].indices.size() < 2) {
+      continue;
+    }
+    TerrainVertexList points;
+    const std::vector<WORD>& idx = pListed->m_breaklines[0].indices;
+    WithMemoryException([&] {
+      for (size_t i = 0; i + 1 < idx.size(); ++i) {
+        if (idx[i] < pListed->m_vertices.size()) {
+          points.push_back(pListed->m_vertices[idx[i]]);
+        }
+      }
+    });
+    CTerrain* pChild = InsertOutline(pListed->m_textureLibrary, pListed->m_nTextureIndex, points,
+                                     listed.GetSize() == 1 ? bProgress : FALSE);
+    if (pChild != nullptr) {
+      pChild->m_landShape = pSource->m_landShape;
+      pChild->m_pathShape = pSource->m_pathShape;
+      return pChild;
+    }
+  }
+  return nullptr;
+}
+
+CTerrain* CTerrain::InsertOutline(const GUID& library, WORD nTextureIndex, const TerrainVertexList& vertices,
+                                  BOOL bProgress) {
+  std::unique_ptr<CStatusProgress> pLocal;
+  CStatusProgress* pProgress = nullptr;
+  int nStart = 0;
+  bool bMadeCollector = false;
+  try {
+    m_byModified = 1;
+    if (g_pCourseDocument != nullptr) {
+      g_pCourseDocument->SetModifiedFlag(TRUE);
+    }
+    if (bProgress) {
+      if (g_pTerrainEditProgress != nullptr) {
+        pProgress = g_pTerrainEditProgress;
+        nStart = pProgress->GetPos();
+      } else {
+        pLocal = std::make_unique<CStatusProgress>(kLabelInserting, 0, 100);
+        pProgress = pLocal.get();
+      }
+    }
+    if (vertices.size() < 3 || m_breaklines.empty() || m_breaklines[0].indices.empty()) {
+      return nullptr;
+    }
+    TerrainVertexList outlinePoints = WithMemoryException([&] { return vertices; });
+    for (TerrainVertex& p : outlinePoints) {
+      p.y = GetElevation(p.x, p.y, p.z, FALSE, nullptr);
+    }
+    CPoly poly(TRUE, TRUE, TRUE, FALSE, TRUE);
+    if (!BuildPolygon(outlinePoints, poly) || !m_outline.IsPolyContained(poly)) {
+      ShowRefusal(&m_outline, kMsgCrossesBreakline, true);
+      return nullptr;
+    }
+    std::vector<int> enclosed;
+    for (int c = 0; c < GetChildCount(); ++c) {
+      CTerrain* pChild = GetChild(c);
+      if (pChild->m_outline.IsPolyContained(poly)) {
+        pLocal.reset();
+        return pChild->InsertOutline(library, nTextureIndex, vertices, bProgress);
+      }
+      if (poly.IsPolyContained(pChild->m_outline)) {
+        enclosed.push_back(c);
+      } else if (!poly.IsDisjoint(pChild->m_outline)) {
+        ShowRefusal(&pChild->m_outline, kMsgCrossesBreakline, true);
+        return nullptr;
+      }
+    }
+
+    // Free points: inside go to the new child, outside stay, on its boundary are dropped.
+    const size_t nb = GetBreaklinePointCount();
+    TerrainVertexList moved;
+    TerrainVertexList kept;
+    WithMemoryException([&] {
+      for (size_t i = nb; i < m_vertices.size(); ++i) {
+        BOOL bOn = FALSE;
+        const BOOL bInside = poly.IsInside(m_vertices[i].Position(), &bOn);
+        if (bOn) {
+          continue;
+        }
+        (bInside ? moved : kept).push_back(m_vertices[i]);
+      }
+    });
+    const size_t n = outlinePoints.size();
+    if (m_vertices.size() - moved.size() + n >= kVertexLimit) {
+      ShowRefusal(&m_outline, kMsgParentTooManyPoints, true);
+      return nullptr;
+    }
+    if (n + moved.size() >= kVertexLimit) {
+      ShowRefusal(&m_outline, kMsgChildTooManyPoints, true);
+      return nullptr;
+    }
+
+    // Nothing of this terrain has changed so far; the new child comes first, so that a
+    // failure to build it leaves the children and points where they were.
+    TerrainVertexList childVertices = WithMemoryException([&] {
+      TerrainVertexList v = outlinePoints;
+      v.insert(v.end(), moved.begin(), moved.end());
+      return v;
+    });
+    TerrainBreakline childOutline;
+    WithMemoryException([&] {
+      for (size_t i = 0; i < n; ++i) {
+        childOutline.indices.push_back(static_cast<WORD>(i));
+      }
+      childOutline.indices.push_back(0);
+    });
+    if (m_pChildren == nullptr) {
+      m_pChildren = WithMemoryException([&] { return new CTerrainCollector(this); });
+      bMadeCollector = true;
+    }
+    CTerrain* pNew = m_pChildren->CreateChild(library, nTextureIndex, childVertices, childOutline, &poly, pProgress);
+    if (pNew == nullptr) {
+      if (bMadeCollector && m_pChildren->GetCount() == 0) {
+        delete m_pChildren;
+        m_pChildren = nullptr;
+      }
+      return nullptr;
+    }
+
+    // Take the enclosed children out, with their breaklines (child c is breakline c + 1).
+    std::vector<CTerrain*> taken;
+    TerrainBreaklineList breaklines;
+    WithMemoryException([&] {
+      for (auto it = enclosed.rbegin(); it != enclosed.rend(); ++it) {
+        taken.insert(taken.begin(), GetChild(*it));
+      }
+      for (size_t k = 0; k < m_breaklines.size(); ++k) {
+        const bool bGone =
+            k > 0 && std::find(enclosed.begin(), enclosed.end(), static_cast<int>(k - 1)) != enclosed.end();
+        if (!bGone) {
+          breaklines.push_back(m_breaklines[k]);
+        }
+      }
+      TerrainBreakline added;
+      added.indices.assign(n + 1, 0);
+      breaklines.push_back(added);
+    });
+    // Rebuild the vertices in breakline order: the old points of kept breaklines, the new
+    // outline, then the kept free points.
+    TerrainVertexList rebuilt;
+    WithMemoryException([&] {
+      for (size_t k = 0; k + 1 < breaklines.size(); ++k) {
+        const std::vector<WORD>& idx = breaklines[k].indices;
+        for (size_t i = 0; i + 1 < idx.size(); ++i) {
+          rebuilt.push_back(m_vertices[idx[i]]);
+        }
+      }
+      rebuilt.insert(rebuilt.end(), outlinePoints.begin(), outlinePoints.end());
+      rebuilt.insert(rebuilt.end(), kept.begin(), kept.end());
+    });
+    for (auto it = enclosed.rbegin(); it != enclosed.rend(); ++it) {
+      m_pChildren->RemoveChild(*it, FALSE);
+    }
+    m_breaklines.swap(breaklines);
+    m_vertices.swap(rebuilt);
+    RenumberBreaklines();
+    Triangulate(nullptr, pProgress);
+
+    bool bAllMoved = true;
+    for (CTerrain* pTaken : taken) {
+      if (!pNew->InsertChild(pTaken)) {
+        // Kept by the new child all the same, so that no terrain is lost.
+        if (pNew->m_pChildren == nullptr) {
+          pNew->m_pChildren = new CTerrainCollector(pNew);
+        }
+        pNew->m_pChildren->Append(pTaken);
+        pTaken->m_pParent = pNew;
+        bAllMoved = false;
+      }
+    }
+    if (!bAllMoved) {
+      return nullptr;
+    }
+    MoveObjectsInto(pNew);
+    if (pLocal != nullptr) {
+      pLocal->SetPos(100);
+    } else if (pProgress != nullptr) {
+      pProgress->SetPos(nStart + 100);
+    }
+    return pNew;
+  } catch (CException* e) {
+    e->Delete();
+    if (bMadeCollector && m_pChildren != nullptr && m_pChildren->GetCount() == 0) {
+      delete m_pChildren;
+      m_pChildren = nullptr;
+    }
+    return nullptr;
+  }
+}
+
+BOOL CTerrain::InsertChild(CTerrain* pChild) {
+  if (!m_outline.IsPolyContained(pChild->m_outline) || pChild->m_breaklines.empty() ||
+      pChild->m_breaklines[0].indices.size() < 2) {
+    return FALSE;
+  }
+  return WithMemoryException([&]() -> BOOL {
+    m_byModified = 1;
+    const size_t nb = GetBreaklinePointCount();
+    TerrainVertexList inside;
+    TerrainVertexList kept;
+    for (size_t i = nb; i < m_vertices.size(); ++i) {
+      BOOL bOn = FALSE;
+      const BOOL bInside = pChild->m_outline.IsInside(m_vertices[i].Position(), &bOn);
+      if (bOn) {
+        continue;
+      }
+      (bInside ? inside : kept).push_back(m_vertices[i]);
+    }
+    const size_t n = pChild->m_breaklines[0].indices.size();
+    TerrainVertexList rebuilt(m_vertices.begin(), m_vertices.begin() + static_cast<long>(nb));
+    rebuilt.insert(rebuilt.end(), pChild->m_vertices.begin(),
+                   pChild->m_vertices.begin() + static_cast<long>(std::min(n - 1, pChild->m_vertices.size())));
+    rebuilt.insert(rebuilt.end(), kept.begin(), kept.end());
+    TerrainBreakline added;
+    added.indices.assign(n, 0);
+    if (m_pChildren == nullptr) {
+      m_pChildren = new CTerrainCollector(this);
+    }
+    pChild->DistributePoints(inside);
+    m_breaklines.push_back(added);
+    m_pChildren->Append(pChild);
+    m_vertices.swap(rebuilt);
+    RenumberBreaklines();
+    Triangulate(nullptr, nullptr);
+    pChild->m_pParent = this;
+    return TRUE;
+  });
+}
+
+BOOL CTerrain::AddVertices(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,
+                           BOOL bTriangulate) {
+  if (m_vertices.size() + vertices.size() >= kVertexLimit) {
+    ShowRefusal(&m_outline, kMsgTooMuchDetail, true);
+    return FALSE;
+  }
+  m_byModified = 1;
+  if (g_pCourseDocument != nullptr) {
+    g_pCourseDocument->SetModifiedFlag(TRUE);
+  }
+  WithMemoryException([&] { m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end()); });
+  if (bTriangulate) {
+    Triangulate(pPatch, pProgress);
+  }
+  return TRUE;
+}
+
+void CTerrain::DistributePoints(TerrainVertexList& points) {
+  for (int c = 0; c < GetChildCount(); ++c) {
+    GetChild(c)->DistributePoints(points);
+  }
+  TerrainVertexList kept;
+  WithMemoryException([&] {
+    for (size_t k = points.size(); k-- > 0;) {
+      BOOL bOn = FALSE;
+      if (!m_outline.IsInside(points[k].Position(), &bOn)) {
+        continue;
+      }
+      if (!bOn) {
+        kept.insert(kept.begin(), points[k]);
+      }
+      points.erase(points.begin() + static_cast<long>(k));
+    }
+  });
+  if (!kept.empty()) {
+    AddVertices(kept, nullptr, nullptr, TRUE);
+  }
+}
+
+void CTerrain::AddCrossingPoints(TerrainVertexList& points) {
+  if (points.size() < 2 || FindTriangle(points[0].x, points[0].z) == kNoTriangle) {
+    return;
+  }
+  WithMemoryException([&] {
+    for (size_t i = 0; i < points.size(); ++i) {
+      const size_t next = (i + 1) % points.size();
+      TerrainVertex start = points[i];
+      TerrainVertex end = points[next];
+      DWORD tStart = FindTriangle(start.x, start.z);
+      DWORD tEnd = FindTriangle(end.x, end.z);
+      if (tStart == kNoTriangle || tEnd == kNoTriangle) {
+        return;
+      }
+      while (tStart != tEnd) {
+        const float dx = end.x - start.x, dz = end.z - start.z;
+        const float len = std::sqrt(dx * dx + dz * dz);
+        const float d = len * 0.5f;
+        if (d < 3.0f) {
+          break;
+        }
+        TerrainVertex m = start;
+        m.x = start.x + dx * (d / len);
+        m.z = start.z + dz * (d / len);
+        const DWORD tm = FindTriangle(m.x, m.z);
+        if (tm == kNoTriangle) {
+          return;
+        }
+        if (tm == tStart) {
+          start = m;
+        } else if (tm != tEnd) {
+          m.y = GetElevation(m.x, m.y, m.z, FALSE, nullptr);
+          if (next == 0) {
+            points.push_back(m);
+          } else {
+            points.insert(points.begin() + static_cast<long>(i + 1), m);
+          }
+          end = m;
+          tEnd = tm;
+          // The rest of the segment is walked from the inserted point on.
+        } else {
+          end = m;
+        }
+      }
+    }
+  });
+  ThinPoints(points, 1.0f);
+}
+
+void CTerrain::ThinPoints(TerrainVertexList& points, float fAmount) {
+  const float a = 1.0f - fAmount;
+  const float base = 0.9975f + 0.002f * a;
+  const float limit = base + (0.999999f - base) * a;
+  for (size_t k = 0; points.size() > 3 && k < points.size();) {
+    const size_t n = points.size();
+    const TerrainVertex& prev = points[(k + n - 1) % n];
+    const TerrainVertex& p = points[k];
+    const TerrainVertex& next = points[(k + 1) % n];
+    const float l1 = Distance3(prev, p);
+    const float l2 = Distance3(p, next);
+    bool bRemove = false;
+    if (l1 > 0.0f && l2 > 0.0f) {
+      const float cosine = ((p.x - prev.x) * (next.x - p.x) + (p.y - prev.y) * (next.y - p.y) +
+                            (p.z - prev.z) * (next.z - p.z)) /
+                           (l1 * l2);
+      bRemove = cosine > (l1 + l2 - 6.0f) * (0.999999f - limit) / 438.0f + limit;
+    }
+    if (bRemove) {
+      points.erase(points.begin() + static_cast<long>(k));
+      if (k > 0) {
+        --k;
+      }
+    } else {
+      ++k;
+    }
+  }
+  for (size_t k = 0; points.size() > 3 && k < points.size();) {
+    const size_t n = points.size();
+    const TerrainVertex& prev = points[(k + n - 1) % n];
+    if (ApproxLengthXZ(points[k].x - prev.x, points[k].z - prev.z) < 2.0f) {
+      points.erase(points.begin() + static_cast<long>(k));
+    } else {
+      ++k;
+    }
+  }
+}
