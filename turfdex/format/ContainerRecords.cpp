@@ -135,6 +135,9 @@ BYTE* tagPolyObject::GetExtendedInfo(int group) {
   if (g.extendedOffset == 0) {
     return nullptr;
   }
+  if (g.memPolys != nullptr) {
+    return reinterpret_cast<BYTE*>(g.memPolys + size_t(g.numPolys) * 3);
+  }
   return reinterpret_cast<BYTE*>(this) + g.extendedOffset;
 }
 
@@ -171,10 +174,19 @@ void tagPolyObject::CreateGroup(int index, int triangles, int points, int textur
   g.numPoints = points;
   g.texture = texture;
   g.memPoints = new FileVertex[size_t(points) > 0 ? size_t(points) : 1]();
-  g.memPolys = new PolyIndex[size_t(triangles) * 3 + 1]();
+  // The extended info (its own size in its first DWORD) travels behind the triangles.
+  DWORD extendedSize = 0;
+  if (extended != nullptr) {
+    std::memcpy(&extendedSize, extended, 4);
+    extendedSize = std::max<DWORD>(extendedSize, 4);
+  }
+  const size_t polyEntries = size_t(triangles) * 3;
+  g.memPolys = new PolyIndex[polyEntries + (extendedSize + 1) / 2 + 1]();
   g.extendedOffset = 0;
-  // Extended info of an object made in memory travels with it only through Write.
-  (void)extended;
+  if (extended != nullptr) {
+    std::memcpy(g.memPolys + polyEntries, extended, extendedSize);
+    g.extendedOffset = 1;  // in memory only a marker: the block follows the triangles
+  }
   numPoints += points;
 }
 

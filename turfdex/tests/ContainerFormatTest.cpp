@@ -279,6 +279,22 @@ TEST(ContainerFormat, WriteStoresASharedPointArrayOnce) {
   DestroyPolyObject(o);
 }
 
+TEST(ContainerFormat, ExtendedInfoTravelsThroughWrite) {
+  tagPolyObject* o = CreateEmptyPolyObject(1);
+  const BYTE extended[10] = {10, 0, 0, 0, 'e', 'x', 't', 'r', 'a', '!'};
+  o->CreateGroup(0, 1, 3, 0, extended, 7);
+  ASSERT_NE(o->GetExtendedInfo(0), nullptr);
+  EXPECT_EQ(0, std::memcmp(o->GetExtendedInfo(0), extended, sizeof(extended)));
+  const Bytes bytes = SerializePolyObject(*o);
+  ASSERT_TRUE(ValidatePolyObject(bytes.data(), bytes.size()));
+  auto* written = reinterpret_cast<tagPolyObject*>(const_cast<BYTE*>(bytes.data()));
+  EXPECT_EQ(Val(written->Group(0).extendedOffset), 105u + 3 * 32 + 6);
+  EXPECT_EQ(Val(written->Group(0).length), 7u);
+  EXPECT_EQ(0, std::memcmp(written->GetExtendedInfo(0), extended, sizeof(extended)));
+  EXPECT_EQ(bytes.size(), 105u + 3 * 32 + 6 + sizeof(extended));
+  DestroyPolyObject(o);
+}
+
 TEST(ContainerFormat, ValidatePolyObjectRejectsLyingFields) {
   const Bytes good = SquareObject("ok", 2, 0);
   ASSERT_TRUE(ValidatePolyObject(good.data(), good.size()));
