@@ -1,6 +1,9 @@
 // Prints a library's or compiled course's header, descriptor tables and items.
 //
-//   turfdex-dump <file.qcl|file.qcr> [--blocks]
+//   turfdex-dump <file.qcl|file.qcr> [--blocks] [--check]
+//
+// --blocks also prints every model; --check fails when the stored digest is not the
+// computed one.
 #include <cstdio>
 #include <cstring>
 
@@ -43,10 +46,15 @@ void PrintObject(const char* label, const tagPolyObject* o) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: turfdex-dump <file> [--blocks]\n");
+    std::fprintf(stderr, "usage: turfdex-dump <file> [--blocks] [--check]\n");
     return 2;
   }
-  const bool blocks = argc > 2 && std::strcmp(argv[2], "--blocks") == 0;
+  bool blocks = false;
+  bool check = false;
+  for (int i = 2; i < argc; ++i) {
+    blocks = blocks || std::strcmp(argv[i], "--blocks") == 0;
+    check = check || std::strcmp(argv[i], "--check") == 0;
+  }
   LibraryC library;
   if (!library.Init(argv[1], nullptr)) {
     std::fprintf(stderr, "turfdex-dump: %s: %s\n", argv[1], library.LastError().c_str());
@@ -121,6 +129,10 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < library.GetTournInfoCount(); ++i) {
     PrintInfo("tournament item", i, library.GetTournInfo(i), library);
+  }
+  if (check && library.GetCRC() != library.ComputeCRC()) {
+    std::fprintf(stderr, "turfdex-dump: %s: the stored digest is not the content's\n", argv[1]);
+    return 1;
   }
   return 0;
 }

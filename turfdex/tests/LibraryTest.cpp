@@ -246,6 +246,8 @@ TEST_F(LibraryTest, FailedReadAsksAndCancelFailsTheLoadOnly) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].type, MB_RETRYCANCEL | MB_ICONSTOP | MB_SYSTEMMODAL);
   EXPECT_EQ(boxes[0].type, 0x1015u);
+  EXPECT_EQ(boxes[0].text.rfind("Disk Read Failed.", 0), 0u) << boxes[0].text;
+  EXPECT_FALSE(boxes[0].caption.empty());
 
   // Cancel: this load fails, the process and the open file carry on.
   tagDescriptor* other = course.View().Descriptor(kTableSounds, 0);
