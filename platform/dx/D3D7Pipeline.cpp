@@ -201,7 +201,8 @@ void SetColors(ClipVertex* cv, D3DCOLOR diffuse, D3DCOLOR specular) {
   cv->sb = static_cast<float>(specular & 0xFF);
 }
 
-void ProcessVertices(const Context& ctx, const DrawCall& call, std::vector<ProcessedVertex>* out) {
+// Transforms vertices [first, last) into out[first..last).
+void ProcessVertices(const Context& ctx, const DrawCall& call, DWORD first, DWORD last, ProcessedVertex* out) {
   const PipelineState& st = *ctx.state;
   const DWORD* rs = st.renderStates;
   const VertexLayout& l = ctx.layout;
@@ -219,12 +220,11 @@ void ProcessVertices(const Context& ctx, const DrawCall& call, std::vector<Proce
   const D3DMATRIX& wv = ctx.worldView;
   const D3DMATRIX& w = st.world;
 
-  out->resize(call.vertexCount);
-  for (DWORD i = 0; i < call.vertexCount; ++i) {
+  for (DWORD i = first; i < last; ++i) {
     const uint8_t* v = base + static_cast<size_t>(i) * l.size;
     float p[4];
     ReadFloats(v, 0, p, l.transformed ? 4 : 3);
-    ProcessedVertex& pv = (*out)[i];
+    ProcessedVertex& pv = out[i];
     ClipVertex& cv = pv.clip;
     D3DCOLOR diffuse = ReadColor(v, l.diffuse, 0xFFFFFFFFu);
     D3DCOLOR specular = ReadColor(v, l.specular, 0u);
@@ -385,32 +385,36 @@ bool ClipLine(const Context& ctx, ClipVertex* a, ClipVertex* b) {
 
 // Rows are dealt out in bands; each band draws its triangles in order, so the result is
 // the same as drawing them one after another.
-void RasterTriangles(const PixelSetup& pixels, const std::vector<SetupTriangle>& triangles) {
+void RasterTriangles(const PixelSetup& pixels, const std::vector<std::vector<SetupTriangle>>& chunks) {
   constexpr int kBandRows = 16;
   const int top = pixels.clipTop, bottom = pixels.clipBottom;
   const int bands = (bottom - top + kBandRows - 1) / kBandRows;
-  if (triangles.size() < 16 || bands < 2 || RasterThreadCount() == 1) {
-    for (const SetupTriangle& t : triangles) RasterTriangle(pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, top, bottom);
+  size_t total = 0;
+  for (const auto& chunk : chunks) total += chunk.size();
+  if (total < 16 || bands < 2 || RasterThreadCount() == 1) {
+    for (const auto& chunk : chunks) {
+      for (const SetupTriangle& t : chunk) RasterTriangle(pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, top, bottom);
+    }
     return;
   }
-  thread_local std::vector<std::vector<uint32_t>> bins;
+  thread_local std::vector<std::vector<const SetupTriangle*>> bins;
   if (bins.size() < static_cast<size_t>(bands)) bins.resize(static_cast<size_t>(bands));
   for (int i = 0; i < bands; ++i) bins[static_cast<size_t>(i)].clear();
-  for (size_t i = 0; i < triangles.size(); ++i) {
-    const SetupTriangle& t = triangles[i];
-    // Rows whose centres the triangle can cover.
-    int first = std::max(static_cast<int>(std::ceil(t.top - 0.5f)), top);
-    int last = std::min(static_cast<int>(std::ceil(t.bottom - 0.5f)), bottom) - 1;
-    for (int b = (first - top) / kBandRows; first <= last && b <= (last - top) / kBandRows; ++b) {
-      bins[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+  for (const auto& chunk : chunks) {
+    for (const SetupTriangle& t : chunk) {
+      // Rows whose centres the triangle can cover.
+      int first = std::max(static_cast<int>(std::ceil(t.top - 0.5f)), top);
+      int last = std::min(static_cast<int>(std::ceil(t.bottom - 0.5f)), bottom) - 1;
+      for (int b = (first - top) / kBandRows; first <= last && b <= (last - top) / kBandRows; ++b) {
+        bins[static_cast<size_t>(b)].push_back(&t);
+      }
     }
   }
-  std::vector<std::vector<uint32_t>>& shared = bins;
+  auto& shared = bins;
   ParallelFor(bands, [&](int b) {
     int rowBegin = top + b * kBandRows, rowEnd = std::min(rowBegin + kBandRows, bottom);
-    for (uint32_t i : shared[static_cast<size_t>(b)]) {
-      const SetupTriangle& t = triangles[i];
-      RasterTriangle(pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, rowBegin, rowEnd);
+    for (const SetupTriangle* t : shared[static_cast<size_t>(b)]) {
+      RasterTriangle(pixels, t->v[0], t->v[1], t->v[2], t->mipLevel, rowBegin, rowEnd);
     }
   });
 }
@@ -453,11 +457,35 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
   ctx.cull = state.renderStates[D3DRENDERSTATE_CULLMODE];
   ctx.lastPixel = state.renderStates[D3DRENDERSTATE_LASTPIXEL] != 0;
 
-  std::vector<ProcessedVertex> vertices;
-  ProcessVertices(ctx, call, &vertices);
+  // Only the vertices the call uses are transformed; the renderer draws a large vertex
+  // array in pieces of indices.
+  DWORD lo = 0, hi = call.vertexCount;
+  if (call.indices) {
+    lo = call.vertexCount;
+    hi = 0;
+    for (DWORD i = 0; i < count; ++i) {
+      lo = std::min<DWORD>(lo, call.indices[i]);
+      hi = std::max<DWORD>(hi, call.indices[i] + 1u);
+    }
+    if (lo >= hi) return true;
+  }
+  thread_local std::vector<ProcessedVertex> vertexStore;
+  if (vertexStore.size() < call.vertexCount) vertexStore.resize(call.vertexCount);
+  ProcessedVertex* vertices = vertexStore.data();
+  constexpr DWORD kVertexChunk = 2048;
+  const DWORD vertexChunks = (hi - lo + kVertexChunk - 1) / kVertexChunk;
+  auto processChunk = [&](int c) {
+    DWORD first = lo + static_cast<DWORD>(c) * kVertexChunk;
+    ProcessVertices(ctx, call, first, std::min(hi, first + kVertexChunk), vertices);
+  };
+  if (vertexChunks > 1) {
+    ParallelFor(static_cast<int>(vertexChunks), processChunk);
+  } else if (vertexChunks == 1) {
+    processChunk(0);
+  }
 
   DWORD fill = state.renderStates[D3DRENDERSTATE_FILLMODE];
-  DWORD a = 0, b = 0, c = 0;
+  DWORD a = 0, b = 0;
   switch (call.type) {
     case D3DPT_POINTLIST:
       for (DWORD i = 0; i < count; ++i) {
@@ -481,44 +509,60 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
       break;
   }
 
-  std::vector<SetupTriangle> triangles;
-  triangles.reserve(count);
-  auto triangle = [&](DWORD i0, DWORD i1, DWORD i2) {
-    IndexAt(call, i0, &a);
-    IndexAt(call, i1, &b);
-    IndexAt(call, i2, &c);
-    ClipAndEmit(ctx, vertices[a], vertices[b], vertices[c], &triangles);
-  };
-  if (call.type == D3DPT_TRIANGLELIST) {
-    for (DWORD i = 0; i + 2 < count; i += 3) triangle(i, i + 1, i + 2);
-  } else if (call.type == D3DPT_TRIANGLESTRIP) {
-    // Every other triangle of a strip is wound the other way; swapping two keeps them all
-    // facing the same way as the first.
-    for (DWORD i = 0; i + 2 < count; ++i) {
-      if (i & 1) {
-        triangle(i + 1, i, i + 2);
+  // Triangles are set up in chunks side by side; the chunks keep the call's order.
+  const DWORD triangleCount = call.type == D3DPT_TRIANGLELIST ? count / 3 : (count >= 3 ? count - 2 : 0);
+  constexpr DWORD kTriangleChunk = 4096;
+  const DWORD triangleChunks = (triangleCount + kTriangleChunk - 1) / kTriangleChunk;
+  thread_local std::vector<std::vector<SetupTriangle>> chunks;
+  if (chunks.size() < triangleChunks) chunks.resize(triangleChunks);
+  auto setupChunk = [&](int c) {
+    std::vector<SetupTriangle>& out = chunks[static_cast<size_t>(c)];
+    out.clear();
+    DWORD begin = static_cast<DWORD>(c) * kTriangleChunk, end = std::min(triangleCount, begin + kTriangleChunk);
+    DWORD ia = 0, ib = 0, ic = 0;
+    for (DWORD t = begin; t < end; ++t) {
+      DWORD i0, i1, i2;
+      if (call.type == D3DPT_TRIANGLELIST) {
+        i0 = 3 * t, i1 = 3 * t + 1, i2 = 3 * t + 2;
+      } else if (call.type == D3DPT_TRIANGLESTRIP) {
+        // Every other triangle of a strip is wound the other way; swapping two keeps them
+        // all facing the way the first does.
+        i0 = (t & 1) ? t + 1 : t, i1 = (t & 1) ? t : t + 1, i2 = t + 2;
       } else {
-        triangle(i, i + 1, i + 2);
+        i0 = 0, i1 = t + 1, i2 = t + 2;
       }
+      IndexAt(call, i0, &ia);
+      IndexAt(call, i1, &ib);
+      IndexAt(call, i2, &ic);
+      ClipAndEmit(ctx, vertices[ia], vertices[ib], vertices[ic], &out);
     }
-  } else {
-    for (DWORD i = 1; i + 1 < count; ++i) triangle(0, i, i + 1);
+  };
+  if (triangleChunks > 1) {
+    ParallelFor(static_cast<int>(triangleChunks), setupChunk);
+  } else if (triangleChunks == 1) {
+    setupChunk(0);
   }
+  std::vector<std::vector<SetupTriangle>> used;
+  // The chunk vectors keep their capacity from call to call; 'used' only borrows them.
+  used.reserve(triangleChunks);
+  for (DWORD c = 0; c < triangleChunks; ++c) used.push_back(std::move(chunks[c]));
 
   if (fill == D3DFILL_WIREFRAME || fill == D3DFILL_POINT) {
-    for (const SetupTriangle& t : triangles) {
-      for (int e = 0; e < 3; ++e) {
-        if (fill == D3DFILL_POINT) {
-          RasterPoint(ctx.pixels, t.v[e]);
-        } else {
-          RasterLine(ctx.pixels, t.v[e], t.v[(e + 1) % 3], false);
+    for (const auto& chunk : used) {
+      for (const SetupTriangle& t : chunk) {
+        for (int e = 0; e < 3; ++e) {
+          if (fill == D3DFILL_POINT) {
+            RasterPoint(ctx.pixels, t.v[e]);
+          } else {
+            RasterLine(ctx.pixels, t.v[e], t.v[(e + 1) % 3], false);
+          }
         }
       }
     }
-    return true;
+  } else {
+    RasterTriangles(ctx.pixels, used);
   }
-
-  RasterTriangles(ctx.pixels, triangles);
+  for (DWORD c = 0; c < triangleChunks; ++c) chunks[c] = std::move(used[c]);
   return true;
 }
 
