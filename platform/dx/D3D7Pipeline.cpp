@@ -513,7 +513,9 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
   const DWORD triangleCount = call.type == D3DPT_TRIANGLELIST ? count / 3 : (count >= 3 ? count - 2 : 0);
   constexpr DWORD kTriangleChunk = 4096;
   const DWORD triangleChunks = (triangleCount + kTriangleChunk - 1) / kTriangleChunk;
-  thread_local std::vector<std::vector<SetupTriangle>> chunks;
+  thread_local std::vector<std::vector<SetupTriangle>> chunkStore;
+  // Workers must reach the calling thread's store, not their own.
+  std::vector<std::vector<SetupTriangle>>& chunks = chunkStore;
   if (chunks.size() < triangleChunks) chunks.resize(triangleChunks);
   auto setupChunk = [&](int c) {
     std::vector<SetupTriangle>& out = chunks[static_cast<size_t>(c)];
