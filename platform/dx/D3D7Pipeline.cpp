@@ -511,14 +511,17 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
 
   // Triangles are set up in chunks side by side; the chunks keep the call's order.
   const DWORD triangleCount = call.type == D3DPT_TRIANGLELIST ? count / 3 : (count >= 3 ? count - 2 : 0);
-  constexpr DWORD kTriangleChunk = 4096;
+  constexpr DWORD kTriangleChunk = 1024;
   const DWORD triangleChunks = (triangleCount + kTriangleChunk - 1) / kTriangleChunk;
   thread_local std::vector<std::vector<SetupTriangle>> chunkStore;
   // Workers must reach the calling thread's store, not their own.
   std::vector<std::vector<SetupTriangle>>& chunks = chunkStore;
   if (chunks.size() < triangleChunks) chunks.resize(triangleChunks);
   auto setupChunk = [&](int c) {
-    std::vector<SetupTriangle>& out = chunks[static_cast<size_t>(c)];
+    // Filled through a vector of the worker's own: the stores to neighbouring vectors'
+    // ends would otherwise share cache lines between workers.
+    std::vector<SetupTriangle> out;
+    out.swap(chunks[static_cast<size_t>(c)]);
     out.clear();
     DWORD begin = static_cast<DWORD>(c) * kTriangleChunk, end = std::min(triangleCount, begin + kTriangleChunk);
     DWORD ia = 0, ib = 0, ic = 0;
@@ -538,6 +541,7 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
       IndexAt(call, i2, &ic);
       ClipAndEmit(ctx, vertices[ia], vertices[ib], vertices[ic], &out);
     }
+    out.swap(chunks[static_cast<size_t>(c)]);
   };
   if (triangleChunks > 1) {
     ParallelFor(static_cast<int>(triangleChunks), setupChunk);

@@ -22,8 +22,10 @@ bool ParseVertexLayout(DWORD fvf, DWORD texCoordIndex, VertexLayout* out);
 
 // Interpolated attributes of a screen vertex. Texture coordinates are divided by w so
 // that they interpolate linearly on the screen; colours are 0..255; fog is 0 (fogged)
-// to 1 (clear); z is already scaled to 0..65535.
-enum Attr { kZ, kRhw, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kFog, kAttrCount };
+// to 1 (clear); z is already scaled to 0..65535. Fog and specular come last, so that a
+// draw without them interpolates only the first kBaseAttrCount.
+enum Attr { kZ, kRhw, kU, kV, kR, kG, kB, kA, kFog, kSR, kSG, kSB, kAttrCount };
+constexpr int kBaseAttrCount = kFog;
 
 struct ScreenVertex {
   float x;
@@ -54,6 +56,8 @@ struct PixelSetup {
   int fogR = 0, fogG = 0, fogB = 0;
   bool specular = false;
   bool flat = false;
+  // How many attributes the pixels read (see Attr).
+  int attrCount = kAttrCount;
 
   // First texture stage.
   const Texture* texture = nullptr;

@@ -83,25 +83,30 @@ struct Sampler {
   int height = 1;
   float fw = 1, fh = 1;
   DWORD addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
+  // Wrapping power-of-two sizes address by mask (the terrain's case); -1 otherwise.
+  int maskU = -1, maskV = -1;
+
+  inline int AddressU(int i) const { return maskU >= 0 ? (i & maskU) : Address(i, width, addressU); }
+  inline int AddressV(int i) const { return maskV >= 0 ? (i & maskV) : Address(i, height, addressV); }
 
   // Nearest texel; 'isKeyed' tells whether it matches the colour key.
-  inline uint32_t Point(float u, float v, bool* isKeyed) const {
-    int x = Address(FloorToInt(u * fw), width, addressU);
-    int y = Address(FloorToInt(v * fh), height, addressV);
+  __attribute__((always_inline)) inline uint32_t Point(float u, float v, bool* isKeyed) const {
+    int x = AddressU(FloorToInt(u * fw));
+    int y = AddressV(FloorToInt(v * fh));
     size_t i = static_cast<size_t>(y) * width + x;
     if (keyed) *isKeyed = keyed[i] != 0;
     return texels[i];
   }
 
-  inline uint32_t Linear(float u, float v, bool* isKeyed) const {
+  __attribute__((always_inline)) inline uint32_t Linear(float u, float v, bool* isKeyed) const {
     float fu = u * fw - 0.5f, fv = v * fh - 0.5f;
     int x0 = FloorToInt(fu), y0 = FloorToInt(fv);
     auto wu = static_cast<uint32_t>((fu - static_cast<float>(x0)) * 256.0f);
     auto wv = static_cast<uint32_t>((fv - static_cast<float>(y0)) * 256.0f);
     if (wu > 256) wu = 0;  // coordinates too large to place (see FloorToInt)
     if (wv > 256) wv = 0;
-    int xa = Address(x0, width, addressU), xb = Address(x0 + 1, width, addressU);
-    int ya = Address(y0, height, addressV), yb = Address(y0 + 1, height, addressV);
+    int xa = AddressU(x0), xb = AddressU(x0 + 1);
+    int ya = AddressV(y0), yb = AddressV(y0 + 1);
     const uint32_t* rowA = texels + static_cast<size_t>(ya) * width;
     const uint32_t* rowB = texels + static_cast<size_t>(yb) * width;
     if (keyed) {
@@ -357,6 +362,9 @@ Sampler MakeSampler(const PixelSetup& s, int level, Filter* filter) {
   sampler.fh = static_cast<float>(l.height);
   sampler.addressU = s.addressU;
   sampler.addressV = s.addressV;
+  auto pow2 = [](int n) { return (n & (n - 1)) == 0; };
+  if (s.addressU == D3DTADDRESS_WRAP && pow2(l.width)) sampler.maskU = l.width - 1;
+  if (s.addressV == D3DTADDRESS_WRAP && pow2(l.height)) sampler.maskV = l.height - 1;
   *filter = s.bilinear ? Filter::Linear : Filter::Point;
   return sampler;
 }
@@ -420,6 +428,11 @@ PixelSetup MakePixelSetup(const PipelineState& state, const ColorBuffer& target,
     s.colorOp = D3DTOP_DISABLE;
   }
   auto isDiffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+  auto readsSpecular = [](DWORD arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_SPECULAR; };
+  bool specularArg = s.colorOp != D3DTOP_DISABLE &&
+                     (readsSpecular(s.colorArg1) || readsSpecular(s.colorArg2) || readsSpecular(s.alphaArg1) ||
+                      readsSpecular(s.alphaArg2));
+  s.attrCount = (s.specular || specularArg) ? kAttrCount : (s.fog ? kFog + 1 : kBaseAttrCount);
   s.modulateTextureAlpha = s.colorOp == D3DTOP_MODULATE &&
                            ((s.colorArg1 == D3DTA_TEXTURE && isDiffuse(s.colorArg2)) ||
                             (s.colorArg2 == D3DTA_TEXTURE && isDiffuse(s.colorArg1))) &&
@@ -452,15 +465,16 @@ void RasterTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVer
   // Plane gradients of every attribute.
   float inv = 1.0f / area;
   float ex1 = v1.x - v0.x, ey1 = v1.y - v0.y, ex2 = v2.x - v0.x, ey2 = v2.y - v0.y;
-  float dx[kAttrCount], dy[kAttrCount], base[kAttrCount];
-  for (int i = 0; i < kAttrCount; ++i) {
+  const int n = s.attrCount;
+  float dx[kAttrCount] = {}, dy[kAttrCount] = {}, base[kAttrCount] = {};
+  for (int i = 0; i < n; ++i) {
     float d1 = v1.a[i] - v0.a[i], d2 = v2.a[i] - v0.a[i];
     dx[i] = (d1 * ey2 - d2 * ey1) * inv;
     dy[i] = (d2 * ex1 - d1 * ex2) * inv;
     base[i] = v0.a[i];
   }
   if (s.flat) {
-    for (int i = kR; i <= kSB; ++i) dx[i] = dy[i] = 0.0f;
+    for (int i : {kR, kG, kB, kA, kSR, kSG, kSB}) dx[i] = dy[i] = 0.0f;
   }
 
   const ScreenVertex* a = &v0;
@@ -481,7 +495,7 @@ void RasterTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVer
   float longSlope = (c->x - a->x) / (c->y - a->y);
   float upperSlope = b->y > a->y ? (b->x - a->x) / (b->y - a->y) : 0.0f;
   float lowerSlope = c->y > b->y ? (c->x - b->x) / (c->y - b->y) : 0.0f;
-  float attr[kAttrCount];
+  float attr[kAttrCount] = {};
   for (int y = top; y < bottom; ++y) {
     float yc = static_cast<float>(y) + 0.5f;
     float xl = a->x + (yc - a->y) * longSlope;
@@ -491,7 +505,7 @@ void RasterTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVer
     int x1 = std::min(static_cast<int>(std::ceil(xs - 0.5f)), s.clipRight);
     if (x0 >= x1) continue;
     float px = static_cast<float>(x0) + 0.5f - v0.x, py = yc - v0.y;
-    for (int i = 0; i < kAttrCount; ++i) attr[i] = base[i] + dx[i] * px + dy[i] * py;
+    for (int i = 0; i < n; ++i) attr[i] = base[i] + dx[i] * px + dy[i] * py;
     span(s, sampler, y, x0, x1, attr, dx);
   }
 }
@@ -523,7 +537,7 @@ void RasterLine(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex&
     int x = static_cast<int>(std::floor(v0.x + dxl * t));
     int y = static_cast<int>(std::floor(v0.y + dyl * t));
     if (x < s.clipLeft || x >= s.clipRight || y < s.clipTop || y >= s.clipBottom) continue;
-    for (int k = 0; k < kAttrCount; ++k) attr[k] = v0.a[k] + (v1.a[k] - v0.a[k]) * (s.flat && k >= kR && k <= kSB ? 0.0f : t);
+    for (int k = 0; k < kAttrCount; ++k) attr[k] = v0.a[k] + (v1.a[k] - v0.a[k]) * (s.flat && k >= kR && k != kFog ? 0.0f : t);
     span(s, sampler, y, x, x + 1, attr, zero);
   }
 }

@@ -515,7 +515,8 @@ TEST(D3D7Raster, LinesAndPointsAreDrawn) {
 }
 
 TEST(D3D7Raster, ManyTrianglesInOneCallMatchOneCallEach) {
-  // One call with many triangles is shared out by rows; the picture must be the one that
+  // One call with many triangles is set up in chunks and shared out by rows; the picture
+  // must be the one that
   // drawing them one at a time gives, including the order of overlapping blended ones.
   auto triangles = [] {
     std::vector<D3DTLVERTEX> v;
@@ -524,7 +525,7 @@ TEST(D3D7Raster, ManyTrianglesInOneCallMatchOneCallEach) {
       seed = seed * 1103515245u + 12345u;
       return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
     };
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       D3DCOLOR c = 0x80000000u | (static_cast<DWORD>(next() * 0xFFFFFF) & 0xFFFFFF);
       for (int k = 0; k < 3; ++k) v.push_back(TL(next() * 140 - 6, next() * 140 - 6, next(), c));
     }
