@@ -516,8 +516,8 @@ TEST(D3D7Raster, LinesAndPointsAreDrawn) {
 
 TEST(D3D7Raster, ManyTrianglesInOneCallMatchOneCallEach) {
   // One call with many triangles is set up in chunks and shared out by rows; the picture
-  // must be the one that
-  // drawing them one at a time gives, including the order of overlapping blended ones.
+  // must be the one that drawing them one at a time gives, including the order of
+  // overlapping blended ones.
   auto triangles = [] {
     std::vector<D3DTLVERTEX> v;
     unsigned seed = 12345;
