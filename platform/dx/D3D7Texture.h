@@ -11,10 +11,6 @@ class DirectDrawSurfaceImpl;
 
 namespace d3d7raster {
 
-// Decodes one 4x4 block of a DXT1..DXT5 image (8 bytes for DXT1, 16 for the others) into
-// 16 texels 0xAARRGGBB, row by row. Unknown codes give false.
-bool DecodeDxtBlock(DWORD fourCC, const uint8_t* block, uint32_t out[16]);
-
 // The texture a surface holds, or null when its format cannot be sampled (or its memory
 // is shorter than its description says).
 std::shared_ptr<const Texture> DecodeTexture(DirectDrawSurfaceImpl* surface);

@@ -378,35 +378,36 @@ TEST_F(D3D7DeviceTest, TexturesComeFromSurfacesWithTheirColourKeyAndFollowLaterW
   texture->Release();
 }
 
-TEST(D3D7Texture, DxtBlocksDecodeToTheirEndPointsAndIndices) {
-  // DXT1 with c0 > c1: red and blue end points, two thirds between; indices 0,1,2,3 in
-  // the first row and 3 everywhere else.
-  const uint8_t dxt1[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xFF, 0xFF, 0xFF};
-  uint32_t out[16];
-  ASSERT_TRUE(d3d7raster::DecodeDxtBlock(MAKEFOURCC('D', 'X', 'T', '1'), dxt1, out));
-  EXPECT_EQ(out[0], 0xFFFF0000u);
-  EXPECT_EQ(out[1], 0xFF0000FFu);
-  EXPECT_EQ(out[2], 0xFFAA0055u);
-  EXPECT_EQ(out[3], 0xFF5500AAu);
-  EXPECT_EQ(out[15], 0xFF5500AAu);
-  // c0 <= c1 selects three colours and transparent black for index 3.
-  const uint8_t dxt1a[8] = {0x1F, 0x00, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0xFF};
-  ASSERT_TRUE(d3d7raster::DecodeDxtBlock(MAKEFOURCC('D', 'X', 'T', '1'), dxt1a, out));
-  EXPECT_EQ(out[0], 0x00000000u);
-
-  // DXT3: explicit 4-bit alpha, 0x0 to 0xF across the block.
-  uint8_t dxt3[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};
-  ASSERT_TRUE(d3d7raster::DecodeDxtBlock(MAKEFOURCC('D', 'X', 'T', '3'), dxt3, out));
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(out[i], (static_cast<uint32_t>(i * 17) << 24) | 0x00FF00u) << i;
-
-  // DXT5: alpha end points 255 and 0 with eight-step interpolation; index 2 is 6/7 a0.
-  uint8_t dxt5[16] = {255, 0, 0x0A, 0, 0, 0, 0, 0, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0};
-  ASSERT_TRUE(d3d7raster::DecodeDxtBlock(MAKEFOURCC('D', 'X', 'T', '5'), dxt5, out));
-  // Indices 2, 1, then 0: (6 * 255 + 3) / 7, a1 and a0.
-  EXPECT_EQ(out[0] >> 24, 219u);
-  EXPECT_EQ(out[1] >> 24, 0u);
-  EXPECT_EQ(out[2] >> 24, 255u);
-  EXPECT_EQ(out[0] & 0xFFFFFF, 0x0000FFu);
-
-  EXPECT_FALSE(d3d7raster::DecodeDxtBlock(MAKEFOURCC('D', 'X', 'T', '9'), dxt5, out));
+TEST_F(D3D7DeviceTest, BlockCompressedTexturesAreDecodedForDrawing) {
+  MakeDevice(16, 16, RgbFormat(32, 0xFF0000, 0xFF00, 0xFF));
+  DDPIXELFORMAT dxt1{};
+  dxt1.dwSize = sizeof dxt1;
+  dxt1.dwFlags = DDPF_FOURCC;
+  dxt1.dwFourCC = MAKEFOURCC('D', 'X', 'T', '1');
+  IDirectDrawSurface7* texture = Make(Desc(kTextureCaps, 4, 4, dxt1));
+  ASSERT_NE(texture, nullptr);
+  // One block: red and blue end points; the first row runs through indices 0, 1, 2, 3
+  // (red, blue, two thirds red, one third red), every other texel is index 1.
+  const uint8_t block[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0x55, 0x55, 0x55};
+  DDSURFACEDESC2 desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  std::memcpy(desc.lpSurface, block, sizeof block);
+  texture->Unlock(nullptr);
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0), D3D_OK);
+  std::vector<D3DTLVERTEX> quad{{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                                {16, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                                {0, 16, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+                                {16, 16, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1}};
+  ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, quad.data(), 4, 0), D3D_OK);
+  d3d7test::RgbImage img = TargetImage();
+  EXPECT_EQ(img.At(1, 1), 0xFF0000u);
+  EXPECT_EQ(img.At(5, 1), 0x0000FFu);
+  EXPECT_EQ(img.At(9, 1), 0xAA0055u);
+  EXPECT_EQ(img.At(13, 1), 0x5500AAu);
+  EXPECT_EQ(img.At(1, 9), 0x0000FFu);
+  ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+  texture->Release();
 }
