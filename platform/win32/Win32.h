@@ -42,3 +42,6 @@
 #if __has_include("win32/Handles.h")
 #include "win32/Handles.h"
 #endif
+#if __has_include("win32/Gdi.h")
+#include "win32/Gdi.h"
+#endif
