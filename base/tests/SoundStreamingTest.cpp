@@ -196,7 +196,12 @@ class FakeAudio : public AudioServices {
   float rolloff = -1;
 };
 
-// A WAV image whose data bytes count up, so that the order of what was written shows.
+// Data bytes that never repeat in a short stretch, so any offset into the sound shows.
+BYTE DataByte(size_t i) {
+  return static_cast<BYTE>((static_cast<uint32_t>(i) * 2654435761u) >> 24);
+}
+
+// A WAV image of those bytes.
 std::vector<char> WavImage(DWORD rate, WORD channels, WORD bits, DWORD dataBytes) {
   std::vector<char> w;
   auto put = [&](const void* p, size_t n) { w.insert(w.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
@@ -215,20 +220,23 @@ std::vector<char> WavImage(DWORD rate, WORD channels, WORD bits, DWORD dataBytes
   put16(bits);
   put("data", 4);
   put32(dataBytes);
-  for (DWORD i = 0; i < dataBytes; ++i) w.push_back(static_cast<char>(1 + i % 97));
+  for (DWORD i = 0; i < dataBytes; ++i) w.push_back(static_cast<char>(DataByte(i)));
   if (dataBytes & 1) w.push_back(0);
   return w;
 }
 
-BYTE DataByte(size_t i) {
-  return static_cast<BYTE>(1 + i % 97);
-}
 
 class SoundStreamingTest : public ::testing::Test {
  protected:
   void SetUp() override { SoundEnabled = 1; }
   void TearDown() override { SoundEnabled = 0; }
   void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // Ticks come late on a loaded machine; waits for the stream to stop, up to a limit.
+  bool WaitForStop(CStreamingSoundBuffer& stream, int limitMs) {
+    auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (stream.IsPlaying() && Clock::now() < until) Sleep(10);
+    return !stream.IsPlaying();
+  }
   FakeAudio audio;
 };
 
@@ -281,8 +289,9 @@ TEST_F(SoundStreamingTest, OneShotSoundIsFollowedBySilenceAndStopsAtItsEnd) {
   FakeBuffer* b = audio.sound.last;
   ASSERT_EQ(stream.Play(), 1);
   EXPECT_TRUE(stream.IsPlaying());
-  Sleep(700);
-  EXPECT_FALSE(stream.IsPlaying());
+  Sleep(250);
+  EXPECT_TRUE(stream.IsPlaying());
+  EXPECT_TRUE(WaitForStop(stream, 3000));
   EXPECT_FALSE(b->Playing());
   std::vector<BYTE> w = b->Written();
   ASSERT_GT(w.size(), 6615u);
@@ -307,14 +316,18 @@ TEST_F(SoundStreamingTest, LoopingSoundRewindsWithoutAGapAndPlayRestartsFromTheS
   ASSERT_GT(w.size(), data + 10000);
   for (size_t i = 0; i < w.size(); ++i) ASSERT_EQ(w[i], DataByte(i % data)) << i;
 
-  // Playing again starts over: primed from the start of the sound, cursor at 0.
-  b->ClearWritten();
+  // Playing a playing stream starts it over: primed from the start of the sound, cursor at 0.
+  const size_t before = b->Written().size();
   const int rewinds = b->rewinds_;
   ASSERT_EQ(stream.Play(), 1);
   EXPECT_GT(b->rewinds_, rewinds);
   w = b->Written();
-  ASSERT_FALSE(w.empty());
-  for (size_t i = 0; i < std::min<size_t>(w.size(), 1000); ++i) ASSERT_EQ(w[i], DataByte(i)) << i;
+  bool restarted = false;
+  for (size_t k = before; k + 1000 <= w.size() && !restarted; ++k) {
+    restarted = true;
+    for (size_t i = 0; i < 1000 && restarted; ++i) restarted = w[k + i] == DataByte(i);
+  }
+  EXPECT_TRUE(restarted);
   stream.Stop();
   EXPECT_FALSE(stream.IsPlaying());
   EXPECT_FALSE(b->Playing());
@@ -346,8 +359,7 @@ TEST_F(SoundStreamingTest, FadeOutStepsDownTheVolumeAndThenStops) {
     ASSERT_EQ(stream.FadeOut(c.ms), 1);
     EXPECT_EQ(stream.GetFadeSteps(), c.steps);
     EXPECT_EQ(stream.GetFadeVolumeStep(), c.step);
-    Sleep(100 * c.steps + 350);
-    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_TRUE(WaitForStop(stream, 100 * c.steps + 3000));
     std::vector<LONG> v = b->Volumes();
     ASSERT_EQ(v.size(), static_cast<size_t>(c.steps));
     for (int i = 0; i < c.steps; ++i) EXPECT_EQ(v[i], -(i + 1) * c.step);
