@@ -7,6 +7,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -961,7 +962,16 @@ HRESULT PrimaryBuffer::CommitDeferredSettings() {
 
 }  // namespace
 
+namespace {
+std::atomic<DirectSoundFactory> g_factory{nullptr};
+}  // namespace
+
+DirectSoundFactory SetDirectSoundFactoryForTests(DirectSoundFactory factory) {
+  return g_factory.exchange(factory);
+}
+
 HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* sound, LPUNKNOWN outer) {
+  if (DirectSoundFactory factory = g_factory.load()) return factory(device, sound, outer);
   if (!sound) return DSERR_INVALIDPARAM;
   *sound = nullptr;
   if (outer) return DSERR_NOAGGREGATION;

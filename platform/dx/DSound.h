@@ -366,6 +366,10 @@ using LPDSENUMCALLBACK = LPDSENUMCALLBACKA;
 // Opens the default output device (a device GUID other than null is not known here).
 // DSERR_NODRIVER when no output device can be opened.
 HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* sound, LPUNKNOWN outer);
+// Tests put a device of their own behind DirectSoundCreate; null restores the real one.
+// Returns the factory that was in place.
+using DirectSoundFactory = HRESULT (*)(LPCGUID device, LPDIRECTSOUND* sound, LPUNKNOWN outer);
+DirectSoundFactory SetDirectSoundFactoryForTests(DirectSoundFactory factory);
 HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context);
 #define DirectSoundEnumerate DirectSoundEnumerateA
 // There is no capture device.
