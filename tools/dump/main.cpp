@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
   std::printf("  structures:\n");
   for (int i = 0; i < library.GetStructInfoCount(); ++i) {
     PrintInfo("structure", i, library.GetStructureInfo(i), library);
-    if (blocks && ValidatePolyObject(library.GetSurfStruct(i), library.LoadSurfStructDescriptor(i)->size)) {
-      PrintObject("model", reinterpret_cast<const tagPolyObject*>(library.GetSurfStruct(i)));
+    if (blocks) {
+      PrintObject("model", library.GetSurfStruct(i));
     }
   }
   std::printf("  sounds:\n");
@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
   std::printf("  panorama blocks:\n");
   for (int i = 0; i < library.GetPanBlockCount(); ++i) {
     PrintInfo("panorama", i, library.GetPanInfo(i), library);
+    if (blocks) {
+      PrintObject("model", reinterpret_cast<const tagPolyObject*>(library.GetPanBlock(i, false)));
+    }
   }
   for (int i = 0; i < library.GetTournInfoCount(); ++i) {
     PrintInfo("tournament item", i, library.GetTournInfo(i), library);

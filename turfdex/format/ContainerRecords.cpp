@@ -156,8 +156,7 @@ void DestroyPolyObject(tagPolyObject* object) {
   if (object == nullptr) {
     return;
   }
-  object->~tagPolyObject();
-  ::operator delete(object);
+  delete object;
 }
 
 void tagPolyObject::CreateGroup(int index, int triangles, int points, int texture, const void* extended,

@@ -265,6 +265,8 @@ struct tagPolyObject {
   tagPolyObject();
   ~tagPolyObject();
   tagPolyObject(const tagPolyObject&) = delete;
+  // Objects are allocated with room for their groups: delete frees that whole block.
+  static void operator delete(void* p) { ::operator delete(p); }
   tagPolyObject& operator=(const tagPolyObject&) = delete;
 
   tagPolyGroup* Groups() { return reinterpret_cast<tagPolyGroup*>(reinterpret_cast<BYTE*>(this) + kHeadSize); }

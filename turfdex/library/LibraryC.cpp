@@ -195,7 +195,7 @@ BYTE* LibraryC::GetMinorTreeMesh(int i, long* size) {
   return (block != nullptr && own >= mediumSize) ? block : nullptr;
 }
 
-BYTE* LibraryC::GetSurfStruct(int i) {
+tagPolyObject* LibraryC::GetSurfStruct(int i) {
   const int count = GetStructInfoCount();
   if (count <= 0) {
     return nullptr;
@@ -203,7 +203,7 @@ BYTE* LibraryC::GetSurfStruct(int i) {
   if (i < 0) {
     i = 0;
   }
-  return Block(kTableStructures, i >= count ? count - 1 : i);
+  return Object(kTableStructures, i >= count ? count - 1 : i);
 }
 
 BYTE* LibraryC::GetSound(int i) { return Block(kTableSounds, Clamp(i, GetSoundInfoCount())); }
@@ -224,7 +224,7 @@ BYTE* LibraryC::GetPanBlock(int i, bool /*flag*/) {
   if (i < 0 || i >= GetPanBlockCount()) {
     return nullptr;
   }
-  return Block(kTablePanBlocks, i);
+  return reinterpret_cast<BYTE*>(Object(kTablePanBlocks, i));
 }
 
 tagDescriptor* LibraryC::GetGlobalDescriptor(int i) const {

@@ -43,9 +43,12 @@ class LibraryC : public MappedCourseC {
   BYTE* GetAnimTree(int i, long* size);
   BYTE* GetMedTreeMesh(int i, long* size);
   BYTE* GetMinorTreeMesh(int i, long* size);
-  BYTE* GetSurfStruct(int i);
+  // Structures are poly objects; checked like the other models.
+  tagPolyObject* GetSurfStruct(int i);
   BYTE* GetSound(int i);
   BYTE* GetGenericData(int i);
+  // A panorama block is read as a poly object (its sub-mesh records follow each group's
+  // length word), so it is checked as one before anyone follows its offsets.
   BYTE* GetPanBlock(int i, bool flag);
 
   // ---- descriptors ----

@@ -249,7 +249,7 @@ TEST(ContainerFormat, PolyObjectNameExtentsAndTransform) {
   EXPECT_NEAR(Val(p.x), 10, 1e-4);  // (2, 0, 0) turned by minus a quarter turn about y
   EXPECT_NEAR(Val(p.y), 20, 1e-4);
   EXPECT_NEAR(Val(p.z), 32, 1e-4);
-  DestroyPolyObject(o);
+  delete o;  // a plain delete frees the whole object, groups included
 }
 
 TEST(ContainerFormat, WriteStoresASharedPointArrayOnce) {

@@ -67,6 +67,12 @@ TEST(DamagedFiles, EachCorruptionIsRejectedCleanly) {
          PutAt<WORD>(f, o + GetAt<DWORD>(f, o + 61 + 4), 60000);
        }, true,
        [](LibraryC& l) { return l.GetSmallObject(1) == nullptr && l.GetObjectIDFromLowLODTextureName("x") == -1; }},
+      {"panorama block with a lying sub-mesh count",
+       [](Bytes& f) { PutAt<LONG>(f, BlockOfTable(f, kTablePanBlocks, 0) + 24, 5000); }, true,
+       [](LibraryC& l) { return l.GetPanBlock(0, false) == nullptr; }},
+      {"structure with a point array past its block",
+       [](Bytes& f) { PutAt<DWORD>(f, BlockOfTable(f, kTableStructures, 1) + 61 + 12, 0xFFFF0000u); }, true,
+       [](LibraryC& l) { return l.GetSurfStruct(1) == nullptr && l.GetSurfStruct(0) != nullptr; }},
       {"info record without its terminator",
        [](Bytes& f) {
          const DWORD d = Table(f, kTableSoundInfo);

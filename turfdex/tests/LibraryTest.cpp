@@ -106,7 +106,7 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
   }
 
   // Structures, sounds, panorama, generic data, lie indicators, effect texture.
-  EXPECT_STREQ(reinterpret_cast<const tagPolyObject*>(lib.GetSurfStruct(1))->Name(), "structure");
+  EXPECT_STREQ(lib.GetSurfStruct(1)->Name(), "structure");
   EXPECT_STREQ(lib.GetStructureDescription(1), "structure 1");
   EXPECT_EQ(lib.GetSoundSize(1), 74);
   EXPECT_EQ(Bytes(lib.GetSound(1), lib.GetSound(1) + 74), Bytes(74, 0x51));
