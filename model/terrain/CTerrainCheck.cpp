@@ -40,6 +40,17 @@ void CTerrain::RepairInvalidPoints(DWORD& nRemoved, CObArray& failed) {
     }
     if (nBreaklineDrops > 0) {
       nRemoved += static_cast<DWORD>(nBreaklineDrops);
+      // An outline that lost points no longer matches the polygon: triangulation rebuilds
+      // the polygon from it, else the region search would start outside the new outline.
+      const std::vector<WORD>& outline = m_breaklines.empty() ? std::vector<WORD>() : m_breaklines[0].indices;
+      if (outline.size() >= 2) {
+        for (size_t i = outline[0]; i <= outline[outline.size() - 2] && i < nb; ++i) {
+          if (dropBreakline[i]) {
+            m_outline.RemoveAll();
+            break;
+          }
+        }
+      }
       for (TerrainBreakline& b : m_breaklines) {
         const size_t n = b.indices.size();
         if (n < 2) {

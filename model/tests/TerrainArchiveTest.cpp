@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "TerrainTestUtil.h"
+#include "mfc/CArchive.h"
+#include "mfc/CFile.h"
+#include "services/FileVersion.h"
+#include "terrain/CTerrainCollector.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+template <class Object>
+Bytes Store(Object& object) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    object.Serialize(ar);
+    ar.Close();
+  }
+  return Bytes(file.GetData(), file.GetData() + file.GetLength());
+}
+
+// Loads into the terrain; answers the bytes left over.
+size_t Load(CTerrain& terrain, const Bytes& bytes) {
+  Bytes copy = bytes;
+  CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
+  CArchive ar(&file, CArchive::load);
+  terrain.Serialize(ar);
+  BYTE rest[64];
+  return ar.Read(rest, sizeof rest);
+}
+
+struct Writer {
+  Bytes b;
+  template <class T>
+  Writer& put(T v) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(&v);
+    b.insert(b.end(), p, p + sizeof v);
+    return *this;
+  }
+  Writer& u16(WORD v) { return put(v); }
+  Writer& u32(DWORD v) { return put(v); }
+  Writer& f32(float v) { return put(v); }
+  Writer& raw(const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+    return *this;
+  }
+};
+
+TerrainVertexList Ring(float cx, float cz, float r, int n) {
+  TerrainVertexList pts;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * M_PI * k / n;
+    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), 0.0f, cz + r * float(std::sin(a))));
+  }
+  return pts;
+}
+
+void ExpectSameTree(CTerrain& a, CTerrain& b) {
+  ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+  for (size_t i = 0; i < a.GetVertices().size(); ++i) {
+    EXPECT_EQ(a.GetVertices()[i].x, b.GetVertices()[i].x);
+    EXPECT_EQ(a.GetVertices()[i].y, b.GetVertices()[i].y);
+    EXPECT_EQ(a.GetVertices()[i].z, b.GetVertices()[i].z);
+  }
+  ASSERT_EQ(a.GetBreaklineCount(), b.GetBreaklineCount());
+  for (size_t k = 0; k < a.GetBreaklines().size(); ++k) {
+    EXPECT_EQ(a.GetBreaklines()[k].indices, b.GetBreaklines()[k].indices);
+  }
+  ASSERT_EQ(a.GetTriangleCount(), b.GetTriangleCount());
+  EXPECT_EQ(0, std::memcmp(a.GetTriangles().data(), b.GetTriangles().data(),
+                           a.GetTriangles().size() * sizeof(TerrainTriangle)));
+  EXPECT_EQ(a.GetGrid().cells, b.GetGrid().cells);
+  EXPECT_EQ(a.GetGrid().cellSize, b.GetGrid().cellSize);
+  EXPECT_EQ(a.GetTextureIndex(), b.GetTextureIndex());
+  EXPECT_TRUE(IsEqualGUID(a.GetTextureLibrary(), b.GetTextureLibrary()));
+  EXPECT_EQ(a.GetOutline().GetPointCount(), b.GetOutline().GetPointCount());
+  ASSERT_EQ(a.GetChildCount(), b.GetChildCount());
+  for (int c = 0; c < a.GetChildCount(); ++c) {
+    EXPECT_EQ(b.GetChild(c)->GetParent(), &b);
+    ExpectSameTree(*a.GetChild(c), *b.GetChild(c));
+  }
+}
+
+class TerrainArchive : public ::testing::Test {
+ protected:
+  void TearDown() override { g_fCourseFileVersion = kCurrentCourseFileVersion; }
+  FakeCourseDocument doc{20000, 20000};
+};
+
+// One triangle over a hand-made outline, grid of one cell: the exact stored bytes.
+TEST_F(TerrainArchive, StoresTheCurrentLayoutByteForByte) {
+  CTerrain t;
+  const std::vector<TerrainVertex> v = {MakeVertex(0, 5, 0), MakeVertex(0, 6, 40), MakeVertex(30, 7, 0)};
+  SetMesh(t, v, {{{0, 1, 2}}}, v);
+  t.GetBreaklines().push_back(TerrainBreakline{{0, 1, 2, 0}});
+  t.SetTexture(GUID{0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}}, 3);
+  t.GetLandShape().points = {{1.0f, 2.0f}};
+  t.GetPathShape().width = 100.0f;
+
+  Writer w;
+  w.raw(Store(t.GetOutline())).u16(3).u32(0x01020304).u16(0x0506).u16(0x0708);
+  for (BYTE k = 9; k <= 16; ++k) w.put(k);
+  w.u16(3).f32(0).f32(5).f32(0).f32(0).f32(6).f32(40).f32(30).f32(7).f32(0);
+  w.u16(1).u16(4).u16(0).u16(1).u16(2).u16(0);
+  w.u32(1).u16(0).u16(1).u16(2);
+  const TerrainTriangleGrid& g = t.GetGrid();
+  w.u32(g.columns).u32(g.rows).u16(g.cellSize);
+  for (const auto& cell : g.cells) {
+    w.u16(static_cast<WORD>(cell.size()));
+    for (DWORD i : cell) w.u32(i);
+  }
+  w.u16(0);  // no placed objects
+  // Land shape: one point, colours, texture, stored colour and spare word.
+  w.u16(1).f32(1).f32(2).u32(0).u32(0).u32(0xFFFFFF).u32(0xFFFFFF).u32(0xFF).u16(0).raw(Bytes(16, 0));
+  w.u32(0xFFFFFF).u32(0);
+  // Path shape: no points, colours, texture, width and derived width.
+  w.u16(0).u32(0xFFFFFF).u32(0xFFFFFF).u32(0xFF).u16(0).raw(Bytes(16, 0)).f32(100).f32(0);
+  EXPECT_EQ(Store(t), w.b);
+
+  CTerrain back;
+  EXPECT_EQ(Load(back, w.b), 0u);
+  ExpectSameTree(t, back);
+  EXPECT_EQ(back.GetCollector(), nullptr);
+  EXPECT_EQ(back.GetLandShape().points.size(), 1u);
+  EXPECT_EQ(back.GetPathShape().width, 100.0f);
+  EXPECT_EQ(back.GetVertices()[1].diffuse, 0u);
+}
+
+TEST_F(TerrainArchive, NestedTreeRoundTripsAndWidensTheHeightRecord) {
+  CTerrain root(&doc);
+  TerrainVertexList v = {MakeVertex(10, 3, 10), MakeVertex(9000, -2, 10), MakeVertex(9000, 8, 9000),
+                         MakeVertex(10, 0, 9000)};
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> pos(100, 8900), h(0, 400);
+  for (int k = 0; k < 200; ++k) v.push_back(MakeVertex(pos(rng), h(rng), pos(rng)));
+  TerrainBreakline b{{0, 1, 2, 3, 0}};
+  ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
+  ASSERT_NE(root.InsertOutline(GUID{}, 1, Ring(3000, 3000, 900, 20), FALSE), nullptr);
+  ASSERT_NE(root.InsertOutline(GUID{}, 2, Ring(3000, 3000, 300, 10), FALSE), nullptr);
+  ASSERT_NE(root.InsertOutline(GUID{}, 3, Ring(7000, 7000, 500, 16), FALSE), nullptr);
+  ASSERT_EQ(root.GetChildCount(), 2);
+
+  const Bytes bytes = Store(root);
+  doc.highest = 1000.0f;  // already higher than any height in the file
+  doc.lowest = 0.0f;
+  CTerrain back(&doc);
+  EXPECT_EQ(Load(back, bytes), 0u);
+  ExpectSameTree(root, back);
+  EXPECT_EQ(doc.highest, 1000.0f);
+  EXPECT_EQ(doc.lowest, -2.0f);
+  EXPECT_EQ(Store(back), bytes);
+  EXPECT_EQ(back.GetTotalPointCount(), root.GetTotalPointCount());
+  // Heights answer the same after loading.
+  for (float x = 500; x < 9000; x += 733) {
+    EXPECT_EQ(back.GetElevation(x, 0, x * 0.7f, TRUE, nullptr), root.GetElevation(x, 0, x * 0.7f, TRUE, nullptr));
+  }
+}
+
+TEST_F(TerrainArchive, LongCellListsUseTheLongCountForm) {
+  CTerrain t;
+  const std::vector<TerrainVertex> v = {MakeVertex(0, 0, 0), MakeVertex(0, 0, 40), MakeVertex(30, 0, 0)};
+  t.GetVertices() = v;
+  t.GetTriangles().assign(70000, TerrainTriangle{{0, 1, 2}});
+  SetOutline(t, v);
+  t.GetBreaklines().push_back(TerrainBreakline{{0, 1, 2, 0}});
+  // One cell listing every triangle.
+  TerrainTriangleGrid& g = t.GetGrid();
+  g.Clear();
+  g.columns = g.rows = 1;
+  g.cellSize = 100;
+  g.cells.resize(1);
+  for (DWORD i = 0; i < 70000; ++i) g.cells[0].push_back(i);
+  const Bytes bytes = Store(t);
+  CTerrain back;
+  EXPECT_EQ(Load(back, bytes), 0u);
+  EXPECT_EQ(back.GetGrid().cells, t.GetGrid().cells);
+}
+
+TEST_F(TerrainArchive, OlderProductsFilesAndDamagedFilesFailClearly) {
+  CTerrain t;
+  const std::vector<TerrainVertex> v = {MakeVertex(0, 0, 0), MakeVertex(0, 0, 40), MakeVertex(30, 0, 0)};
+  SetMesh(t, v, {{{0, 1, 2}}}, v);
+  t.GetBreaklines().push_back(TerrainBreakline{{0, 1, 2, 0}});
+  const Bytes good = Store(t);
+  const size_t outlineSize = Store(t.GetOutline()).size();
+
+  auto expectArchiveError = [](const Bytes& bytes, const char* what) {
+    CTerrain back;
+    try {
+      Load(back, bytes);
+      ADD_FAILURE() << what << ": loaded";
+    } catch (CArchiveException* e) {
+      e->Delete();
+    } catch (CException* e) {
+      e->Delete();
+      ADD_FAILURE() << what << ": not an archive error";
+    }
+  };
+  // Cut anywhere: the end of the data.
+  for (size_t n = 0; n < good.size(); n += 3) {
+    expectArchiveError(Bytes(good.begin(), good.begin() + long(n)), "cut");
+  }
+  // Indices beyond the data.
+  struct Patch {
+    const char* what;
+    size_t offset;
+    WORD value;
+  } patches[] = {
+      {"breakline index", outlineSize + 18 + 36 + 2 + 2 + 2, 7},
+      {"triangle corner", outlineSize + 18 + 36 + 2 + 10 + 4 + 2, 3},
+  };
+  for (const Patch& p : patches) {
+    Bytes bad = good;
+    std::memcpy(&bad[p.offset], &p.value, 2);
+    expectArchiveError(bad, p.what);
+  }
+  // A course of the older product never reaches this layout.
+  g_fCourseFileVersion = 1.11f;
+  expectArchiveError(good, "older product");
+  g_fCourseFileVersion = kCurrentCourseFileVersion;
+  // Placed objects cannot be read yet.
+  const size_t objectsAt = good.size() - 2 * (2 + 12 + 2 + 16 + 8) - 2;
+  Bytes withObjects = good;
+  withObjects[objectsAt] = 1;
+  expectArchiveError(withObjects, "objects");
+}
+
+}  // namespace
