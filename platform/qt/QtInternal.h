@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qt/WindowObject.h"
+#include "win32/ResourceTemplates.h"
 
 class QObject;
 class QPainter;
@@ -77,3 +78,16 @@ void SetFrameworkOfWindow(HWND window, void* framework);
 // The quit request of PostQuitMessage, taken by the application's loop.
 bool TakeQuitMessage(int* exitCode);
 bool QuitMessagePending();
+
+// Up-down controls: the buddy given by UDS_AUTOBUDDY, and a click on an arrow (tests).
+void AttachAutoBuddy(WindowObject* updown);
+void SimulateUpDownClick(HWND updown, bool up);
+
+// Dialogs (Dialogs.cpp).
+HWND CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framework, HINSTANCE instance);
+void RunDialogInit(HWND dialog, const void* data, size_t size);
+int DialogUnitsToPixelsX(HWND dialog, int units);
+int DialogUnitsToPixelsY(HWND dialog, int units);
+int RunModalDialog(HWND dialog, const std::function<void()>& whenShown);
+void EndModalDialog(HWND dialog, int result);
+bool IsModalDialogRunning(HWND dialog);

@@ -249,12 +249,15 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     width = 640;
     height = 480;
   }
+  // A combo box's height in a template includes its drop-down list.
+  if (cls == "combobox") height = std::min(height, widget->sizeHint().height());
   widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   UINT id = child ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(menuOrId)) : 0;
   WindowObject* object =
       RegisterWindow(widget, cls.c_str(), style, exStyle, id, child ? parentObject : nullptr, child ? nullptr : parent);
   if (!child) object->menu = menuOrId;
   object->framework = framework;
+  if (cls == "msctls_updown32") AttachAutoBuddy(object);
   HWND hwnd = object->Handle();
 
   CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName,
@@ -1114,13 +1117,11 @@ LONG GetDialogBaseUnits() {
   return MAKELONG(DialogBaseUnitX(), DialogBaseUnitY());
 }
 
-BOOL MapDialogRect(HWND, LPRECT rect) {
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
   if (!rect) return FALSE;
-  int bx = DialogBaseUnitX();
-  int by = DialogBaseUnitY();
-  rect->left = rect->left * bx / 4;
-  rect->right = rect->right * bx / 4;
-  rect->top = rect->top * by / 8;
-  rect->bottom = rect->bottom * by / 8;
+  rect->left = DialogUnitsToPixelsX(dialog, rect->left);
+  rect->right = DialogUnitsToPixelsX(dialog, rect->right);
+  rect->top = DialogUnitsToPixelsY(dialog, rect->top);
+  rect->bottom = DialogUnitsToPixelsY(dialog, rect->bottom);
   return TRUE;
 }

@@ -214,6 +214,8 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The default procedure of dialog windows: closing is Cancel.
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queued: delivered by the event loop in the order posted, dropped when the window is gone.
@@ -334,3 +336,7 @@ void SimulateKeyRelease(HWND window, UINT virtualKey, UINT modifiers = 0);
 void SimulateCloseRequest(HWND window);
 // Lets queued messages, timers and repaints run for about the given time (at least once).
 void PumpMessagesFor(int milliseconds);
+// Writes a PNG image of the window as it shows now (for reviewing layouts).
+bool SaveWindowImage(HWND window, const std::string& path);
+// A click on the up (or down) arrow of an up-down control.
+void SimulateUpDownClick(HWND updown, bool up);

@@ -1,0 +1,350 @@
+// Dialogs from templates: their controls, data exchange and validation, how they end, and
+// the controls' own behaviour and notifications.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mfc/CDialog.h"
+#include "mfc/Controls.h"
+#include "win32/ResourceTemplates.h"
+#include "win32/Resources.h"
+
+namespace {
+
+enum : UINT {
+  kDialogId = 7001,
+  kDamagedId = 7002,
+  kName = 101,
+  kCount,
+  kCheck,
+  kRadioFirst,
+  kRadioSecond,
+  kRadioThird,
+  kCombo,
+  kSlider,
+  kSpinEdit,
+  kSpin,
+  kProgress,
+  kList,
+  kAfterRadios,
+};
+
+DialogItemInfo Item(WORD cls, const char* text, DWORD id, DWORD style, short x, short y, short cx, short cy) {
+  DialogItemInfo item;
+  item.windowClass.ordinal = cls;
+  item.text.name = text ? text : "";
+  item.id = id;
+  item.style = style | WS_CHILD | WS_VISIBLE;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+DialogItemInfo Named(const char* cls, DWORD id, DWORD style, short x, short y, short cx, short cy) {
+  DialogItemInfo item = Item(0, "", id, style, x, y, cx, cy);
+  item.windowClass.ordinal = 0;
+  item.windowClass.name = cls;
+  return item;
+}
+
+void RegisterTestDialogs() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  DialogTemplateInfo info;
+  info.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+  info.cx = 220;
+  info.cy = 170;
+  info.caption = "Test Dialog";
+  info.pointSize = 8;
+  info.typeface = "Sans Serif";
+  info.items = {
+      Item(kDialogClassStatic, "&Name:", 0xFFFF, SS_LEFT, 7, 9, 40, 8),
+      Item(kDialogClassEdit, "", kName, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 50, 7, 100, 12),
+      Item(kDialogClassEdit, "", kCount, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 50, 23, 40, 12),
+      Item(kDialogClassButton, "Check", kCheck, BS_AUTOCHECKBOX | WS_TABSTOP, 100, 23, 60, 10),
+      Item(kDialogClassButton, "One", kRadioFirst, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 40, 40, 10),
+      Item(kDialogClassButton, "Two", kRadioSecond, BS_AUTORADIOBUTTON, 50, 40, 40, 10),
+      Item(kDialogClassButton, "Three", kRadioThird, BS_AUTORADIOBUTTON, 93, 40, 40, 10),
+      Item(kDialogClassButton, "After", kAfterRadios, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 140, 40, 60, 10),
+      Item(kDialogClassComboBox, "", kCombo, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 7, 55, 100, 60),
+      Named("msctls_trackbar32", kSlider, WS_TABSTOP, 7, 75, 120, 15),
+      Item(kDialogClassEdit, "", kSpinEdit, ES_NUMBER | WS_TABSTOP | WS_BORDER, 7, 95, 40, 12),
+      Named("msctls_updown32", kSpin, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 47, 95, 10, 12),
+      Named("msctls_progress32", kProgress, 0, 7, 112, 120, 10),
+      Item(kDialogClassListBox, "", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 140, 55, 70, 60),
+      Item(kDialogClassButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 149, 50, 14),
+      Item(kDialogClassButton, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 110, 149, 50, 14),
+  };
+  static std::vector<BYTE> dialog = BuildDialogTemplate(info);
+  static std::vector<BYTE> init = BuildDialogInit({{static_cast<WORD>(kCombo), DLGINIT_ADDSTRING, "Alpha"},
+                                                   {static_cast<WORD>(kCombo), DLGINIT_ADDSTRING, "Beta"},
+                                                   {static_cast<WORD>(kCombo), DLGINIT_ADDSTRING, "Gamma"}});
+  static std::vector<BYTE> damaged(dialog.begin(), dialog.begin() + 30);
+  static const ResourceEntry entries[] = {
+      {"RT_DIALOG", kDialogId, dialog.data(), dialog.size()},
+      {"RT_DLGINIT", kDialogId, init.data(), init.size()},
+      {"RT_DIALOG", kDamagedId, damaged.data(), damaged.size()},
+  };
+  RegisterResourceModule("gui-dialog-test", entries, std::size(entries));
+}
+
+class TestDialog : public CDialog {
+ public:
+  explicit TestDialog(UINT id = kDialogId) : CDialog(id) { RegisterTestDialogs(); }
+  CString m_name = "Pine Hollow";
+  int m_count = 18;
+  int m_check = 1;
+  int m_radio = 1;
+  int m_combo = 2;
+  int m_slider = 40;
+  std::vector<std::string> notes;
+  bool refuseCancel = false;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, kName, m_name);
+    DDV_MaxChars(pDX, m_name, 20);
+    DDX_Text(pDX, kCount, m_count);
+    DDV_MinMaxInt(pDX, m_count, 1, 72);
+    DDX_Check(pDX, kCheck, m_check);
+    DDX_Radio(pDX, kRadioFirst, m_radio);
+    DDX_CBIndex(pDX, kCombo, m_combo);
+    DDX_Slider(pDX, kSlider, m_slider);
+  }
+  BOOL OnInitDialog() override {
+    CSliderCtrl* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider));
+    slider->SendMessage(TBM_SETRANGEMAX, FALSE, 100);
+    auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSpin));
+    spin->SetRange(0, 10);
+    spin->SetPos(5);
+    auto* progress = static_cast<CProgressCtrl*>(GetDlgItem(kProgress));
+    progress->SetRange32(0, 50);
+    progress->SetStep(20);
+    auto* list = static_cast<CListBox*>(GetDlgItem(kList));
+    list->AddString("first");
+    list->AddString("second");
+    notes.push_back("init");
+    return CDialog::OnInitDialog();
+  }
+  void OnCancel() override {
+    notes.push_back("cancel");
+    if (!refuseCancel) CDialog::OnCancel();
+  }
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+    notes.push_back("hscroll " + std::to_string(code) + " " + std::to_string(pos) + " " +
+                    std::to_string(bar ? bar->GetDlgCtrlID() : 0));
+  }
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    notes.push_back("vscroll " + std::to_string(code) + " " + std::to_string(pos) + " " +
+                    std::to_string(bar ? bar->GetDlgCtrlID() : 0));
+  }
+  afx_msg void OnComboChange() { notes.push_back("combo change"); }
+  afx_msg void OnNameChange() { notes.push_back("name change"); }
+  afx_msg void OnRadio(UINT id) { notes.push_back("radio " + std::to_string(id)); }
+  afx_msg void OnListChange() { notes.push_back("list change"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestDialog, CDialog)
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_CBN_SELCHANGE(kCombo, OnComboChange)
+  ON_EN_CHANGE(kName, OnNameChange)
+  ON_CONTROL_RANGE(BN_CLICKED, kRadioFirst, kRadioThird, OnRadio)
+  ON_LBN_SELCHANGE(kList, OnListChange)
+END_MESSAGE_MAP()
+
+// Runs the dialog modally; the body acts as the user while it shows.
+INT_PTR RunModal(TestDialog& dialog, const std::function<void(TestDialog&)>& user) {
+  ModalDialogHook old = SetModalDialogHook([&](CDialog*) { user(dialog); });
+  INT_PTR result = dialog.DoModal();
+  SetModalDialogHook(old);
+  return result;
+}
+
+class GuiDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearScriptedMessageBoxAnswers();
+    ClearRecordedMessageBoxes();
+  }
+};
+
+TEST_F(GuiDialogTest, ControlsExistByIdAndDataRoundTrips) {
+  TestDialog dialog;
+  INT_PTR result = RunModal(dialog, [](TestDialog& d) {
+    // The loaded values are on the controls.
+    CString text;
+    d.GetDlgItemText(kName, text);
+    EXPECT_EQ(text, "Pine Hollow");
+    EXPECT_EQ(d.GetDlgItemInt(kCount), 18u);
+    EXPECT_EQ(d.IsDlgButtonChecked(kCheck), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(d.GetCheckedRadioButton(kRadioFirst, kRadioThird), static_cast<int>(kRadioSecond));
+    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(kCombo));
+    ASSERT_EQ(combo->GetCount(), 3);  // from the template's initialisation data
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(static_cast<CSliderCtrl*>(d.GetDlgItem(kSlider))->GetPos(), 40);
+    CString spinText;
+    d.GetDlgItemText(kSpinEdit, spinText);
+    EXPECT_EQ(spinText, "5");  // the up-down control writes into its buddy
+    EXPECT_TRUE(::IsWindowVisible(d.m_hWnd));
+    EXPECT_EQ(d.GetParent(), nullptr);
+
+    // The user changes everything, then presses OK.
+    d.SetDlgItemText(kName, "Cedar Run");
+    d.SetDlgItemText(kCount, " 9 ");
+    SimulateClick(*d.GetDlgItem(kCheck), 3, 3);
+    SimulateClick(*d.GetDlgItem(kRadioThird), 3, 3);
+    combo->SetCurSel(0);
+    static_cast<CSliderCtrl*>(d.GetDlgItem(kSlider))->SetPos(75);
+    static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
+  EXPECT_EQ(dialog.m_name, "Cedar Run");
+  EXPECT_EQ(dialog.m_count, 9);
+  EXPECT_EQ(dialog.m_check, 0);
+  EXPECT_EQ(dialog.m_radio, 2);
+  EXPECT_EQ(dialog.m_combo, 0);
+  EXPECT_EQ(dialog.m_slider, 75);
+  // The radios of one group exclude each other; the program's own text change notified.
+  EXPECT_NE(std::find(dialog.notes.begin(), dialog.notes.end(), "radio " + std::to_string(kRadioThird)),
+            dialog.notes.end());
+  EXPECT_NE(std::find(dialog.notes.begin(), dialog.notes.end(), "name change"), dialog.notes.end());
+}
+
+TEST_F(GuiDialogTest, FailedValidationKeepsTheDialogOpenWithTheFrameworksMessage) {
+  struct Case {
+    const char* name;
+    const char* count;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Short", "twelve", "Please enter an integer."},
+      {"Short", "12x", "Please enter an integer."},
+      {"Short", "99999999999", "Please enter an integer."},
+      {"Short", "100", "Please enter an integer between 1 and 72."},
+      {"A name that is far too long", "5", "Please enter no more than 20 characters."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    ClearRecordedMessageBoxes();
+    TestDialog dialog;
+    INT_PTR result = RunModal(dialog, [&](TestDialog& d) {
+      d.SetDlgItemText(kName, c.name);
+      d.SetDlgItemText(kCount, c.count);
+      ScriptMessageBoxAnswers({IDOK});
+      static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+      EXPECT_TRUE(::IsWindow(d.m_hWnd));  // still open after the refusal
+      // The control at fault has the focus again.
+      d.SetDlgItemText(kName, "Short");
+      d.SetDlgItemText(kCount, "5");
+      static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_count, 5);
+    std::vector<MessageBoxRequest> boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+  }
+}
+
+TEST_F(GuiDialogTest, CancelEscapeAndCloseEndWithoutSaving) {
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    TestDialog dialog;
+    INT_PTR result = RunModal(dialog, [way](TestDialog& d) {
+      d.SetDlgItemText(kName, "Changed");
+      if (way == 0) static_cast<CButton*>(d.GetDlgItem(IDCANCEL))->Click();
+      if (way == 1) SimulateKey(*d.GetDlgItem(kName), VK_ESCAPE);
+      if (way == 2) SimulateCloseRequest(d.m_hWnd);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.m_name, "Pine Hollow");
+    EXPECT_EQ(dialog.notes.back(), "cancel");
+  }
+
+  // A dialog whose OnCancel refuses stays open.
+  TestDialog stubborn;
+  stubborn.refuseCancel = true;
+  INT_PTR result = RunModal(stubborn, [](TestDialog& d) {
+    SimulateCloseRequest(d.m_hWnd);
+    SimulateKey(*d.GetDlgItem(kName), VK_ESCAPE);
+    EXPECT_TRUE(::IsWindow(d.m_hWnd));
+    d.EndDialog(42);
+  });
+  EXPECT_EQ(result, 42);
+}
+
+TEST_F(GuiDialogTest, ControlsNotifyTheirParentAsWindowsDoes) {
+  TestDialog dialog;
+  RunModal(dialog, [](TestDialog& d) {
+    d.notes.clear();
+    // Selections made by the program are silent; the user's notify.
+    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(kCombo));
+    combo->SetCurSel(1);
+    EXPECT_TRUE(d.notes.empty());
+
+    // A slider moved by a key reports the step and then the end of the move.
+    CWnd* slider = d.GetDlgItem(kSlider);
+    slider->SetFocus();
+    SimulateKey(*slider, VK_RIGHT);
+    ASSERT_GE(d.notes.size(), 2u);
+    EXPECT_EQ(d.notes[0], "hscroll " + std::to_string(SB_LINEDOWN) + " 0 " + std::to_string(kSlider));
+    EXPECT_EQ(d.notes[1], "hscroll " + std::to_string(SB_ENDSCROLL) + " 0 " + std::to_string(kSlider));
+    EXPECT_EQ(static_cast<CSliderCtrl*>(slider)->GetPos(), 41);
+
+    // The up-down control steps by one within its range, without wrapping.
+    d.notes.clear();
+    HWND spin = ::GetDlgItem(d.m_hWnd, kSpin);
+    for (int i = 0; i < 8; ++i) SimulateUpDownClick(spin, true);
+    CString text;
+    d.GetDlgItemText(kSpinEdit, text);
+    EXPECT_EQ(text, "10");
+    EXPECT_EQ(static_cast<CSpinButtonCtrl*>(d.GetDlgItem(kSpin))->GetPos(), 10);
+    ASSERT_FALSE(d.notes.empty());
+    EXPECT_EQ(d.notes.back(), "vscroll " + std::to_string(SB_ENDSCROLL) + " 10 " + std::to_string(kSpin));
+    d.SetDlgItemText(kSpinEdit, "3");
+    EXPECT_EQ(static_cast<CSpinButtonCtrl*>(d.GetDlgItem(kSpin))->GetPos(), 3);
+
+    // A progress bar that steps past its end starts over.
+    auto* progress = static_cast<CProgressCtrl*>(d.GetDlgItem(kProgress));
+    progress->StepIt();
+    progress->StepIt();
+    EXPECT_EQ(progress->GetPos(), 40);
+    progress->StepIt();
+    EXPECT_EQ(progress->GetPos(), 10);
+
+    // List boxes: strings, item data, selection.
+    auto* list = static_cast<CListBox*>(d.GetDlgItem(kList));
+    EXPECT_EQ(list->GetCurSel(), LB_ERR);
+    list->SetItemData(1, 77);
+    EXPECT_EQ(list->GetItemData(1), 77u);
+    EXPECT_EQ(list->FindStringExact(-1, "SECOND"), 1);
+    CString item;
+    list->GetText(0, item);
+    EXPECT_EQ(item, "first");
+    d.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_F(GuiDialogTest, ModelessDialogsAndDamagedTemplates) {
+  TestDialog modeless;
+  ASSERT_TRUE(modeless.Create(kDialogId));
+  EXPECT_TRUE(::IsWindow(modeless.m_hWnd));
+  EXPECT_EQ(modeless.notes.front(), "init");
+  EXPECT_NE(modeless.GetDlgItem(kSlider), nullptr);
+  modeless.DestroyWindow();
+  EXPECT_EQ(modeless.m_hWnd, nullptr);
+
+  TestDialog damaged(kDamagedId);
+  EXPECT_EQ(damaged.DoModal(), -1);
+  TestDialog missing(9999);
+  EXPECT_EQ(missing.DoModal(), -1);
+}
+
+}  // namespace
