@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mfc/CWinApp.h"
+#include "mfc/Controls.h"
 #include "qt/QtInternal.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -107,7 +108,34 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
   auto& temporary = TemporaryMap();
   auto it = temporary.find(hWnd);
   if (it != temporary.end()) return it->second;
-  auto* wnd = new CWnd;
+  // The temporary object is of the control's class, so the framework's casts of
+  // GetDlgItem's answer to the control classes hold.
+  char cls[64];
+  ::GetClassName(hWnd, cls, sizeof(cls));
+  std::string name = cls;
+  CWnd* wnd;
+  if (name == "button")
+    wnd = new CButton;
+  else if (name == "edit")
+    wnd = new CEdit;
+  else if (name == "static")
+    wnd = new CStatic;
+  else if (name == "listbox")
+    wnd = new CListBox;
+  else if (name == "combobox")
+    wnd = new CComboBox;
+  else if (name == "scrollbar")
+    wnd = new CScrollBar;
+  else if (name == "msctls_trackbar32")
+    wnd = new CSliderCtrl;
+  else if (name == "msctls_updown32")
+    wnd = new CSpinButtonCtrl;
+  else if (name == "msctls_progress32")
+    wnd = new CProgressCtrl;
+  else if (name == "systabcontrol32")
+    wnd = new CTabCtrl;
+  else
+    wnd = new CWnd;
   wnd->m_hWnd = hWnd;
   wnd->m_bTemporary = TRUE;
   temporary[hWnd] = wnd;

@@ -338,6 +338,15 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
+int GetClassName(HWND window, LPSTR buffer, int bufferMax) {
+  WindowObject* object = LookupWindow(window);
+  if (!object || !buffer || bufferMax <= 0) return 0;
+  size_t n = std::min(object->className.size(), static_cast<size_t>(bufferMax) - 1);
+  std::memcpy(buffer, object->className.data(), n);
+  buffer[n] = 0;
+  return static_cast<int>(n);
+}
+
 BOOL IsWindow(HWND window) {
   WindowObject* object = LookupWindow(window);
   return object != nullptr;

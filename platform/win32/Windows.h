@@ -212,6 +212,8 @@ inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+// The window's class name as created (built-in classes in lower case).
+int GetClassName(HWND window, LPSTR buffer, int bufferMax);
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The default procedure of dialog windows: closing is Cancel.
