@@ -210,6 +210,33 @@ TEST_F(TerrainBuild, PointLimitsRefuseTheDropThatWouldReach65536) {
   (void)nBefore;
 }
 
+TEST_F(TerrainBuild, DropsThatWouldMakeTooManyPointsAreRefusedWithTheirMessage) {
+  struct Case {
+    const char* what;
+    float freeX;  // where the free points lie: outside the ring stays with the parent
+    size_t nFree;
+    const char* message;
+  } cases[] = {
+      {"parent", 8000.0f, 65535 - 5 - 12 + 1, "cause the parent object to have too many points"},
+      {"child", 5000.0f, 65535 - 12 + 1, "would cause it to have too many points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTerrain root(&doc);
+    MakeRoot(root, 10000, 1, 2);
+    // Filled directly: the limits are checked before anything is triangulated.
+    root.GetVertices().insert(root.GetVertices().end(), c.nFree, MakeVertex(c.freeX, 0, 5000));
+    const size_t nBefore = root.GetVertices().size();
+    ClearRecordedMessageBoxes();
+    EXPECT_EQ(root.InsertOutline(GUID{}, 1, Ring(5000, 5000, 500, 12), FALSE), nullptr);
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_NE(RecordedMessageBoxes()[0].text.find(c.message), std::string::npos);
+    EXPECT_EQ(root.GetVertices().size(), nBefore);
+    EXPECT_EQ(root.GetChildCount(), 0);
+    EXPECT_EQ(root.GetCollector(), nullptr);
+  }
+}
+
 TEST_F(TerrainBuild, FacadeGridSizesAndCells) {
   EXPECT_EQ(CTinBuilder::GridSizeFor(4999), 10);
   EXPECT_EQ(CTinBuilder::GridSizeFor(5000), 30);

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TerrainTestUtil.h"
+#include "terrain/CTerrainCollector.h"
+
+namespace {
+
+TerrainVertexList Ring(float cx, float cz, float r, int n) {
+  TerrainVertexList pts;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * M_PI * k / n;
+    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), 2.0f, cz + r * float(std::sin(a))));
+  }
+  return pts;
+}
+
+// Root with two children, the first holding a grandchild.
+class TerrainTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TerrainVertexList v = {MakeVertex(10, 0, 10), MakeVertex(9000, 0, 10), MakeVertex(9000, 0, 9000),
+                           MakeVertex(10, 0, 9000), MakeVertex(5000, 7, 8000)};
+    TerrainBreakline b{{0, 1, 2, 3, 0}};
+    ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
+    a = root.InsertOutline(kLibA, 1, Ring(3000, 3000, 1000, 20), FALSE);
+    aa = root.InsertOutline(kLibA, 2, Ring(3000, 3000, 300, 10), FALSE);
+    bb = root.InsertOutline(kLibB, 1, Ring(7000, 7000, 500, 16), FALSE);
+    ASSERT_TRUE(a && aa && bb);
+  }
+  static constexpr GUID kLibA{1, 0, 0, {0}};
+  static constexpr GUID kLibB{2, 0, 0, {0}};
+  FakeCourseDocument doc{20000, 20000};
+  CTerrain root{&doc};
+  CTerrain *a = nullptr, *aa = nullptr, *bb = nullptr;
+};
+
+TEST_F(TerrainTree, WalksVisitTheTreeDepthFirst) {
+  CObArray all;
+  root.CollectTerrains(all);
+  ASSERT_EQ(all.GetSize(), 4);
+  EXPECT_EQ(all.GetAt(0), &root);
+  EXPECT_EQ(all.GetAt(1), a);
+  EXPECT_EQ(all.GetAt(2), aa);
+  EXPECT_EQ(all.GetAt(3), bb);
+  EXPECT_EQ(root.CountTerrains(), 4);
+
+  // Vertices 41 + 30 + 10 + 16, less half of all breakline points (40 + 30 + 10 + 16).
+  EXPECT_EQ(root.GetTotalPointCount(), 97u - 48u);
+
+  CObArray big;
+  root.CollectByPointCount(20, big);
+  ASSERT_EQ(big.GetSize(), 2);  // root 41 and a 30; aa 10 and bb 16 fall short
+  EXPECT_EQ(big.GetAt(1), a);
+
+  aa->GetLandShape().wizardHole = 7;
+  EXPECT_EQ(root.FindByHole(7), aa);
+  EXPECT_EQ(root.FindByHole(8), nullptr);
+
+  CObArray changed;
+  root.ReplaceTexture(kLibA, 1, kLibB, 9, changed);
+  ASSERT_EQ(changed.GetSize(), 1);
+  EXPECT_EQ(changed.GetAt(0), a);
+  EXPECT_EQ(a->GetTextureIndex(), 9);
+
+  std::vector<GUID> libraries;
+  root.CollectTextureLibraries(libraries);
+  ASSERT_EQ(libraries.size(), 2u);  // the empty GUID of the root is left out
+  EXPECT_TRUE(IsEqualGUID(libraries[0], kLibB));
+  EXPECT_TRUE(IsEqualGUID(libraries[1], kLibA));
+}
+
+TEST_F(TerrainTree, ClockwiseLandShapesAreTurnedRound) {
+  a->GetLandShape().points = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};  // clockwise with z up
+  bb->GetLandShape().points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  root.NormalizeShapeWinding();
+  EXPECT_FALSE(a->GetLandShape().IsClockwise());
+  EXPECT_EQ(a->GetLandShape().points[0].x, 10.0f);
+  EXPECT_EQ(bb->GetLandShape().points[1].x, 10.0f);
+}
+
+TEST_F(TerrainTree, DroppingATerrainCopiesItsShapesAndDeletingTheRootFreesAll) {
+  CTerrain source;
+  TerrainVertexList v = Ring(6000, 2000, 400, 12);
+  TerrainBreakline b;
+  for (WORD k = 0; k < 12; ++k) b.indices.push_back(k);
+  b.indices.push_back(0);
+  ASSERT_TRUE(source.CreateFromOutline(kLibB, 4, v, b, nullptr, nullptr));
+  source.GetLandShape().points = {{1, 2}, {3, 4}, {5, 6}};
+  source.GetPathShape().width = 50.0f;
+  CTerrain* pNew = root.InsertTerrain(&source, FALSE);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->GetParent(), &root);
+  EXPECT_EQ(pNew->GetTextureIndex(), 4);
+  EXPECT_EQ(pNew->GetLandShape().points.size(), 3u);
+  EXPECT_EQ(pNew->GetPathShape().width, 50.0f);
+  EXPECT_EQ(root.GetChildCount(), 3);
+  // The source keeps its own mesh: the drop copied it.
+  EXPECT_EQ(source.GetVertexCount(), 12);
+}
+
+TEST(TerrainPoints, ThinningDropsNearlyStraightAndNearlyCoincidentPoints) {
+  TerrainVertexList pts = {MakeVertex(0, 0, 0),    MakeVertex(50, 0, 0.01f), MakeVertex(100, 0, 0),
+                           MakeVertex(100, 0, 100), MakeVertex(100.5f, 0, 101), MakeVertex(0, 0, 100)};
+  CTerrain::ThinPoints(pts, 1.0f);
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_EQ(pts[1].x, 100.0f);
+  EXPECT_EQ(pts[1].z, 0.0f);
+  EXPECT_EQ(pts[2].z, 100.0f);
+}
+
+TEST_F(TerrainTree, CrossingPointsAreAddedWhereASegmentChangesTriangle) {
+  TerrainVertexList pts = {MakeVertex(200, 0, 8500), MakeVertex(8800, 0, 8500), MakeVertex(8800, 0, 8800)};
+  root.AddCrossingPoints(pts);
+  EXPECT_GT(pts.size(), 3u);
+  for (const TerrainVertex& p : pts) {
+    EXPECT_NE(root.FindTriangle(p.x, p.z), CTerrainSurface::kNoTriangle);
+  }
+}
+
+TEST_F(TerrainTree, LoosePointsGoToTheInnermostTerrain) {
+  TerrainVertexList loose = {MakeVertex(3000, 9, 3000), MakeVertex(3000, 9, 3700), MakeVertex(500, 9, 500),
+                             MakeVertex(15000, 9, 15000)};
+  const size_t nRoot = root.GetVertices().size(), nA = a->GetVertices().size(), nAA = aa->GetVertices().size();
+  root.DistributePoints(loose);
+  EXPECT_EQ(aa->GetVertices().size(), nAA + 1);
+  EXPECT_EQ(a->GetVertices().size(), nA + 1);
+  EXPECT_EQ(root.GetVertices().size(), nRoot + 1);
+  ASSERT_EQ(loose.size(), 1u);  // outside everything
+  EXPECT_EQ(loose[0].x, 15000.0f);
+}
+
+}  // namespace
