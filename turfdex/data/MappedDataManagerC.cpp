@@ -174,6 +174,8 @@ bool MappedCourseC::ReadHeaders(FileMapperC& file) {
   m_view = HeaderView(m_headerBlock.data(), m_headerBlock.size());
   m_crc = CrcC(m_view.ComputeCRC());
   m_version = m_view.Header()->version;
+  const char* name = m_view.Header()->name;
+  m_name.assign(name, strnlen(name, sizeof(m_view.Header()->name)));
   return true;
 }
 
@@ -209,6 +211,7 @@ void MappedCourseC::Release() {
   m_view = HeaderView();
   m_headerBlock.clear();
   m_version = -1;
+  m_name.clear();
   m_file.Close();
 }
 

@@ -75,6 +75,8 @@ class MappedCourseC : public MappedDataManagerC {
   const HeaderView& View() const { return m_view; }
   tagCourse* Header() const { return m_view.IsValid() ? m_view.Header() : nullptr; }
   int FileVersionWord() const { return m_version; }
+  // The header's name, terminated even when the file's 40 bytes are not.
+  const char* HeaderName() const { return m_name.c_str(); }
 
  protected:
   // Unloads every block the descriptor walk reaches.
@@ -84,4 +86,5 @@ class MappedCourseC : public MappedDataManagerC {
   std::vector<BYTE> m_headerBlock;
   CrcC m_crc;
   int m_version = -1;
+  std::string m_name;
 };

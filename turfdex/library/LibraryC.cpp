@@ -32,17 +32,7 @@ void LibraryC::UnloadData() {
   m_checked.clear();
 }
 
-const char* LibraryC::GetName() const {
-  const tagCourse* h = Header();
-  if (h == nullptr) {
-    return "";
-  }
-  // The stored name need not be terminated within its 40 bytes.
-  static thread_local char name[sizeof(h->name) + 1];
-  std::memcpy(name, h->name, sizeof(h->name));
-  name[sizeof(h->name)] = 0;
-  return name;
-}
+const char* LibraryC::GetName() const { return HeaderName(); }
 
 GUID LibraryC::GetId() const {
   GUID id{};

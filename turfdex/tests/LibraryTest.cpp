@@ -38,6 +38,12 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
   ASSERT_TRUE(lib.Init(Write(w).c_str(), nullptr)) << lib.LastError();
 
   EXPECT_STREQ(lib.GetName(), "Test Library");
+  LibraryC other;
+  Bytes named = SmallLibrary().Build();
+  std::memset(named.data() + 22, 'N', 40);  // fills the field: no terminator in the file
+  ASSERT_TRUE(other.Init(WriteRaw(named, "named.qcl").c_str(), nullptr));
+  EXPECT_EQ(std::string(other.GetName()), std::string(40, 'N'));
+  EXPECT_STREQ(lib.GetName(), "Test Library");  // each library answers with its own name
   EXPECT_EQ(lib.GetId(), (GUID{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}}));
   EXPECT_EQ(lib.GetCRC(), lib.ComputeCRC());
   EXPECT_EQ(lib.GetTextureCount(), 3);
