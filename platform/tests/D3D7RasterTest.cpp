@@ -562,3 +562,83 @@ TEST(D3D7Raster, SixteenBitTargetsPackAndClear) {
   ASSERT_TRUE(s.Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v));
   EXPECT_EQ(s.Pixel(1, 1), 0xFF00FF00u);
 }
+
+TEST(D3D7Raster, MipLevelFollowsTheTexelsPerPixel) {
+  // Level 0 is red, level 1 green, level 2 blue; a quad showing the 8x8 texture on
+  // 8x8, 4x4 and 2x2 pixels samples levels 0, 1 and 2, unless mips are off.
+  auto texture = std::make_shared<Texture>();
+  const uint32_t colors[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  for (int level = 0; level < 3; ++level) {
+    int size = 8 >> level;
+    texture->levels.push_back(Texture::Level{size, size, std::vector<uint32_t>(size * size, colors[level]), {}});
+  }
+  struct Case {
+    float size;
+    DWORD mipFilter;
+    DWORD maxLevel;
+    D3DCOLOR expected;
+  };
+  const Case cases[] = {{8, D3DTFP_POINT, 0, 0xFFFF0000u}, {4, D3DTFP_POINT, 0, 0xFF00FF00u},
+                        {2, D3DTFP_POINT, 0, 0xFF0000FFu}, {2, D3DTFP_NONE, 0, 0xFFFF0000u},
+                        {8, D3DTFP_POINT, 1, 0xFF00FF00u}};
+  for (const Case& c : cases) {
+    Scene s(16, 16);
+    s.state.textures[0] = texture;
+    s.state.stageStates[0][D3DTSS_MIPFILTER] = c.mipFilter;
+    s.state.stageStates[0][D3DTSS_MAXMIPLEVEL] = c.maxLevel;
+    std::vector<D3DTLVERTEX> v{TL(0, 0, 0.5f, 0xFFFFFFFFu, 1, 0, 0), TL(c.size, 0, 0.5f, 0xFFFFFFFFu, 1, 1, 0),
+                               TL(0, c.size, 0.5f, 0xFFFFFFFFu, 1, 0, 1),
+                               TL(c.size, c.size, 0.5f, 0xFFFFFFFFu, 1, 1, 1)};
+    ASSERT_TRUE(s.Draw(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v));
+    EXPECT_EQ(s.Pixel(0, 0), c.expected) << c.size << " filter " << c.mipFilter << " max " << c.maxLevel;
+  }
+}
+
+TEST(D3D7Raster, TextureStageOperationsCombineTextureDiffuseAndFactor) {
+  // Texel 0x80FF4000 (alpha 128), diffuse 0x40808080 (alpha 64), factor 0xFF0000FF.
+  struct Case {
+    DWORD colorOp, arg1, arg2, alphaOp, alphaArg1, alphaArg2;
+    D3DCOLOR expected;  // 0xAARRGGBB before it reaches the (32-bit, alpha-keeping) target
+  };
+  const Case cases[] = {
+      {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, 0x80802000u},
+      {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG2, 0, D3DTA_DIFFUSE, 0x40FF4000u},
+      {D3DTOP_SELECTARG2, 0, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x20808080u},
+      {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, 0x80FFC080u},
+      {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG1, D3DTA_TFACTOR, 0, 0xFF000000u},
+      {D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, 0x8000BFFFu},
+      {D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, 0x40C06040u},
+  };
+  for (const Case& c : cases) {
+    Scene s(4, 4, ColorFormat::Argb8888);
+    s.state.textures[0] = MakeTexture(1, 1, {0x80FF4000u});
+    s.state.renderStates[D3DRENDERSTATE_TEXTUREFACTOR] = 0xFF0000FFu;
+    DWORD* ts = s.state.stageStates[0];
+    ts[D3DTSS_COLOROP] = c.colorOp;
+    ts[D3DTSS_COLORARG1] = c.arg1;
+    ts[D3DTSS_COLORARG2] = c.arg2;
+    ts[D3DTSS_ALPHAOP] = c.alphaOp;
+    ts[D3DTSS_ALPHAARG1] = c.alphaArg1;
+    ts[D3DTSS_ALPHAARG2] = c.alphaArg2;
+    std::vector<D3DTLVERTEX> v{TL(0, 0, 0.5f, 0x40808080u), TL(4, 0, 0.5f, 0x40808080u), TL(0, 4, 0.5f, 0x40808080u)};
+    ASSERT_TRUE(s.Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v));
+    uint32_t raw;
+    std::memcpy(&raw, s.target.bits, 4);
+    for (int shift : {24, 16, 8, 0}) {
+      EXPECT_NEAR(Channel(raw, shift), Channel(c.expected, shift), 1)
+          << "op " << c.colorOp << " shift " << shift << std::hex << " got " << raw;
+    }
+  }
+}
+
+TEST(D3D7Raster, SpecularIsAddedOnlyWhenEnabled) {
+  for (BOOL enabled : {FALSE, TRUE}) {
+    Scene s(4, 4);
+    s.state.renderStates[D3DRENDERSTATE_SPECULARENABLE] = enabled;
+    std::vector<D3DTLVERTEX> v(3, D3DTLVERTEX{0, 0, 0.5f, 1, 0xFF404040u, 0xFF302010u, 0, 0});
+    v[1].sx = 4;
+    v[2].sy = 4;
+    ASSERT_TRUE(s.Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v));
+    EXPECT_EQ(s.Pixel(0, 0), enabled ? 0xFF706050u : 0xFF404040u);
+  }
+}
