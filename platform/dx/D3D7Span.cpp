@@ -20,6 +20,14 @@ inline int Clamp255(int v) {
   return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
+// An interpolated float to 0..255 (or 0..limit); out-of-range and invalid values clamp
+// before the conversion, which they would otherwise overflow.
+inline int ToInt(float f, float limit) {
+  if (!(f > 0.0f)) return 0;
+  if (f >= limit) return static_cast<int>(limit);
+  return static_cast<int>(f);
+}
+
 inline bool Compare(DWORD func, int value, int reference) {
   switch (func) {
     case D3DCMP_NEVER: return false;
@@ -100,11 +108,11 @@ struct Sampler {
 
   __attribute__((always_inline)) inline uint32_t Linear(float u, float v, bool* isKeyed) const {
     float fu = u * fw - 0.5f, fv = v * fh - 0.5f;
+    if (!(std::fabs(fu) < 1.0e9f)) fu = 0.0f;
+    if (!(std::fabs(fv) < 1.0e9f)) fv = 0.0f;
     int x0 = FloorToInt(fu), y0 = FloorToInt(fv);
     auto wu = static_cast<uint32_t>((fu - static_cast<float>(x0)) * 256.0f);
     auto wv = static_cast<uint32_t>((fv - static_cast<float>(y0)) * 256.0f);
-    if (wu > 256) wu = 0;  // coordinates too large to place (see FloorToInt)
-    if (wv > 256) wv = 0;
     int xa = AddressU(x0), xb = AddressU(x0 + 1);
     int ya = AddressV(y0), yb = AddressV(y0 + 1);
     const uint32_t* rowA = texels + static_cast<size_t>(ya) * width;
@@ -286,12 +294,10 @@ void ShadeSpan(const PixelSetup& s, const Sampler& sampler, int y, int x0, int x
 
   for (int x = x0; x < x1; ++x, z += dz, rhw += drhw, u += du, v += dv, r += dr, g += dg, b += db, al += da,
            sr += dsr, sg += dsg, sb += dsb, fog += dfog) {
-    int zi = static_cast<int>(z + 0.5f);
-    zi = zi < 0 ? 0 : (zi > 65535 ? 65535 : zi);
+    int zi = ToInt(z + 0.5f, 65535.0f);
     if (zTest && !Compare(s.zFunc, zi, depthRow[x])) continue;
 
-    Rgba diffuse{Clamp255(static_cast<int>(r)), Clamp255(static_cast<int>(g)), Clamp255(static_cast<int>(b)),
-                 Clamp255(static_cast<int>(al))};
+    Rgba diffuse{ToInt(r, 255.0f), ToInt(g, 255.0f), ToInt(b, 255.0f), ToInt(al, 255.0f)};
     Rgba c;
     if constexpr (T == Filter::None) {
       c = diffuse;
@@ -306,18 +312,18 @@ void ShadeSpan(const PixelSetup& s, const Sampler& sampler, int y, int x0, int x
         c.b = Mul255(static_cast<int>(texel & 0xFF), diffuse.b);
         c.a = static_cast<int>(texel >> 24);
       } else {
-        Rgba spec{Clamp255(static_cast<int>(sr)), Clamp255(static_cast<int>(sg)), Clamp255(static_cast<int>(sb)), 0};
+        Rgba spec{ToInt(sr, 255.0f), ToInt(sg, 255.0f), ToInt(sb, 255.0f), 0};
         c = Combine(s, diffuse, FromArgb(texel), spec);
       }
     }
     if (s.specular) {
-      c.r = Clamp255(c.r + static_cast<int>(sr));
-      c.g = Clamp255(c.g + static_cast<int>(sg));
-      c.b = Clamp255(c.b + static_cast<int>(sb));
+      c.r = Clamp255(c.r + ToInt(sr, 255.0f));
+      c.g = Clamp255(c.g + ToInt(sg, 255.0f));
+      c.b = Clamp255(c.b + ToInt(sb, 255.0f));
     }
     if (s.alphaTest && !Compare(s.alphaFunc, c.a, s.alphaRef)) continue;
     if (s.fog) {
-      int f = Clamp255(static_cast<int>(fog * 255.0f + 0.5f));
+      int f = ToInt(fog * 255.0f + 0.5f, 255.0f);
       c.r = Mul255(c.r, f) + Mul255(s.fogR, 255 - f);
       c.g = Mul255(c.g, f) + Mul255(s.fogG, 255 - f);
       c.b = Mul255(c.b, f) + Mul255(s.fogB, 255 - f);
