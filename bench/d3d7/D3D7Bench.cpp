@@ -1,12 +1,13 @@
 // Milliseconds per frame of a 100,000-triangle terrain at 1024x768, textured (bilinear),
-// z-buffered and Gouraud-shaded, drawn by our software 3D pipeline and by Mesa's llvmpipe
+// z-buffered and Gouraud-shaded, drawn by our software 3D device (into a 32-bit render
+// target with an attached 16-bit z-buffer, as the editor's panes do) and by Mesa's llvmpipe
 // through OSMesa with fixed-function OpenGL: same mesh, texture, transforms and states.
 // Prints the ratio. Both draw with several threads by default; LAYVANE_RASTER_THREADS=1
 // and LP_NUM_THREADS=1 compare them on one thread each.
 #include <benchmark/benchmark.h>
 
 // Ours first: the GL headers leave an APIENTRY they find alone.
-#include "dx/D3D7Raster.h"
+#include "dx/D3D7.h"
 #include "dx/D3D7Threads.h"
 #include "dx/D3DXMath.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,39 +86,100 @@ const Scene& TheScene() {
 // The renderer draws in pieces of at most 65535 indices.
 constexpr size_t kPiece = 65535;
 
+DDPIXELFORMAT Xrgb8888() {
+  DDPIXELFORMAT pf{};
+  pf.dwSize = sizeof pf;
+  pf.dwFlags = DDPF_RGB;
+  pf.dwRGBBitCount = 32;
+  pf.dwRBitMask = 0xFF0000;
+  pf.dwGBitMask = 0xFF00;
+  pf.dwBBitMask = 0xFF;
+  return pf;
+}
+
+DDSURFACEDESC2 Desc(DWORD caps, DWORD width, DWORD height, const DDPIXELFORMAT& pf) {
+  DDSURFACEDESC2 d{};
+  d.dwSize = sizeof d;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.ddsCaps.dwCaps = caps;
+  d.dwWidth = width;
+  d.dwHeight = height;
+  d.ddpfPixelFormat = pf;
+  return d;
+}
+
+// The device and its surfaces, released in reverse order.
+struct Device {
+  ComPtr<IDirectDraw7> dd;
+  ComPtr<IDirect3D7> d3d;
+  ComPtr<IDirectDrawSurface7> target, zbuffer, texture;
+  ComPtr<IDirect3DDevice7> device;
+
+  bool Open(const Scene& s) {
+    void* p = nullptr;
+    if (DirectDrawCreateEx(nullptr, &p, IID_IDirectDraw7, nullptr) != DD_OK) return false;
+    dd = ComPtr<IDirectDraw7>::Adopt(static_cast<IDirectDraw7*>(p));
+    if (dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL | DDSCL_FPUPRESERVE) != DD_OK) return false;
+    if (dd->QueryInterface(IID_IDirect3D7, &p) != DD_OK) return false;
+    d3d = ComPtr<IDirect3D7>::Adopt(static_cast<IDirect3D7*>(p));
+    IDirectDrawSurface7* surface = nullptr;
+    DDSURFACEDESC2 desc = Desc(DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, kWidth, kHeight,
+                               Xrgb8888());
+    if (dd->CreateSurface(&desc, &surface, nullptr) != DD_OK) return false;
+    target = ComPtr<IDirectDrawSurface7>::Adopt(surface);
+    DDPIXELFORMAT z{};
+    z.dwSize = sizeof z;
+    z.dwFlags = DDPF_ZBUFFER;
+    z.dwZBufferBitDepth = 16;
+    z.dwZBitMask = 0xFFFF;
+    desc = Desc(DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY, kWidth, kHeight, z);
+    if (dd->CreateSurface(&desc, &surface, nullptr) != DD_OK) return false;
+    zbuffer = ComPtr<IDirectDrawSurface7>::Adopt(surface);
+    if (target->AddAttachedSurface(zbuffer.Get()) != DD_OK) return false;
+    desc = Desc(DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, kTexture, kTexture, Xrgb8888());
+    if (dd->CreateSurface(&desc, &surface, nullptr) != DD_OK) return false;
+    texture = ComPtr<IDirectDrawSurface7>::Adopt(surface);
+    DDSURFACEDESC2 locked{};
+    locked.dwSize = sizeof locked;
+    if (texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+    for (int y = 0; y < kTexture; ++y) {
+      std::memcpy(static_cast<uint8_t*>(locked.lpSurface) + static_cast<size_t>(y) * locked.lPitch,
+                  s.texels.data() + static_cast<size_t>(y) * kTexture, kTexture * 4);
+    }
+    texture->Unlock(nullptr);
+    IDirect3DDevice7* d = nullptr;
+    if (d3d->CreateDevice(IID_IDirect3DRGBDevice, target.Get(), &d) != D3D_OK) return false;
+    device = ComPtr<IDirect3DDevice7>::Adopt(d);
+    D3DMATRIX view = s.view, projection = s.projection;
+    device->SetTransform(D3DTRANSFORMSTATE_VIEW, &view);
+    device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection);
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    device->SetTexture(0, texture.Get());
+    return device->BeginScene() == D3D_OK;
+  }
+};
+
 void BM_SoftwareDevice(benchmark::State& state) {
   const Scene& s = TheScene();
-  std::vector<uint8_t> color(static_cast<size_t>(kWidth) * kHeight * 4), depth(static_cast<size_t>(kWidth) * kHeight * 2);
-  d3d7raster::ColorBuffer target{color.data(), kWidth * 4, kWidth, kHeight, d3d7raster::ColorFormat::Xrgb8888};
-  d3d7raster::DepthBuffer zbuffer{depth.data(), kWidth * 2, kWidth, kHeight};
-  d3d7raster::PipelineState ps;
-  ps.viewport = D3DVIEWPORT7{0, 0, kWidth, kHeight, 0.0f, 1.0f};
-  ps.view = s.view;
-  ps.projection = s.projection;
-  ps.renderStates[D3DRENDERSTATE_ZENABLE] = D3DZB_TRUE;
-  ps.renderStates[D3DRENDERSTATE_LIGHTING] = FALSE;
-  ps.renderStates[D3DRENDERSTATE_CULLMODE] = D3DCULL_NONE;
-  ps.stageStates[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
-  ps.stageStates[0][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
-  auto texture = std::make_shared<d3d7raster::Texture>();
-  texture->levels.push_back({kTexture, kTexture, s.texels, {}});
-  ps.textures[0] = texture;
-  RECT all{0, 0, kWidth, kHeight};
-  for (auto _ : state) {
-    d3d7raster::ClearColor(target, all, 0xFF6080A0u);
-    d3d7raster::ClearDepth(zbuffer, all, 1.0f);
-    for (size_t first = 0; first < s.indices.size(); first += kPiece) {
-      d3d7raster::DrawCall call;
-      call.type = D3DPT_TRIANGLELIST;
-      call.fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
-      call.vertices = s.vertices.data();
-      call.vertexCount = static_cast<DWORD>(s.vertices.size());
-      call.indices = s.indices.data() + first;
-      call.indexCount = static_cast<DWORD>(std::min(kPiece, s.indices.size() - first));
-      d3d7raster::Draw(ps, target, &zbuffer, call);
-    }
-    benchmark::DoNotOptimize(color.data());
+  Device d;
+  if (!d.Open(s)) {
+    state.SkipWithError("the software device could not be set up");
+    return;
   }
+  auto* vertices = const_cast<TerrainVertex*>(s.vertices.data());
+  for (auto _ : state) {
+    d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF6080A0u, 1.0f, 0);
+    for (size_t first = 0; first < s.indices.size(); first += kPiece) {
+      auto count = static_cast<DWORD>(std::min(kPiece, s.indices.size() - first));
+      d.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2, vertices,
+                                     static_cast<DWORD>(s.vertices.size()),
+                                     const_cast<WORD*>(s.indices.data() + first), count, D3DDP_WAIT);
+    }
+  }
+  d.device->EndScene();
   state.counters["threads"] = d3d7raster::RasterThreadCount();
 }
 
@@ -164,7 +227,7 @@ void BM_Llvmpipe(benchmark::State& state) {
   // The colour word's bytes in memory are blue, green, red, alpha.
   glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(TerrainVertex), &v->diffuse);
   glTexCoordPointer(2, GL_FLOAT, sizeof(TerrainVertex), &v->u0);
-  glClearColor(0xA0 / 255.0f, 0x80 / 255.0f, 0x60 / 255.0f, 1.0f);
+  glClearColor(0x60 / 255.0f, 0x80 / 255.0f, 0xA0 / 255.0f, 1.0f);
   glClearDepth(1.0);
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
