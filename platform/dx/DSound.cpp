@@ -979,6 +979,13 @@ HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* sound, LPUNKNOWN outer)
   std::lock_guard<std::recursive_mutex> lock(SoundMutex());
   ALCdevice* alDevice = alcOpenDevice(nullptr);
   if (!alDevice) return DSERR_NODRIVER;
+  // OpenAL's silent stand-in output is no device at all: without sound the editor must
+  // know it, as when a start fails.
+  const ALCchar* name = alcGetString(alDevice, ALC_ALL_DEVICES_SPECIFIER);
+  if (name && std::strcmp(name, "No Output") == 0) {
+    alcCloseDevice(alDevice);
+    return DSERR_NODRIVER;
+  }
   ALCcontext* context = alcCreateContext(alDevice, nullptr);
   if (!context) {
     alcCloseDevice(alDevice);

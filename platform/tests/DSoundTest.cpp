@@ -55,14 +55,16 @@ struct SineWriter {
 };
 
 TEST(DSoundTest, WithoutAnOutputDeviceCreationFailsCleanly) {
-  int code = sound_test::RunWithWaveOutput("", [] {
+  auto create = [] {
     IDirectSound* sound = reinterpret_cast<IDirectSound*>(static_cast<LONG_PTR>(1));
     HRESULT hr = DirectSoundCreate(nullptr, &sound, nullptr);
     if (hr != DSERR_NODRIVER) return 1;
     if (sound != nullptr) return 2;
     return 0;
-  });
-  EXPECT_EQ(code, 0);
+  };
+  // An output that cannot open, and OpenAL's silent stand-in output.
+  EXPECT_EQ(sound_test::RunWithWaveOutput("", create), 0);
+  EXPECT_EQ(sound_test::RunWithWaveOutput("", create, "null"), 0);
 }
 
 TEST(DSoundTest, StreamedToneKeepsItsLengthAndPitchAcrossWrapArounds) {

@@ -32,8 +32,10 @@ inline std::string TempPath(const std::string& name) {
 }
 
 // Runs body in a child whose OpenAL output goes to wavPath (or to no device at all when
-// wavPath is empty). Returns the child's exit code, or -1 when it died.
-inline int RunWithWaveOutput(const std::string& wavPath, const std::function<int()>& body) {
+// wavPath is empty). Another OpenAL output may be named in drivers. Returns the child's
+// exit code, or -1 when it died.
+inline int RunWithWaveOutput(const std::string& wavPath, const std::function<int()>& body,
+                             const char* drivers = "wave") {
   std::fflush(nullptr);
   pid_t pid = ::fork();
   if (pid < 0) return -1;
@@ -41,12 +43,12 @@ inline int RunWithWaveOutput(const std::string& wavPath, const std::function<int
     const std::string conf = TempPath("alsoft") + "-" + std::to_string(::getpid()) + ".conf";
     {
       std::ofstream out(conf);
-      out << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
+      out << "[general]\ndrivers = " << drivers << "\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
              "hrtf = false\nstereo-mode = speakers\n[wave]\nfile = "
           << wavPath << "\n";
     }
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    ::setenv("ALSOFT_DRIVERS", drivers, 1);
     ::setenv("ALSOFT_LOGLEVEL", "0", 1);
     int code = body();
     std::remove(conf.c_str());
