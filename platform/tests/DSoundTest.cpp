@@ -285,4 +285,56 @@ TEST(DSoundTest, BufferRulesWithoutPlaying) {
   std::remove(wav.c_str());
 }
 
+TEST(DSoundTest, FrequencyChangesPitchAndPanMovesTheSound) {
+  const std::string wav = sound_test::TempPath("dsound-pan") + ".wav";
+  constexpr int kPhaseMs = 400;
+  int code = sound_test::RunWithWaveOutput(wav, [] {
+    IDirectSound* sound = nullptr;
+    if (FAILED(DirectSoundCreate(nullptr, &sound, nullptr))) return 1;
+    sound->SetCooperativeLevel(kWindow, DSSCL_EXCLUSIVE);
+    WAVEFORMATEX f = Pcm(22050, 1, 16);
+    DSBUFFERDESC desc{};
+    desc.dwSize = kDSBufferDescSize32;
+    desc.dwFlags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_GETCURRENTPOSITION2;
+    desc.dwBufferBytes = f.nAvgBytesPerSec / 5;  // 88 whole periods of 440 Hz
+    desc.lpwfxFormat = &f;
+    IDirectSoundBuffer* buffer = nullptr;
+    if (FAILED(sound->CreateSoundBuffer(&desc, &buffer, nullptr))) return 2;
+    SineWriter w{440.0, 22050, 16000.0};
+    w.size = desc.dwBufferBytes;
+    if (!w.Fill(buffer, w.size)) return 3;
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    Sleep(kPhaseMs);
+    if (buffer->SetFrequency(44100) != DS_OK) return 4;
+    DWORD freq = 0;
+    if (FAILED(buffer->GetFrequency(&freq)) || freq != 44100) return 5;
+    Sleep(kPhaseMs);
+    buffer->SetFrequency(DSBFREQUENCY_ORIGINAL);
+    if (buffer->SetPan(DSBPAN_RIGHT) != DS_OK || buffer->SetPan(DSBPAN_RIGHT + 1) != DSERR_INVALIDPARAM) return 6;
+    Sleep(kPhaseMs);
+    buffer->Stop();
+    buffer->Release();
+    sound->Release();
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  Capture c;
+  ASSERT_TRUE(sound_test::ReadCapture(wav, &c));
+  std::remove(wav.c_str());
+  size_t first = 0, last = 0;
+  sound_test::AudibleSpan(c, 300, &first, &last);
+  ASSERT_GT(last, first);
+  auto window = [&](int k, size_t* a, size_t* b) {
+    *a = first + static_cast<size_t>((k * kPhaseMs + 100) * c.rate / 1000);
+    *b = first + static_cast<size_t>((k * kPhaseMs + 300) * c.rate / 1000);
+  };
+  size_t a, b;
+  window(0, &a, &b);
+  EXPECT_NEAR(sound_test::ZeroCrossingRate(c.left, a, b, c.rate), 440.0, 10.0);
+  window(1, &a, &b);
+  EXPECT_NEAR(sound_test::ZeroCrossingRate(c.left, a, b, c.rate), 880.0, 10.0);
+  window(2, &a, &b);
+  EXPECT_GT(sound_test::Rms(c.right, a, b), 2 * sound_test::Rms(c.left, a, b));
+}
+
 }  // namespace
