@@ -17,8 +17,8 @@
 class ScratchFolder {
  public:
   ScratchFolder() {
-    char pattern[] = "/tmp/turfdex-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "turfdex-test-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     m_path = made != nullptr ? made : "";
   }
   ~ScratchFolder() {
