@@ -128,7 +128,15 @@ Bytes LibraryWriter::Build() const {
     Bytes name(t.name.begin(), t.name.end());
     name.push_back(0);
     tables[kTableTextureNames].blocks.push_back({keep(std::move(name)), {}});
-    tables[kTableTextures].blocks.push_back({&t.image, t.ref});
+    // A texture block is the image behind a 4-byte word giving its size.
+    Bytes block;
+    if (t.ref.library < 0) {
+      const DWORD size = DWORD(t.image.size());
+      block.resize(4);
+      std::memcpy(block.data(), &size, 4);
+      block.insert(block.end(), t.image.begin(), t.image.end());
+    }
+    tables[kTableTextures].blocks.push_back({keep(std::move(block)), t.ref});
     tables[kTableTextureInfo].blocks.push_back({keep(SerializeInfo(t.info)), {}});
   }
   auto addBlocks = [&](const std::vector<BlockItem>& items, int table, int infoTable) {

@@ -72,7 +72,26 @@ tagPolyObject* LibraryC::Object(int table, long i) {
   return it->second ? reinterpret_cast<tagPolyObject*>(block) : nullptr;
 }
 
-BYTE* LibraryC::GetTexture(WORD i) { return Block(kTableTextures, Clamp(i, GetTextureCount())); }
+BYTE* LibraryC::GetTexture(WORD i) {
+  const long index = Clamp(i, GetTextureCount());
+  BYTE* block = Block(kTableTextures, index);
+  if (block == nullptr) {
+    return nullptr;
+  }
+  // Readers take the image's length from the size word in front of it: it must fit.
+  const tagDescriptor* d = m_view.Descriptor(kTableTextures, index);
+  auto it = m_checked.find(d);
+  if (it == m_checked.end()) {
+    bool ok = d->size >= 4;
+    if (ok && std::memcmp(block, "DDS ", 4) != 0) {
+      DWORD imageSize = 0;
+      std::memcpy(&imageSize, block, 4);
+      ok = imageSize <= d->size - 4;
+    }
+    it = m_checked.emplace(d, ok).first;
+  }
+  return it->second ? block : nullptr;
+}
 
 const char* LibraryC::GetTextureName(int i) {
   const long index = Clamp(i, GetTextureCount());

@@ -60,8 +60,9 @@ TEST_F(LibraryTest, RoundTripGivesBackEveryItem) {
     EXPECT_STREQ(lib.GetTextureName(i), names[i]);
     const BYTE* t = lib.GetTexture(WORD(i));
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(Val(lib.GetTextureDescriptor(i)->size), 200u + unsigned(i));
-    EXPECT_EQ(Bytes(t, t + 200 + i), Bytes(200 + size_t(i), BYTE(0x10 + i)));
+    EXPECT_EQ(Val(lib.GetTextureDescriptor(i)->size), 204u + unsigned(i));
+    EXPECT_EQ(GetAt<DWORD>(Bytes(t, t + 4), 0), 200u + unsigned(i));  // the size word
+    EXPECT_EQ(Bytes(t + 4, t + 204 + i), Bytes(200 + size_t(i), BYTE(0x10 + i)));
     EXPECT_STREQ(lib.GetTerrainTextureDescription(i), (std::string("texture ") + names[i]).c_str());
   }
   DWORD thumbSize = 0;
@@ -287,8 +288,8 @@ TEST_F(LibraryTest, ShippedDefaultLibraryHasEveryTerrainKind) {
     EXPECT_TRUE(lib.IsTerrainTexture(id)) << GetTextureTypeName(type);
     const BYTE* dds = lib.GetTexture(WORD(id));
     ASSERT_NE(dds, nullptr);
-    EXPECT_EQ(Text(dds, 4), "DDS ");
-    EXPECT_EQ(Text(dds + 84, 4), "DXT1");
+    EXPECT_EQ(Text(dds + 4, 4), "DDS ");
+    EXPECT_EQ(Text(dds + 88, 4), "DXT1");
   }
   EXPECT_NE(lib.GetTerrainInfo(lib.GetTextureIdByType(kTextureWater), 0)->typeBits & 64, 0u);
   EXPECT_GE(lib.GetObjectCount(), 3);

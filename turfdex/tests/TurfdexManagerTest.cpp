@@ -140,12 +140,12 @@ TEST_F(TurfdexManagerTest, OpensTheCourseWithItsLibraries) {
   EXPECT_STREQ(manager.GetLibNames(&count), "Ground");
 
   // Textures through the libraries, then the aliases after the course's own ids.
-  EXPECT_EQ(manager.GetTexture(0)[0], 0xF0);
-  EXPECT_EQ(manager.GetTexture(2)[0], 0xB0);
+  EXPECT_EQ(manager.GetTexture(0)[4], 0xF0);
+  EXPECT_EQ(manager.GetTexture(2)[4], 0xB0);
   EXPECT_EQ(manager.GetAliasCount(), 2);
-  EXPECT_EQ(manager.GetTexture(3)[0], 0xF2);
-  EXPECT_EQ(manager.GetTexture(4)[0], 0xF3);  // the course's count plus 1: the second alias
-  EXPECT_EQ(manager.GetTexture(9)[0], 0xF0);  // neither: course texture 0
+  EXPECT_EQ(manager.GetTexture(3)[4], 0xF2);
+  EXPECT_EQ(manager.GetTexture(4)[4], 0xF3);  // the course's count plus 1: the second alias
+  EXPECT_EQ(manager.GetTexture(9)[4], 0xF0);  // neither: course texture 0
   EXPECT_STREQ(manager.GetTextureNameFromId(1), "water.dds");
   EXPECT_EQ(manager.GetTextureIdFromName("WATER.DDS"), 1);
   EXPECT_EQ(manager.GetTextureIdFromName("lava.dds"), -1);
