@@ -333,19 +333,15 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
   STDMETHOD(GetTexture)(DWORD stage, LPDIRECTDRAWSURFACE7* texture) override {
     if (!texture || stage >= kD3DTextureStageCount) return DDERR_INVALIDPARAMS;
     std::lock_guard<std::mutex> lock(mutex_);
-    *texture = ComPtr<IDirectDrawSurface7>(bound_[stage].surface).Detach();
+    *texture = ComPtr<IDirectDrawSurface7>(bound_[stage]).Detach();
     return D3D_OK;
   }
   STDMETHOD(SetTexture)(DWORD stage, LPDIRECTDRAWSURFACE7 texture) override {
     if (stage >= kD3DTextureStageCount) return DDERR_INVALIDPARAMS;
     if (texture && !DirectDrawSurfaceImpl::From(texture)) return DDERR_INVALIDOBJECT;
     std::lock_guard<std::mutex> lock(mutex_);
-    Bound& b = bound_[stage];
-    if (b.surface.Get() != texture) {
-      b.surface = ComPtr<IDirectDrawSurface7>::Share(texture);
-      b.decoded.reset();
-      b.version = 0;
-    }
+    bound_[stage] = ComPtr<IDirectDrawSurface7>::Share(texture);
+    if (++bindsSinceSweep_ >= kBindsPerSweep) SweepTextureCache();
     return D3D_OK;
   }
   STDMETHOD(GetTextureStageState)(DWORD stage, D3DTEXTURESTAGESTATETYPE state, LPDWORD value) override {
@@ -385,11 +381,27 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
  private:
   ~Direct3DDeviceImpl() override;
 
-  struct Bound {
+  // Decoded textures stay cached while their surfaces live, so that a renderer that
+  // binds many textures in turn decodes each once. The cache's own reference keeps a
+  // surface alive only until the next sweep finds nobody else holding it.
+  struct CachedTexture {
     ComPtr<IDirectDrawSurface7> surface;
     std::shared_ptr<const Texture> decoded;
     DWORD version = 0;
   };
+  static constexpr int kBindsPerSweep = 64;
+
+  void SweepTextureCache() {
+    bindsSinceSweep_ = 0;
+    for (auto it = textureCache_.begin(); it != textureCache_.end();) {
+      IDirectDrawSurface7* s = it->first;
+      bool isBound = std::any_of(std::begin(bound_), std::end(bound_),
+                                 [&](const ComPtr<IDirectDrawSurface7>& b) { return b.Get() == s; });
+      s->AddRef();
+      bool onlyOurs = s->Release() == 1;
+      it = !isBound && onlyOurs ? textureCache_.erase(it) : std::next(it);
+    }
+  }
 
   D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state) {
     switch (state) {
@@ -458,18 +470,20 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
   // Brings the decoded copy of each bound texture up to date with its surface.
   void RefreshTextures() {
     for (DWORD stage = 0; stage < kD3DTextureStageCount; ++stage) {
-      Bound& b = bound_[stage];
-      DirectDrawSurfaceImpl* s = DirectDrawSurfaceImpl::From(b.surface.Get());
+      IDirectDrawSurface7* surface = bound_[stage].Get();
+      DirectDrawSurfaceImpl* s = DirectDrawSurfaceImpl::From(surface);
       if (!s) {
         state_.textures[stage].reset();
         continue;
       }
+      CachedTexture& cached = textureCache_[surface];
       DWORD version = TextureChainVersion(s);
-      if (!b.decoded || version != b.version) {
-        b.decoded = DecodeTexture(s);
-        b.version = version;
+      if (!cached.surface || !cached.decoded || version != cached.version) {
+        cached.surface = bound_[stage];
+        cached.decoded = DecodeTexture(s);
+        cached.version = version;
       }
-      state_.textures[stage] = b.decoded;
+      state_.textures[stage] = cached.decoded;
     }
   }
 
@@ -504,7 +518,9 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
   PipelineState state_;
   std::vector<bool> defined_;
   std::map<DWORD, D3DMATRIX> otherTransforms_;
-  Bound bound_[kD3DTextureStageCount];
+  ComPtr<IDirectDrawSurface7> bound_[kD3DTextureStageCount];
+  std::map<IDirectDrawSurface7*, CachedTexture> textureCache_;
+  int bindsSinceSweep_ = 0;
   D3DCLIPSTATUS clipStatus_{};
   bool inScene_ = false;
 };

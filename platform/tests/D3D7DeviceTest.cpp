@@ -411,3 +411,39 @@ TEST_F(D3D7DeviceTest, BlockCompressedTexturesAreDecodedForDrawing) {
   ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
   texture->Release();
 }
+
+TEST_F(D3D7DeviceTest, TexturesBoundInTurnAreDecodedOnceAndLetGoWhenReleased) {
+  MakeDevice(8, 8, RgbFormat(32, 0xFF0000, 0xFF00, 0xFF));
+  IDirectDrawSurface7* a = Make(Desc(kTextureCaps, 4, 4, RgbFormat(16, 0xF800, 0x07E0, 0x001F)));
+  IDirectDrawSurface7* b = Make(Desc(kTextureCaps, 4, 4, RgbFormat(16, 0xF800, 0x07E0, 0x001F)));
+  std::vector<D3DTLVERTEX> tri{{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                               {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                               {0, 8, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+  auto drawWith = [&](IDirectDrawSurface7* t) {
+    ASSERT_EQ(device_->SetTexture(0, t), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, tri.data(), 3, 0), D3D_OK);
+  };
+  uint64_t before = d3d7raster::DecodedTextureCount();
+  drawWith(a);
+  drawWith(b);
+  drawWith(a);
+  drawWith(b);
+  EXPECT_EQ(d3d7raster::DecodedTextureCount() - before, 2u);
+
+  // The device keeps a reference of its own to a texture it has decoded, and gives it up
+  // once nobody else holds the texture.
+  auto references = [](IDirectDrawSurface7* s) {
+    s->AddRef();
+    return s->Release();
+  };
+  EXPECT_EQ(references(a), 2u);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(device_->SetTexture(0, b), D3D_OK);
+  EXPECT_EQ(references(a), 2u);  // the test still holds it, so the cache does too
+  ASSERT_EQ(a->Release(), 1u);   // only the device's cache is left
+  // The next sweep lets the surface go (the sanitizer build sees a double release or a
+  // later use); 'b' stays bound and drawable.
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(device_->SetTexture(0, b), D3D_OK);
+  drawWith(b);
+  ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+  b->Release();
+}
