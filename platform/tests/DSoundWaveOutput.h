@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,9 +27,7 @@ struct Capture {
 };
 
 inline std::string TempPath(const std::string& name) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string base = dir && *dir ? dir : "/tmp";
-  return base + "/" + name + "-" + std::to_string(::getpid());
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
 }
 
 // Runs body in a child whose OpenAL output goes to wavPath (or to no device at all when
