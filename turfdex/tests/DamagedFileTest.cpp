@@ -160,4 +160,83 @@ TEST(DamagedFiles, PositionInformationIsChecked) {
   }
 }
 
+// Every accessor, over every index the library claims and a few it does not.
+void TouchEverything(LibraryC& l) {
+  long size = 0;
+  DWORD thumb = 0;
+  for (int i = -1; i <= l.GetTextureCount() + 1; ++i) {
+    l.GetTexture(WORD(i));
+    l.GetTextureName(i);
+    l.GetTerrainTextureDescription(i);
+    l.GetThumbnail(l.GetTextureInfo(i), &thumb);
+    l.GetTerrainInfo(i, 0);
+    l.GetTerrainInfo(i, 1);
+    l.GetNumSubTerrains(i);
+    l.IsTerrainTexture(i);
+  }
+  for (int i = -1; i <= l.GetObjectCount() + 1; ++i) {
+    l.GetSmallObject(i);
+    l.GetMedObject(i);
+    l.GetLargeObject(i);
+    l.GetMinorObject(i);
+    l.GetAnimTree(i, &size);
+    l.GetMedTreeMesh(i, &size);
+    l.GetMinorTreeMesh(i, &size);
+    l.GetCourseObjectDescription(i);
+  }
+  for (int i = -1; i <= 4; ++i) {
+    l.GetSurfStruct(i);
+    l.GetStructureDescription(i);
+    l.GetSound(i);
+    l.GetSoundSize(i);
+    l.GetSoundDescription(i);
+    l.GetGenericData(i);
+    l.GetBinaryDescription(i);
+    l.GetPanBlock(i, false);
+    l.GetPanInfo(i);
+    l.GetTournInfo(i);
+    l.GetEffectTexture(i);
+    l.GetLieIndicator(i);
+  }
+  l.GetLieIndicator(0xFFFC);
+  l.GetTextureByType(kTextureWater);
+  l.GetTypeByTexture(l.GetTexture(0));
+  l.GetObjectIDFromLowLODTextureName("bark.dds");
+  for (tagDescriptor* d = l.NextDescriptor(nullptr); d != nullptr; d = l.NextDescriptor(d)) {
+    l.LoadMemObject(d);
+  }
+}
+
+TEST(DamagedFiles, RandomDamageNeverReadsOutsideTheFile) {
+  const Bytes good = SmallLibrary().Build();
+  const DWORD headerSize = GetAt<DWORD>(good, 62);
+  ScratchFolder folder;
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int opened = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes bad = good;
+    const int flips = 1 + int(next() % 6);
+    for (int k = 0; k < flips; ++k) {
+      // Most damage lands in the header block, where the offsets and counts are.
+      const size_t at = (k % 3 == 2) ? next() % bad.size() : next() % headerSize;
+      bad[at] = BYTE(next());
+    }
+    if (round % 25 == 0) {
+      bad.resize(next() % bad.size());
+    }
+    const std::string path = folder.File("random.qcl");
+    WriteBytes(path, bad);
+    LibraryC lib;
+    if (lib.Init(path.c_str(), nullptr)) {
+      ++opened;
+      TouchEverything(lib);
+    }
+  }
+  EXPECT_GT(opened, 0);  // some damage is harmless enough to open: those are read through
+}
+
 }  // namespace
