@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "TerrainTestUtil.h"
 #include "terrain/CTerrainCollector.h"
@@ -266,6 +272,51 @@ TEST_F(TerrainBuild, FacadeStopsAtADuplicateAndInsertsNothingForOneIndex) {
   TerrainBreakline one;
   one.indices = {2};
   EXPECT_TRUE(tin.InsertBreakline(one));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerrainBuild, RefusedBreaklineIsReportedAndDumpedToTheUserFolder) {
+  char tmpl[] = "/tmp/terrain-dump-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const char* old = getenv("LAYVANE_HOME");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("LAYVANE_HOME", tmpl, 1);
+
+  // The second breakline crosses the outline: the library refuses the crossing constraint.
+  CTerrain root(&doc);
+  TerrainVertexList v = {MakeVertex(10, 0, 10),     MakeVertex(1000, 0, 10),   MakeVertex(1000, 0, 1000),
+                         MakeVertex(10, 0, 1000),   MakeVertex(500, 0, 500),   MakeVertex(1500, 0, 500),
+                         MakeVertex(1500, 0, 700)};
+  root.GetVertices() = v;
+  root.GetBreaklines() = {TerrainBreakline{{0, 1, 2, 3, 0}}, TerrainBreakline{{4, 5, 6, 4}}};
+  EXPECT_FALSE(root.Triangulate(nullptr, nullptr));
+  ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+  EXPECT_EQ(RecordedMessageBoxes()[0].text, "Problem inserting breakline.");
+  ASSERT_FALSE(doc.highlights.empty());
+  EXPECT_EQ(doc.highlights.back(), &root.GetOutline());  // left set
+
+  const std::string path = std::string(tmpl) + "/userdata/bad breakline.dlp";
+  FILE* f = fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  char buf[256];
+  while (fgets(buf, sizeof buf, f) != nullptr) text += buf;
+  fclose(f);
+  EXPECT_EQ(text.rfind("l 10.000000 10.000000 1000.000000 10.000000 0 0 0\n", 0), 0u);
+  EXPECT_NE(text.find("l 500.000000 500.000000 1500.000000 500.000000 255 0 0\n"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+
+  std::remove(path.c_str());
+  rmdir((std::string(tmpl) + "/userdata").c_str());
+  rmdir(tmpl);
+  if (old != nullptr) {
+    setenv("LAYVANE_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("LAYVANE_HOME");
+  }
 }
 
 }  // namespace
