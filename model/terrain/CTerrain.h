@@ -173,6 +173,12 @@ class CTerrain : public CObject, public CTerrainSurface {
   CTerrain* InsertOutline(const GUID& library, WORD nTextureIndex, const TerrainVertexList& vertices,
                           BOOL bProgress);
   BOOL InsertChild(CTerrain* pChild);
+  // Drops each terrain object of the array in turn; false when one could not be dropped.
+  BOOL InsertTerrains(CObArray& terrains, CStatusProgress* pProgress);
+  // Takes a child terrain out: its outline points stay as free points of this terrain, and
+  // with bReturnPoints its inner points come back too. With bAlone only the child leaves and
+  // its own children stay, now children of this terrain. The child is left without parent.
+  BOOL RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, CStatusProgress* pProgress);
   BOOL AddVertices(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,
                    BOOL bTriangulate);
   // Takes from the list the points that fall to this terrain or its children.

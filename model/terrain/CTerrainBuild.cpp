@@ -496,6 +496,114 @@ BOOL CTerrain::InsertChild(CTerrain* pChild) {
   });
 }
 
+BOOL CTerrain::InsertTerrains(CObArray& terrains, CStatusProgress* pProgress) {
+  CStatusProgress* pSaved = g_pTerrainEditProgress;
+  if (pProgress != nullptr) {
+    g_pTerrainEditProgress = pProgress;
+  }
+  BOOL bAll = TRUE;
+  for (int k = 0; k < terrains.GetSize(); ++k) {
+    if (InsertTerrain(static_cast<CTerrain*>(terrains.GetAt(k)), pProgress != nullptr) == nullptr) {
+      bAll = FALSE;
+    }
+  }
+  g_pTerrainEditProgress = pSaved;
+  return bAll;
+}
+
+namespace {
+
+// The points inside a terrain's outline: its free points alone, or (not bAlone) every point
+// of it and of its descendants that lies off its own outline.
+void CollectInnerPoints(const CTerrain& t, bool bAlone, TerrainVertexList& out) {
+  const TerrainBreaklineList& b = t.GetBreaklines();
+  const size_t nOutline = b.empty() || b[0].indices.size() < 2 ? 0 : b[0].indices.size() - 1;
+  const size_t from = bAlone ? t.GetBreaklinePointCount() : nOutline;
+  const TerrainVertexList& v = t.GetVertices();
+  if (from < v.size()) {
+    out.insert(out.end(), v.begin() + static_cast<long>(from), v.end());
+  }
+  if (!bAlone) {
+    // Each child's outline is already among t's points; the rest of it is not.
+    for (int c = 0; c < t.GetChildCount(); ++c) {
+      CollectInnerPoints(*t.GetChild(c), false, out);
+    }
+  }
+}
+
+}  // namespace
+
+BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, CStatusProgress* pProgress) {
+  int c = -1;
+  for (int k = 0; k < GetChildCount(); ++k) {
+    if (GetChild(k) == pChild) {
+      c = k;
+    }
+  }
+  if (c < 0 || static_cast<size_t>(c) + 1 >= m_breaklines.size()) {
+    return FALSE;
+  }
+  return WithMemoryException([&]() -> BOOL {
+    m_byModified = 1;
+    if (g_pCourseDocument != nullptr) {
+      g_pCourseDocument->SetModifiedFlag(TRUE);
+    }
+    TerrainVertexList returning;
+    if (bReturnPoints) {
+      CollectInnerPoints(*pChild, bAlone != FALSE, returning);
+    }
+    // Breakline points of the others, this terrain's free points, the child's old outline
+    // points (now free), then the returning points.
+    const size_t nb = GetBreaklinePointCount();
+    TerrainBreaklineList breaklines;
+    TerrainVertexList rebuilt;
+    for (size_t k = 0; k < m_breaklines.size(); ++k) {
+      if (k == static_cast<size_t>(c) + 1) {
+        continue;
+      }
+      breaklines.push_back(m_breaklines[k]);
+      const std::vector<WORD>& idx = m_breaklines[k].indices;
+      for (size_t i = 0; i + 1 < idx.size(); ++i) {
+        rebuilt.push_back(m_vertices[idx[i]]);
+      }
+    }
+    rebuilt.insert(rebuilt.end(), m_vertices.begin() + static_cast<long>(std::min(nb, m_vertices.size())),
+                   m_vertices.end());
+    const std::vector<WORD>& gone = m_breaklines[static_cast<size_t>(c) + 1].indices;
+    for (size_t i = 0; i + 1 < gone.size(); ++i) {
+      rebuilt.push_back(m_vertices[gone[i]]);
+    }
+    rebuilt.insert(rebuilt.end(), returning.begin(), returning.end());
+    if (rebuilt.size() > kMaxVertices) {
+      ShowRefusal(&m_outline, kMsgTooMuchDetail, true);
+      return FALSE;
+    }
+    std::vector<CTerrain*> grandchildren;
+    if (bAlone) {
+      while (pChild->GetChildCount() > 0) {
+        grandchildren.push_back(pChild->GetChild(0));
+        pChild->m_pChildren->RemoveChild(0, FALSE);
+      }
+    }
+    m_pChildren->RemoveChild(c, FALSE);
+    m_breaklines.swap(breaklines);
+    m_vertices.swap(rebuilt);
+    RenumberBreaklines();
+    Triangulate(nullptr, pProgress);
+    pChild->m_pParent = nullptr;
+    BOOL bAll = TRUE;
+    for (CTerrain* pGrandchild : grandchildren) {
+      if (!InsertChild(pGrandchild)) {
+        // Kept by this terrain all the same, so that no terrain is lost.
+        m_pChildren->Append(pGrandchild);
+        pGrandchild->m_pParent = this;
+        bAll = FALSE;
+      }
+    }
+    return bAll;
+  });
+}
+
 BOOL CTerrain::AddVertices(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,
                            BOOL bTriangulate) {
   if (m_vertices.size() + vertices.size() >= kVertexLimit) {

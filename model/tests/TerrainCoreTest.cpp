@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "TerrainTestUtil.h"
 #include "terrain/CTerrainCollector.h"
@@ -99,6 +100,35 @@ TEST_F(TerrainTree, DroppingATerrainCopiesItsShapesAndDeletingTheRootFreesAll) {
   // The source keeps its own mesh: the drop copied it.
   EXPECT_EQ(source.GetVertexCount(), 12);
 }
+
+// Removing child a: with its children, or alone so that its child aa stays behind.
+class TerrainRemoval : public TerrainTree, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TerrainRemoval, MergesTheAreaBackAndLeavesTheChildDetached) {
+  const BOOL alone = GetParam() ? TRUE : FALSE;
+  const size_t nBefore = root.GetVertices().size();
+  ASSERT_TRUE(root.RemoveTerrain(a, alone, TRUE, nullptr));
+  std::unique_ptr<CTerrain> removed(a);
+  EXPECT_EQ(a->GetParent(), nullptr);
+  const int childrenAfter = alone ? 2 : 1;
+  ASSERT_EQ(root.GetChildCount(), childrenAfter);
+  EXPECT_EQ(root.GetChild(0), bb);
+  EXPECT_EQ(root.GetBreaklineCount(), childrenAfter + 1);
+  // The child's outline and the grandchild's outline are the root's points now.
+  EXPECT_EQ(root.GetVertices().size(), nBefore + 10);
+  EXPECT_EQ(root.FindTerrainAt(3000, 0, 3800), &root);
+  if (alone) {
+    EXPECT_EQ(root.GetChild(1), aa);
+    EXPECT_EQ(aa->GetParent(), &root);
+    EXPECT_EQ(a->GetChildCount(), 0);
+    EXPECT_EQ(root.FindTerrainAt(3000, 0, 3000), aa);
+  } else {
+    EXPECT_EQ(root.FindTerrainAt(3000, 0, 3000), &root);
+  }
+  EXPECT_FALSE(root.RemoveTerrain(a, FALSE, TRUE, nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(AloneOrNot, TerrainRemoval, ::testing::Bool());
 
 TEST(TerrainPoints, ThinningDropsNearlyStraightAndNearlyCoincidentPoints) {
   TerrainVertexList pts = {MakeVertex(0, 0, 0),    MakeVertex(50, 0, 0.01f), MakeVertex(100, 0, 0),
