@@ -22,6 +22,23 @@ void ReadGuid(CArchive& ar, GUID& guid) {
 // damaged count ends at the end of the data instead of in a huge reservation.
 constexpr size_t kReserveLimit = 1u << 16;
 
+// Children nest far less deep on any course; a file that nests deeper is damaged, and reading
+// it on would exhaust the stack.
+constexpr int kMaxNesting = 256;
+thread_local int t_nLoadDepth = 0;
+
+struct LoadDepth {
+  LoadDepth() {
+    if (++t_nLoadDepth > kMaxNesting) {
+      --t_nLoadDepth;
+      AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+  }
+  ~LoadDepth() { --t_nLoadDepth; }
+  LoadDepth(const LoadDepth&) = delete;
+  LoadDepth& operator=(const LoadDepth&) = delete;
+};
+
 }  // namespace
 
 void CTerrain::Serialize(CArchive& ar) {
@@ -73,6 +90,7 @@ void CTerrain::Serialize(CArchive& ar) {
   }
 
   // Loading: from an empty mesh, whatever the terrain held before.
+  const LoadDepth depth;
   FreeMesh();
   delete m_pChildren;
   m_pChildren = nullptr;

@@ -231,3 +231,45 @@ TEST_F(TerrainArchive, OlderProductsFilesAndDamagedFilesFailClearly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of terrains each holding one child, stored as the layout nests them.
+Bytes NestedChain(int depth) {
+  CPoly outline(TRUE, TRUE, TRUE, FALSE, TRUE);
+  for (const TerrainVertex& p : {MakeVertex(0, 0, 0), MakeVertex(0, 0, 40), MakeVertex(30, 0, 0)}) outline.AddPoint(p);
+  outline.Close(FALSE);
+  const Bytes poly = Store(outline);
+  Writer w;
+  for (int k = 0; k < depth; ++k) {
+    w.raw(poly).u16(0).raw(Bytes(16, 0));
+    w.u16(3).f32(0).f32(0).f32(0).f32(0).f32(0).f32(40).f32(30).f32(0).f32(0);
+    const bool last = k + 1 == depth;
+    w.u16(last ? 1 : 2).u16(4).u16(0).u16(1).u16(2).u16(0);
+    if (!last) w.u16(4).u16(0).u16(1).u16(2).u16(0);
+    w.u32(0).u32(0).u32(0).u16(0);  // no triangles, no grid
+    w.u16(0);                       // no objects
+    w.u16(0).u32(0).u32(0).u32(0).u16(0).raw(Bytes(16, 0)).u32(0).u32(0);
+    w.u16(0).u32(0).u32(0).u32(0).u16(0).raw(Bytes(16, 0)).f32(0).f32(0);
+    if (!last) w.u32(1);
+  }
+  return w.b;
+}
+
+TEST(TerrainArchiveNesting, DeepNestingIsReadAndHostileNestingRefused) {
+  CTerrain shallow;
+  EXPECT_EQ(Load(shallow, NestedChain(20)), 0u);
+  int depth = 0;
+  for (CTerrain* t = &shallow; t->GetChildCount() > 0; t = t->GetChild(0)) ++depth;
+  EXPECT_EQ(depth, 19);
+
+  CTerrain hostile;
+  try {
+    Load(hostile, NestedChain(5000));
+    ADD_FAILURE() << "loaded";
+  } catch (CArchiveException* e) {
+    e->Delete();
+  }
+}
+
+}  // namespace
