@@ -447,3 +447,32 @@ TEST_F(D3D7DeviceTest, TexturesBoundInTurnAreDecodedOnceAndLetGoWhenReleased) {
   ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
   b->Release();
 }
+
+TEST_F(D3D7DeviceTest, EveryEnumeratedTextureFormatMakesADrawableTexture) {
+  MakeDevice(8, 8, RgbFormat(32, 0xFF0000, 0xFF00, 0xFF));
+  std::vector<DDPIXELFORMAT> formats;
+  ASSERT_EQ(device_->EnumTextureFormats(&CollectFormat, &formats), D3D_OK);
+  std::vector<D3DTLVERTEX> tri{{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                               {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                               {0, 8, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+  for (const DDPIXELFORMAT& f : formats) {
+    IDirectDrawSurface7* t = Make(Desc(kTextureCaps, 4, 4, f));
+    ASSERT_NE(t, nullptr) << std::hex << f.dwFourCC << " " << f.dwRGBBitCount;
+    // Every bit set: white, opaque, in every format; for DXT1 that block is the
+    // transparent black of its three-colour mode.
+    DDSURFACEDESC2 desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = sizeof desc;
+    ASSERT_EQ(t->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    size_t bytes = (desc.dwFlags & DDSD_LINEARSIZE) ? desc.dwLinearSize : static_cast<size_t>(desc.lPitch) * 4;
+    std::memset(desc.lpSurface, 0xFF, bytes);
+    t->Unlock(nullptr);
+    ASSERT_EQ(device_->SetTexture(0, t), D3D_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF123456u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, tri.data(), 3, 0), D3D_OK);
+    bool dxt1 = (f.dwFlags & DDPF_FOURCC) && f.dwFourCC == MAKEFOURCC('D', 'X', 'T', '1');
+    EXPECT_EQ(TargetImage().At(1, 1), dxt1 ? 0x000000u : 0xFFFFFFu) << std::hex << f.dwFourCC << " " << f.dwRBitMask;
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    t->Release();
+  }
+}
