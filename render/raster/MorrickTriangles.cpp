@@ -360,7 +360,8 @@ void MorrickClipEdgeZ(const MorrickScreenVertex& a, const MorrickScreenVertex& b
   MorrickTransformPoint(x, y, plane, block.cameraToScreen, X, Y, Z);
   out.X = Round(X);
   out.Y = Round(Y);
-  out.Z = Round(Z);
+  // Rounding must not put the cut back outside the range it was cut to.
+  out.Z = std::clamp(Round(Z), 0, 65535);
   LerpAttributes(a, b, t, out);
 }
 
@@ -377,12 +378,14 @@ void ClipEdgeAt(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int 
   const double zb = CameraDepth(b);
   const std::int32_t across = Round(acrossB - (acrossB - acrossA) * (alongB - c) / (alongB - alongA));
   // Depth whose reciprocal is linear on the screen.
-  const double z = std::round(za * zb * (alongA - alongB) / (za * (alongA - c) + zb * (c - alongB)));
+  const double z = za * zb * (alongA - alongB) / (za * (alongA - c) + zb * (c - alongB));
   out.X = rows ? across : c;
   out.Y = rows ? c : across;
+  // The depth stays unrounded: a whole world unit is a large step of depth values near the
+  // viewer, and ends at nearly one depth would otherwise give a meaningless t.
   out.Z = Round(MorrickProjectDepth(static_cast<float>(out.X), static_cast<float>(out.Y), static_cast<float>(z),
                                     block.cameraToScreen));
-  const double t = zb != za ? (z - za) / (zb - za) : (c - alongA) / (alongB - alongA);
+  const double t = zb != za ? std::clamp((z - za) / (zb - za), 0.0, 1.0) : (c - alongA) / (alongB - alongA);
   LerpAttributes(a, b, t, out);
 }
 
