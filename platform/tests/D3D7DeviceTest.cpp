@@ -476,3 +476,90 @@ TEST_F(D3D7DeviceTest, EveryEnumeratedTextureFormatMakesADrawableTexture) {
     t->Release();
   }
 }
+
+TEST_F(D3D7DeviceTest, TexturedGroundAndAnUprightWallThroughTheDevice) {
+  // The renderer's kind of frame through the interfaces, into a 565 target: a textured,
+  // Gouraud-shaded ground grid (terrain vertex layout, 16-bit indices) with an opaque wall
+  // standing in it, then a half-transparent quad in front, z-buffered throughout.
+  MakeDevice(64, 48, RgbFormat(16, 0xF800, 0x07E0, 0x001F));
+  IDirectDrawSurface7* texture = Make(Desc(kTextureCaps, 8, 8, RgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)));
+  ASSERT_NE(texture, nullptr);
+  DDSURFACEDESC2 desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  for (int y = 0; y < 8; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch);
+    for (int x = 0; x < 8; ++x) row[x] = ((x / 2 + y / 2) % 2) ? 0xFFFFFFFFu : 0xFF808080u;
+  }
+  texture->Unlock(nullptr);
+
+  D3DXMATRIX proj;
+  D3DXMatrixPerspectiveFovLH(&proj, 3.14159265f / 2, 64.0f / 48.0f, 1.0f, 100.0f);
+  ASSERT_EQ(device_->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj), D3D_OK);
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+  ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR), D3D_OK);
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF4080C0u, 1.0f, 0), D3D_OK);
+
+  struct TerrainVertex {
+    float x, y, z;
+    D3DCOLOR diffuse;
+    float u0, v0, u1, v1;
+  };
+  std::vector<TerrainVertex> ground;
+  std::vector<WORD> indices;
+  for (int j = 0; j <= 8; ++j) {
+    for (int i = 0; i <= 8; ++i) {
+      float x = -16.0f + 4.0f * i, z = 2.0f + 4.0f * j;
+      auto g = static_cast<DWORD>(255 - 20 * j);
+      ground.push_back({x, -2.0f, z, 0xFF000000u | (g << 16) | (g << 8) | 0x40, i * 0.5f, j * 0.5f, 0, 0});
+    }
+  }
+  for (int j = 0; j < 8; ++j) {
+    for (int i = 0; i < 8; ++i) {
+      auto a = static_cast<WORD>(j * 9 + i);
+      indices.insert(indices.end(), {a, static_cast<WORD>(a + 9), static_cast<WORD>(a + 1), static_cast<WORD>(a + 1),
+                                     static_cast<WORD>(a + 9), static_cast<WORD>(a + 10)});
+    }
+  }
+  const DWORD fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, fvf, ground.data(), static_cast<DWORD>(ground.size()),
+                                          indices.data(), static_cast<DWORD>(indices.size()), D3DDP_WAIT),
+            D3D_OK);
+  // A red wall at depth 12 from x = 2 to 10, standing from the ground to y = 4.
+  ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+  std::vector<TerrainVertex> wall{{2, -2, 12, 0xFFC02020u, 0, 0, 0, 0},
+                                  {10, -2, 12, 0xFFC02020u, 0, 0, 0, 0},
+                                  {2, 4, 12, 0xFFC02020u, 0, 0, 0, 0},
+                                  {10, 4, 12, 0xFFC02020u, 0, 0, 0, 0}};
+  ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, fvf, wall.data(), 4, 0), D3D_OK);
+  // A blue quad, half transparent, at depth 6 over the left half; it does not write depth.
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, FALSE), D3D_OK);
+  std::vector<TerrainVertex> glass{{-8, -1, 6, 0x800000FFu, 0, 0, 0, 0},
+                                   {-1, -1, 6, 0x800000FFu, 0, 0, 0, 0},
+                                   {-8, 3, 6, 0x800000FFu, 0, 0, 0, 0},
+                                   {-1, 3, 6, 0x800000FFu, 0, 0, 0, 0}};
+  ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, fvf, glass.data(), 4, 0), D3D_OK);
+
+  // Screen x of a point is 32 + 24 * x / z (horizontal half-width 24 over a field whose
+  // vertical half-angle is 45 degrees), y is 24 - 24 * y / z.
+  // The wall's centre (6, 1, 12) is at (44, 22); its depth is z/w of 12.
+  EXPECT_EQ(TargetImage().At(44, 22), 0xC62021u);  // 0xC02020 through 565
+  EXPECT_NEAR(ZAt(44, 22), 100.0 / 99.0 * (1 - 1.0 / 12) * 65535, 2.0);
+  // The glass covers (-4.5, 1, 6) at (14, 20): sky mixed half with blue; depth untouched.
+  uint32_t glassPixel = TargetImage().At(14, 20);
+  EXPECT_NEAR(static_cast<int>(glassPixel & 0xFF), (0xC0 + 0xFF) / 2, 8);
+  EXPECT_NEAR(static_cast<int>((glassPixel >> 16) & 0xFF), 0x40 / 2, 8);
+  EXPECT_EQ(ZAt(14, 20), 65535);
+  // Ground in front of the wall, below it on the screen: depth less than the wall's.
+  EXPECT_LT(ZAt(44, 40), ZAt(44, 22));
+  d3d7test::ExpectMatchesReference("device_ground_wall_565", TargetImage());
+  ASSERT_EQ(device_->EndScene(), D3D_OK);
+  texture->Release();
+}
