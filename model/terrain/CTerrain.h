@@ -163,6 +163,10 @@ class CTerrain : public CObject, public CTerrainSurface {
   BOOL GetTriangleCorners(const D3DVECTOR& point, TerrainVertex* pA, TerrainVertex* pB,
                           TerrainVertex* pC) override;
   void GetFirstTriangleCentre(D3DVECTOR* pPoint);
+  BOOL GetTriangleVertices(const D3DVECTOR& point, TerrainVertex* pA, TerrainVertex* pB, TerrainVertex* pC) {
+    return GetTriangleCorners(point, pA, pB, pC);
+  }
+  void GetKeyPoint(D3DVECTOR* pPoint) { GetFirstTriangleCentre(pPoint); }
 
   // ---- building ----
   BOOL Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress);
@@ -181,6 +185,29 @@ class CTerrain : public CObject, public CTerrainSurface {
   BOOL RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, CStatusProgress* pProgress);
   BOOL AddVertices(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,
                    BOOL bTriangulate);
+  // Triangulates again with the terrain's own breaklines.
+  BOOL InsertBreakline(CTerrainPatch* pPatch, CStatusProgress* pProgress) { return Triangulate(pPatch, pProgress); }
+  BOOL AddPoints(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,
+                 BOOL bTriangulate) {
+    return AddVertices(vertices, pPatch, pProgress, bTriangulate);
+  }
+  // Rebuilds this terrain from its outline points (x, y and z of each are used).
+  BOOL SetFromPoints(const TerrainVertexList& points);
+  // Index of the first breakline whose first point equals the point; -1 when none.
+  int FindBreakline(const D3DVECTOR& point) const;
+  // Whether the terrain stays within its point limit when breakline k gets nNewCount points
+  // (closing repeat included); otherwise shows the refusal and answers false.
+  BOOL CheckBreaklinePointLimit(int k, int nNewCount);
+  // Breakline k's points (without the closing repeat) become the given ones; the vertices
+  // are rebuilt in breakline order and, with bTriangulate, triangulated again.
+  BOOL SetBreaklinePoints(int k, const TerrainVertex* pPoints, int nCount, BOOL bTriangulate);
+  // The points that go back to the parent when this terrain is taken out: its free points,
+  // and with bWithChildren every point of its descendants that is off its own outline.
+  DWORD CountReturnPoints(BOOL bWithChildren) const;
+  void CollectReturnPoints(TerrainVertexList& points, BOOL bWithChildren) const;
+  void MarkModified(BOOL bWithChildren);
+  // 1 plus the descendants whose outline bounds meet the polygon's; 0 when this one's do not.
+  WORD CountTerrainsInPolygon(const CPoly& polygon) const;
   // Takes from the list the points that fall to this terrain or its children.
   void DistributePoints(TerrainVertexList& points);
   void AddCrossingPoints(TerrainVertexList& points);

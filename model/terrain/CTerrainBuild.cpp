@@ -513,24 +513,6 @@ BOOL CTerrain::InsertTerrains(CObArray& terrains, CStatusProgress* pProgress) {
 
 namespace {
 
-// The points inside a terrain's outline: its free points alone, or (not bAlone) every point
-// of it and of its descendants that lies off its own outline.
-void CollectInnerPoints(const CTerrain& t, bool bAlone, TerrainVertexList& out) {
-  const TerrainBreaklineList& b = t.GetBreaklines();
-  const size_t nOutline = b.empty() || b[0].indices.size() < 2 ? 0 : b[0].indices.size() - 1;
-  const size_t from = bAlone ? t.GetBreaklinePointCount() : nOutline;
-  const TerrainVertexList& v = t.GetVertices();
-  if (from < v.size()) {
-    out.insert(out.end(), v.begin() + static_cast<long>(from), v.end());
-  }
-  if (!bAlone) {
-    // Each child's outline is already among t's points; the rest of it is not.
-    for (int c = 0; c < t.GetChildCount(); ++c) {
-      CollectInnerPoints(*t.GetChild(c), false, out);
-    }
-  }
-}
-
 }  // namespace
 
 BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, CStatusProgress* pProgress) {
@@ -550,7 +532,7 @@ BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, 
     }
     TerrainVertexList returning;
     if (bReturnPoints) {
-      CollectInnerPoints(*pChild, bAlone != FALSE, returning);
+      pChild->CollectReturnPoints(returning, bAlone ? FALSE : TRUE);
     }
     // Breakline points of the others, this terrain's free points, the child's old outline
     // points (now free), then the returning points.
@@ -602,6 +584,143 @@ BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, 
     }
     return bAll;
   });
+}
+
+void CTerrain::CollectReturnPoints(TerrainVertexList& points, BOOL bWithChildren) const {
+  const size_t nOutline = m_breaklines.empty() || m_breaklines[0].indices.size() < 2
+                              ? 0
+                              : m_breaklines[0].indices.size() - 1;
+  const size_t from = bWithChildren ? nOutline : GetBreaklinePointCount();
+  WithMemoryException([&] {
+    if (from < m_vertices.size()) {
+      points.insert(points.end(), m_vertices.begin() + static_cast<long>(from), m_vertices.end());
+    }
+  });
+  if (bWithChildren) {
+    // Each child's outline is already among these points; the rest of it is not.
+    for (int c = 0; c < GetChildCount(); ++c) {
+      GetChild(c)->CollectReturnPoints(points, TRUE);
+    }
+  }
+}
+
+DWORD CTerrain::CountReturnPoints(BOOL bWithChildren) const {
+  const size_t nOutline = m_breaklines.empty() || m_breaklines[0].indices.size() < 2
+                              ? 0
+                              : m_breaklines[0].indices.size() - 1;
+  const size_t from = bWithChildren ? nOutline : GetBreaklinePointCount();
+  DWORD n = from < m_vertices.size() ? static_cast<DWORD>(m_vertices.size() - from) : 0;
+  if (bWithChildren) {
+    for (int c = 0; c < GetChildCount(); ++c) {
+      n += GetChild(c)->CountReturnPoints(TRUE);
+    }
+  }
+  return n;
+}
+
+void CTerrain::MarkModified(BOOL bWithChildren) {
+  m_byModified = 1;
+  if (bWithChildren) {
+    for (int c = 0; c < GetChildCount(); ++c) {
+      GetChild(c)->MarkModified(TRUE);
+    }
+  }
+}
+
+WORD CTerrain::CountTerrainsInPolygon(const CPoly& polygon) const {
+  if (!m_outline.GetBoundingRect().Intersects(polygon.GetBoundingRect())) {
+    return 0;
+  }
+  WORD n = 1;
+  for (int c = 0; c < GetChildCount(); ++c) {
+    n = static_cast<WORD>(n + GetChild(c)->CountTerrainsInPolygon(polygon));
+  }
+  return n;
+}
+
+BOOL CTerrain::SetFromPoints(const TerrainVertexList& points) {
+  if (points.size() < 3 || points.size() > kMaxVertices) {
+    return FALSE;
+  }
+  TerrainVertexList vertices;
+  TerrainBreakline outline;
+  WithMemoryException([&] {
+    for (const TerrainVertex& p : points) {
+      TerrainVertex v{};
+      v.x = p.x;
+      v.y = p.y;
+      v.z = p.z;
+      vertices.push_back(v);
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+      outline.indices.push_back(static_cast<WORD>(i));
+    }
+    outline.indices.push_back(0);
+  });
+  FreeMesh();
+  m_outline.RemoveAll();
+  m_vertices.swap(vertices);
+  m_breaklines.push_back(std::move(outline));
+  RebuildOutlineFromBreakline();
+  return Triangulate(nullptr, nullptr);
+}
+
+int CTerrain::FindBreakline(const D3DVECTOR& point) const {
+  for (size_t k = 0; k < m_breaklines.size(); ++k) {
+    const std::vector<WORD>& idx = m_breaklines[k].indices;
+    if (idx.empty() || idx[0] >= m_vertices.size()) {
+      continue;
+    }
+    const TerrainVertex& v = m_vertices[idx[0]];
+    if (v.x == point.x && v.y == point.y && v.z == point.z) {
+      return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+BOOL CTerrain::CheckBreaklinePointLimit(int k, int nNewCount) {
+  if (k < 0 || static_cast<size_t>(k) >= m_breaklines.size() || nNewCount < 1) {
+    return FALSE;
+  }
+  const long long nOld = static_cast<long long>(m_breaklines[static_cast<size_t>(k)].indices.size());
+  const long long nAfter = static_cast<long long>(m_vertices.size()) - (nOld > 0 ? nOld - 1 : 0) + (nNewCount - 1);
+  if (nAfter >= static_cast<long long>(kVertexLimit)) {
+    ShowRefusal(&m_outline, kMsgTooMuchDetail, true);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CTerrain::SetBreaklinePoints(int k, const TerrainVertex* pPoints, int nCount, BOOL bTriangulate) {
+  if (pPoints == nullptr || nCount < 3 || !CheckBreaklinePointLimit(k, nCount + 1)) {
+    return FALSE;
+  }
+  const size_t target = static_cast<size_t>(k);
+  TerrainVertexList rebuilt;
+  WithMemoryException([&] {
+    for (size_t b = 0; b < m_breaklines.size(); ++b) {
+      if (b == target) {
+        rebuilt.insert(rebuilt.end(), pPoints, pPoints + nCount);
+        continue;
+      }
+      const std::vector<WORD>& idx = m_breaklines[b].indices;
+      for (size_t i = 0; i + 1 < idx.size(); ++i) {
+        rebuilt.push_back(m_vertices[idx[i]]);
+      }
+    }
+    const size_t nb = std::min<size_t>(GetBreaklinePointCount(), m_vertices.size());
+    rebuilt.insert(rebuilt.end(), m_vertices.begin() + static_cast<long>(nb), m_vertices.end());
+    m_breaklines[target].indices.assign(static_cast<size_t>(nCount) + 1, 0);
+  });
+  m_byModified = 1;
+  m_vertices.swap(rebuilt);
+  RenumberBreaklines();
+  if (k == 0) {
+    // The outline polygon follows the new outline.
+    RebuildOutlineFromBreakline();
+  }
+  return bTriangulate ? Triangulate(nullptr, nullptr) : TRUE;
 }
 
 BOOL CTerrain::AddVertices(const TerrainVertexList& vertices, CTerrainPatch* pPatch, CStatusProgress* pProgress,

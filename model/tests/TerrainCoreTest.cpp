@@ -130,6 +130,52 @@ TEST_P(TerrainRemoval, MergesTheAreaBackAndLeavesTheChildDetached) {
 
 INSTANTIATE_TEST_SUITE_P(AloneOrNot, TerrainRemoval, ::testing::Bool());
 
+TEST_F(TerrainTree, BreaklineEditsKeepParentAndChildOnTheSameBorder) {
+  // bb's outline is root breakline 2 and bb's breakline 0; both start at the same point.
+  const TerrainVertex first = bb->GetVertices()[0];
+  EXPECT_EQ(root.FindBreakline(first.Position()), 2);
+  EXPECT_EQ(bb->FindBreakline(first.Position()), 0);
+  EXPECT_EQ(root.FindBreakline(D3DVECTOR(1, 2, 3)), -1);
+
+  const TerrainVertexList fewer = Ring(7000, 7000, 520, 8);
+  ASSERT_TRUE(bb->SetBreaklinePoints(0, fewer.data(), 8, TRUE));
+  ASSERT_TRUE(root.SetBreaklinePoints(2, fewer.data(), 8, TRUE));
+  EXPECT_EQ(bb->GetVertexCount(), 8);
+  EXPECT_EQ(bb->GetOutline().GetPointCount(), 8);
+  EXPECT_EQ(root.GetBreaklines()[2].indices.size(), 9u);
+  EXPECT_EQ(root.GetBreaklines()[2].indices.front(), root.GetBreaklines()[2].indices.back());
+  EXPECT_FALSE(bb->GetTriangles().empty());
+  EXPECT_EQ(root.FindTerrainAt(7000, 0, 7000), bb);
+  EXPECT_EQ(root.FindTriangle(7000, 7000), CTerrainSurface::kNoTriangle);
+
+  // Limits: one point short of the most a terrain holds passes, the most refuses.
+  const int nOthers = root.GetVertexCount() - 8;
+  EXPECT_TRUE(root.CheckBreaklinePointLimit(2, 65535 - nOthers + 1));
+  EXPECT_FALSE(root.CheckBreaklinePointLimit(2, 65536 - nOthers + 1));
+}
+
+TEST_F(TerrainTree, ReturnPointsAndPolygonCounts) {
+  a->GetVertices().push_back(MakeVertex(3000, 1, 3600));  // a free point of a
+  EXPECT_EQ(a->CountReturnPoints(FALSE), 1u);
+  // With children: aa's outline (held by a) and a's free point; aa has nothing further.
+  EXPECT_EQ(a->CountReturnPoints(TRUE), 11u);
+  TerrainVertexList points;
+  a->CollectReturnPoints(points, TRUE);
+  EXPECT_EQ(points.size(), 11u);
+
+  CPoly probe(TRUE, TRUE, TRUE, FALSE, TRUE);
+  for (const TerrainVertex& p : Ring(3000, 3000, 50, 6)) probe.AddPoint(p);
+  probe.Close(FALSE);
+  EXPECT_EQ(root.CountTerrainsInPolygon(probe), 3);  // root, a and aa
+  EXPECT_EQ(bb->CountTerrainsInPolygon(probe), 0);
+
+  CTerrain rebuilt;
+  ASSERT_TRUE(rebuilt.SetFromPoints(Ring(1000, 1000, 300, 9)));
+  EXPECT_EQ(rebuilt.GetVertexCount(), 9);
+  EXPECT_NE(rebuilt.GetElevation(1000, 0, 1000, TRUE, nullptr), -1.0f);
+  EXPECT_FALSE(rebuilt.SetFromPoints(Ring(1000, 1000, 300, 2)));
+}
+
 TEST(TerrainPoints, ThinningDropsNearlyStraightAndNearlyCoincidentPoints) {
   TerrainVertexList pts = {MakeVertex(0, 0, 0),    MakeVertex(50, 0, 0.01f), MakeVertex(100, 0, 0),
                            MakeVertex(100, 0, 100), MakeVertex(100.5f, 0, 101), MakeVertex(0, 0, 100)};
