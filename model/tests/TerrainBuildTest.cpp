@@ -243,6 +243,23 @@ TEST_F(TerrainBuild, DropsThatWouldMakeTooManyPointsAreRefusedWithTheirMessage) 
   }
 }
 
+TEST_F(TerrainBuild, DropReachingExactly65535PointsIsAccepted) {
+  CTerrain root(&doc);
+  MakeRoot(root, 10000, 0, 2);
+  // Distinct free points beside the ring: 4 + 65519 + 12 = 65535 after the drop.
+  TerrainVertexList extra;
+  for (int k = 0; k < 65535 - 4 - 12; ++k) {
+    extra.push_back(MakeVertex(7000.0f + float(k % 256) * 11.0f, float(k % 7), 200.0f + float(k / 256) * 37.0f));
+  }
+  ASSERT_TRUE(root.AddVertices(extra, nullptr, nullptr, TRUE));
+  ClearRecordedMessageBoxes();
+  CTerrain* pChild = root.InsertOutline(GUID{}, 1, Ring(3000, 5000, 500, 12), FALSE);
+  ASSERT_NE(pChild, nullptr);
+  EXPECT_TRUE(RecordedMessageBoxes().empty());
+  EXPECT_EQ(root.GetVertices().size(), 65535u);
+  EXPECT_FALSE(root.GetTriangles().empty());
+}
+
 TEST_F(TerrainBuild, FacadeGridSizesAndCells) {
   EXPECT_EQ(CTinBuilder::GridSizeFor(4999), 10);
   EXPECT_EQ(CTinBuilder::GridSizeFor(5000), 30);
@@ -260,6 +277,10 @@ TEST_F(TerrainBuild, FacadeGridSizesAndCells) {
   EXPECT_EQ(grid.cells[1].size(), 1000u);
   EXPECT_TRUE(grid.cells[2].empty());
   EXPECT_TRUE(grid.cells[10].empty());
+  // No triangles: no cells, rather than a cell size from a division by zero.
+  CTinBuilder::BuildGrid(v, {}, CRect(0, 0, 1000, 1000), grid);
+  EXPECT_EQ(grid.cellSize, 0);
+  EXPECT_TRUE(grid.cells.empty());
 }
 
 TEST_F(TerrainBuild, FacadeStopsAtADuplicateAndInsertsNothingForOneIndex) {
