@@ -28,6 +28,13 @@ inline int ToInt(float f, float limit) {
   return static_cast<int>(f);
 }
 
+// Ceiling of a float known to lie well within int range; std::ceil is a library call
+// without SSE4.1.
+inline int CeilToInt(float f) {
+  int i = static_cast<int>(f);
+  return i + (f > static_cast<float>(i));
+}
+
 inline bool Compare(DWORD func, int value, int reference) {
   switch (func) {
     case D3DCMP_NEVER: return false;
@@ -278,7 +285,11 @@ enum class Filter { None, Point, Linear };
 // Shades pixels [x0, x1) of row y; 'a' holds the attributes at the first pixel's centre
 // and 'd' their change per pixel.
 template <ColorFormat F, Filter T>
-void ShadeSpan(const PixelSetup& s, const Sampler& sampler, int y, int x0, int x1, float* a, const float* d) {
+void ShadeSpan(const PixelSetup& setup, const Sampler& samplerIn, int y, int x0, int x1, float* a, const float* d) {
+  // Local copies: the pixel stores could otherwise alias the fields, which the compiler
+  // would then read again for every pixel.
+  const PixelSetup s = setup;
+  const Sampler sampler = samplerIn;
   uint8_t* colorRow = s.colorBits + static_cast<ptrdiff_t>(y) * s.colorPitch;
   uint16_t* depthRow =
       s.depthBits ? reinterpret_cast<uint16_t*>(s.depthBits + static_cast<ptrdiff_t>(y) * s.depthPitch) : nullptr;
@@ -490,8 +501,8 @@ void RasterTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVer
   if (c->y < a->y) std::swap(a, c);
   if (c->y < b->y) std::swap(b, c);
 
-  int top = std::max({static_cast<int>(std::ceil(a->y - 0.5f)), s.clipTop, rowBegin});
-  int bottom = std::min({static_cast<int>(std::ceil(c->y - 0.5f)), s.clipBottom, rowEnd});
+  int top = std::max({CeilToInt(a->y - 0.5f), s.clipTop, rowBegin});
+  int bottom = std::min({CeilToInt(c->y - 0.5f), s.clipBottom, rowEnd});
   if (top >= bottom) return;
 
   Filter filter;
@@ -507,8 +518,9 @@ void RasterTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVer
     float xl = a->x + (yc - a->y) * longSlope;
     float xs = yc < b->y ? a->x + (yc - a->y) * upperSlope : b->x + (yc - b->y) * lowerSlope;
     if (xs < xl) std::swap(xs, xl);
-    int x0 = std::max(static_cast<int>(std::ceil(xl - 0.5f)), s.clipLeft);
-    int x1 = std::min(static_cast<int>(std::ceil(xs - 0.5f)), s.clipRight);
+    // The edges stay within the guard band, far inside int range.
+    int x0 = std::max(CeilToInt(std::max(xl, -1.0e8f) - 0.5f), s.clipLeft);
+    int x1 = std::min(CeilToInt(std::min(xs, 1.0e8f) - 0.5f), s.clipRight);
     if (x0 >= x1) continue;
     float px = static_cast<float>(x0) + 0.5f - v0.x, py = yc - v0.y;
     for (int i = 0; i < n; ++i) attr[i] = base[i] + dx[i] * px + dy[i] * py;
