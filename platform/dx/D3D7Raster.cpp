@@ -10,12 +10,6 @@ namespace d3d7raster {
 
 namespace {
 
-inline float AsFloat(DWORD bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 inline DWORD FloatBits(float f) {
   DWORD d;
   std::memcpy(&d, &f, sizeof d);
