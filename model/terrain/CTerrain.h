@@ -218,10 +218,28 @@ class CTerrain : public CObject, public CTerrainSurface {
 
   // ---- shading, exports and detail (their own units) ----
   void ComputeLighting();
+  static void AccumulateFaceNormal(const TerrainTriangle& triangle, D3DVECTOR* pNormals,
+                                   const TerrainVertex* pVertices);
+  // The exports answer FALSE when a write fails or the terrain's indices are damaged.
   BOOL ExportDxf(CDxfWriter& writer);
+  BOOL ExportOutline(CFile& file);
+  BOOL ExportHeightGrid(CFile& file);
   BOOL OptimizeDetail();
   void EstimateOptimizeSavings(DWORD* pPointCount, int* pPercent);
   BOOL OptimizeBreaklines(float fAmount, BOOL bIncludeChildren);
+  BOOL OptimizeMesh(TerrainVertexList& vertices, TerrainBreaklineList& breaklines, TerrainTriangleList& triangles,
+                    int nDetailLevel, float fBreaklineAmount, BOOL bIncludeChildren, CStatusProgress* pProgress,
+                    BOOL bTriangulate);
+  BOOL ReduceDetail(TerrainVertexList& vertices, TerrainBreaklineList& breaklines, TerrainTriangleList& triangles,
+                    BOOL bIncludeChildren, int nClassLimit, float fBreaklineValue, CStatusProgress* pProgress,
+                    BOOL bTriangulate);
+  void GetSimplifiedOutline(const TerrainVertexList& vertices, const TerrainBreaklineList& breaklines,
+                            float fAmount, TerrainVertexList& points) const;
+  // Index of the first breakline whose first point equals the point; -1 when none.
+  int FindBreakline(const TerrainVertex& point) const;
+  // Puts the points in place of breakline k's, renumbering the later breaklines; the old
+  // triangles no longer fit and are dropped unless the terrain is triangulated again at once.
+  BOOL SetBreaklinePoints(int nBreakline, const TerrainVertex* pPoints, int nCount, BOOL bTriangulate);
 
  protected:
   // Rebuilds the outline polygon from breakline 0's points and closes it.

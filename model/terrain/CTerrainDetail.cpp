@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "mfc/CmdTarget.h"
+#include "mfc/Exceptions.h"
+#include "reduction/TerrainReduction.h"
+#include "services/CourseDocument.h"
+#include "services/StatusProgress.h"
+#include "terrain/CTerrain.h"
+#include "terrain/CTerrainCollector.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+constexpr UINT kIdsOptimizingDetail = 59086;
+constexpr UINT kIdsCannotOptimizeBreaklines = 59172;
+
+// The mesh of one terrain as it was before a command that cannot be undone, so that a
+// failure half-way leaves the course as it found it.
+struct MeshSnapshot {
+  CTerrain* pTerrain;
+  TerrainVertexList vertices;
+  TerrainBreaklineList breaklines;
+  TerrainTriangleList triangles;
+  TerrainTriangleGrid grid;
+  CPoly outline;
+};
+
+class TreeSnapshot {
+ public:
+  void Take(CTerrain* pTerrain) {
+    try {
+      m_items.push_back(std::make_unique<MeshSnapshot>(MeshSnapshot{pTerrain, pTerrain->GetVertices(),
+                                                                    pTerrain->GetBreaklines(),
+                                                                    pTerrain->GetTriangles(), pTerrain->GetGrid(),
+                                                                    pTerrain->GetOutline()}));
+    } catch (const std::bad_alloc&) {
+      AfxThrowMemoryException();
+    }
+  }
+  void Restore() {
+    for (auto& p : m_items) {
+      CTerrain* t = p->pTerrain;
+      t->GetVertices().swap(p->vertices);
+      t->GetBreaklines().swap(p->breaklines);
+      t->GetTriangles().swap(p->triangles);
+      std::swap(t->GetGrid(), p->grid);
+      t->GetOutline() = p->outline;
+      t->SetModified();
+    }
+    m_items.clear();
+  }
+
+ private:
+  std::vector<std::unique_ptr<MeshSnapshot>> m_items;
+};
+
+bool SamePosition(const TerrainVertex& a, const TerrainVertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Closes a polygon of the given flags on the points; false when it cannot be closed.
+bool FillPolygon(CPoly& poly, const TerrainVertexList& points) {
+  for (const TerrainVertex& p : points) {
+    if (!poly.AddPoint(p)) {
+      return false;
+    }
+  }
+  return poly.Close(FALSE) != FALSE;
+}
+
+}  // namespace
+
+int CTerrain::FindBreakline(const TerrainVertex& point) const {
+  for (size_t k = 0; k < m_breaklines.size(); ++k) {
+    const std::vector<WORD>& indices = m_breaklines[k].indices;
+    if (!indices.empty() && indices[0] < m_vertices.size() && SamePosition(m_vertices[indices[0]], point)) {
+      return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+BOOL CTerrain::SetBreaklinePoints(int nBreakline, const TerrainVertex* pPoints, int nCount, BOOL bTriangulate) {
+  if (nBreakline < 0 || static_cast<size_t>(nBreakline) >= m_breaklines.size() || pPoints == nullptr || nCount < 3) {
+    return FALSE;
+  }
+  size_t nStart = 0;
+  for (int k = 0; k < nBreakline; ++k) {
+    const size_t n = m_breaklines[static_cast<size_t>(k)].indices.size();
+    nStart += n > 0 ? n - 1 : 0;
+  }
+  const size_t nOld = m_breaklines[static_cast<size_t>(nBreakline)].indices.empty()
+                          ? 0
+                          : m_breaklines[static_cast<size_t>(nBreakline)].indices.size() - 1;
+  if (nStart + nOld > m_vertices.size()) {
+    return FALSE;
+  }
+  const size_t nNewSize = m_vertices.size() - nOld + static_cast<size_t>(nCount);
+  if (nNewSize > kMaxVertices) {
+    return FALSE;
+  }
+
+  try {
+    // The outline polygon follows breakline 0; build it first so that a refusal changes nothing.
+    std::unique_ptr<CPoly> pOutline;
+    if (nBreakline == 0) {
+      pOutline = std::make_unique<CPoly>(m_outline);
+      pOutline->RemoveAll();
+      for (int k = 0; k < nCount; ++k) {
+        if (!pOutline->AddPoint(pPoints[k])) {
+          return FALSE;
+        }
+      }
+      if (!pOutline->Close(FALSE)) {
+        return FALSE;
+      }
+    }
+
+    TerrainVertexList vertices;
+    vertices.reserve(nNewSize);
+    vertices.insert(vertices.end(), m_vertices.begin(), m_vertices.begin() + static_cast<std::ptrdiff_t>(nStart));
+    vertices.insert(vertices.end(), pPoints, pPoints + nCount);
+    vertices.insert(vertices.end(), m_vertices.begin() + static_cast<std::ptrdiff_t>(nStart + nOld), m_vertices.end());
+
+    std::vector<WORD> indices;
+    for (int k = 0; k < nCount; ++k) {
+      indices.push_back(static_cast<WORD>(nStart + static_cast<size_t>(k)));
+    }
+    indices.push_back(static_cast<WORD>(nStart));
+
+    m_vertices.swap(vertices);
+    m_breaklines[static_cast<size_t>(nBreakline)].indices.swap(indices);
+    const long nShift = static_cast<long>(nCount) - static_cast<long>(nOld);
+    for (size_t k = static_cast<size_t>(nBreakline) + 1; k < m_breaklines.size(); ++k) {
+      for (WORD& index : m_breaklines[k].indices) {
+        index = static_cast<WORD>(static_cast<long>(index) + nShift);
+      }
+    }
+    if (pOutline) {
+      m_outline = *pOutline;
+    }
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  // The old triangles index the old vertex order.
+  m_triangles.clear();
+  m_grid.Clear();
+  m_byModified = 1;
+  if (bTriangulate) {
+    return Triangulate(nullptr, nullptr);
+  }
+  return TRUE;
+}
+
+void CTerrain::GetSimplifiedOutline(const TerrainVertexList& vertices, const TerrainBreaklineList& breaklines,
+                                    float fAmount, TerrainVertexList& points) const {
+  if (!breaklines.empty()) {
+    SimplifyOutline(vertices, breaklines[0], fAmount, points);
+  }
+}
+
+void CTerrain::EstimateOptimizeSavings(DWORD* pPointCount, int* pPercent) {
+  CWaitCursor wait;
+  std::unique_ptr<CReduceMesh> pModel = BuildTerrainReduceMesh(m_vertices, m_breaklines, m_triangles);
+  if (pPointCount != nullptr) {
+    *pPointCount = static_cast<DWORD>(m_vertices.size());
+  }
+  if (pPercent != nullptr) {
+    const int nListed = pModel->GetLists().GetCount();
+    // An empty terrain has nothing to save.
+    *pPercent = nListed > 0 ? static_cast<int>(double(pModel->CountInClasses(1)) * 100.0 / nListed) : 0;
+  }
+}
+
+BOOL CTerrain::OptimizeBreaklines(float fAmount, BOOL bIncludeChildren) {
+  const int nChildren = GetChildCount();
+  if (nChildren == 0) {
+    return TRUE;
+  }
+  bool bFits = true;
+  {
+    TerrainVertexList points;
+    CPoly outer(TRUE, TRUE, FALSE, FALSE, TRUE);
+    GetSimplifiedOutline(m_vertices, m_breaklines, fAmount, points);
+    bFits = FillPolygon(outer, points);
+
+    std::vector<std::unique_ptr<CPoly>> children;
+    for (int i = 0; i < nChildren && bFits; ++i) {
+      CTerrain* pChild = GetChild(i);
+      auto pPoly = std::make_unique<CPoly>(TRUE, TRUE, TRUE, FALSE, TRUE);
+      points.clear();
+      pChild->GetSimplifiedOutline(pChild->GetVertices(), pChild->GetBreaklines(), fAmount, points);
+      bFits = FillPolygon(*pPoly, points) && outer.IsPolyContained(*pPoly);
+      children.push_back(std::move(pPoly));
+    }
+    for (size_t i = 0; i < children.size() && bFits; ++i) {
+      for (size_t j = 0; j < children.size() && bFits; ++j) {
+        if (i != j && !children[i]->IsDisjoint(*children[j])) {
+          bFits = false;
+        }
+      }
+    }
+  }
+  if (!bFits) {
+    if (g_pCourseDocument != nullptr) {
+      g_pCourseDocument->SetHighlightOutline(&m_outline);
+    }
+    AfxMessageBox(kIdsCannotOptimizeBreaklines, MB_OK);
+    if (g_pCourseDocument != nullptr) {
+      g_pCourseDocument->SetHighlightOutline(nullptr);
+    }
+    return FALSE;
+  }
+  if (bIncludeChildren) {
+    for (int i = 0; i < nChildren; ++i) {
+      if (!GetChild(i)->OptimizeBreaklines(fAmount, bIncludeChildren)) {
+        return FALSE;
+      }
+    }
+  }
+  return TRUE;
+}
+
+BOOL CTerrain::OptimizeMesh(TerrainVertexList& vertices, TerrainBreaklineList& breaklines,
+                            TerrainTriangleList& triangles, int nDetailLevel, float fBreaklineAmount,
+                            BOOL bIncludeChildren, CStatusProgress* pProgress, BOOL bTriangulate) {
+  return ReduceDetail(vertices, breaklines, triangles, bIncludeChildren, nDetailLevel, fBreaklineAmount, pProgress,
+                      bTriangulate);
+}
+
+BOOL CTerrain::ReduceDetail(TerrainVertexList& vertices, TerrainBreaklineList& breaklines,
+                            TerrainTriangleList& triangles, BOOL bIncludeChildren, int nClassLimit,
+                            float fBreaklineValue, CStatusProgress* pProgress, BOOL bTriangulate) {
+  CWaitCursor wait;
+  const DWORD nFixed = CountBreaklinePoints(breaklines, vertices.size());
+  const int nWholeStep = pProgress != nullptr ? pProgress->m_nStep : 0;
+  const int nReduceStep = nWholeStep * 85 / 100;
+  struct StepRestore {
+    CStatusProgress* p;
+    int n;
+    ~StepRestore() {
+      if (p != nullptr) p->m_nStep = n;
+    }
+  } restoreStep{pProgress, nWholeStep};
+  if (pProgress != nullptr) {
+    pProgress->m_nStep = nReduceStep;
+  }
+
+  bool bChanged = false;
+  if (nClassLimit >= 0) {
+    std::unique_ptr<CReduceMesh> pMesh = BuildTerrainReduceMesh(vertices, breaklines, triangles);
+    if (pMesh->CountInClasses(nClassLimit) > 0) {
+      if (!pMesh->ReduceMesh(nClassLimit, pProgress)) {
+        return FALSE;
+      }
+      try {
+        TerrainVertexList reduced(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(nFixed));
+        TerrainVertex survivor{};
+        survivor.diffuse = 0xFF000000u;
+        for (const CReduceVertex* p : pMesh->ListedVertices()) {
+          if (!p->IsFixed()) {
+            survivor.x = p->m_position.x;
+            survivor.y = p->m_position.y;
+            survivor.z = p->m_position.z;
+            reduced.push_back(survivor);
+          }
+        }
+        vertices.swap(reduced);
+      } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+      }
+      // The old triangles index vertices that are gone; the terrain is triangulated again below.
+      triangles.clear();
+      if (&triangles == &m_triangles) {
+        m_grid.Clear();
+      }
+      m_byModified = 1;
+      if (g_pCourseDocument != nullptr) {
+        g_pCourseDocument->SetModifiedFlag(TRUE);
+      }
+      bChanged = true;
+    }
+  }
+
+  bool bFailed = false;
+  if (bIncludeChildren) {
+    for (int k = 0; k < GetChildCount() && !bFailed; ++k) {
+      if (pProgress != nullptr) {
+        pProgress->m_nStep = nWholeStep;
+      }
+      bFailed = !GetChild(k)->ReduceDetail(GetChild(k)->m_vertices, GetChild(k)->m_breaklines,
+                                           GetChild(k)->m_triangles, bIncludeChildren, nClassLimit, fBreaklineValue,
+                                           pProgress, bTriangulate);
+    }
+  }
+  if (pProgress != nullptr) {
+    pProgress->m_nStep = nWholeStep - nReduceStep;
+  }
+
+  if (!bFailed && m_pParent != nullptr && fBreaklineValue >= 0.001f && !breaklines.empty() &&
+      !breaklines[0].indices.empty() && breaklines[0].indices[0] < vertices.size()) {
+    const TerrainVertex first = vertices[breaklines[0].indices[0]];
+    const int nParentLine = m_pParent->FindBreakline(first);
+    if (nParentLine > 0 && FindBreakline(first) == 0) {
+      TerrainVertexList old;
+      TerrainVertexList points;
+      for (size_t k = 0; k + 1 < breaklines[0].indices.size(); ++k) {
+        old.push_back(vertices[breaklines[0].indices[k]]);
+      }
+      SimplifyOutline(vertices, breaklines[0], fBreaklineValue, points);
+      const int n = static_cast<int>(points.size());
+      if (SetBreaklinePoints(0, points.data(), n, FALSE)) {
+        // Parent and child share this border; never let one of them keep the old one.
+        if (!m_pParent->SetBreaklinePoints(nParentLine, points.data(), n, FALSE)) {
+          SetBreaklinePoints(0, old.data(), static_cast<int>(old.size()), FALSE);
+        }
+      }
+    }
+  }
+
+  // Triangulated on every way out once the vertices changed, so triangles always fit them.
+  if ((bChanged || !bFailed) && !m_vertices.empty() && bTriangulate) {
+    if (!Triangulate(nullptr, pProgress)) {
+      return FALSE;
+    }
+  }
+  return bFailed ? FALSE : TRUE;
+}
+
+BOOL CTerrain::OptimizeDetail() {
+  CWaitCursor wait;
+  {
+    std::unique_ptr<CReduceMesh> pModel = BuildTerrainReduceMesh(m_vertices, m_breaklines, m_triangles);
+    if (RunOptimizeDetailPrompt(*pModel, g_pCourseDocument) != IDOK) {
+      return FALSE;
+    }
+  }
+  WORD nTerrains = 1;
+  for (int k = 0; k < GetChildCount(); ++k) {
+    nTerrains = static_cast<WORD>(nTerrains + GetChild(k)->CountTerrains());
+  }
+  CStatusProgress progress(kIdsOptimizingDetail, 1, 1000);
+  if (progress.IsShown()) {
+    progress.m_nStep = static_cast<WORD>(1000 / nTerrains);
+  }
+
+  const OptimizeDetailSettings settings = g_optimizeDetailSettings;
+  if (settings.fBreaklineAmount > 0.0f) {
+    CTerrain* pChecked = m_pParent != nullptr ? m_pParent : this;
+    if (!pChecked->OptimizeBreaklines(settings.fBreaklineAmount, settings.bIncludeChildren)) {
+      return FALSE;
+    }
+  }
+
+  // The reduction cannot be undone: keep what it changes until the whole command succeeded.
+  TreeSnapshot snapshot;
+  if (m_pParent != nullptr) {
+    snapshot.Take(m_pParent);
+  }
+  CObArray terrains;
+  CollectTerrains(terrains);
+  for (int k = 0; k < terrains.GetSize(); ++k) {
+    snapshot.Take(static_cast<CTerrain*>(terrains.GetAt(k)));
+  }
+
+  BOOL bResult = FALSE;
+  try {
+    bResult = OptimizeMesh(m_vertices, m_breaklines, m_triangles, settings.nDetailLevel, settings.fBreaklineAmount,
+                           settings.bIncludeChildren, &progress, TRUE);
+    if (bResult && m_pParent != nullptr && !m_pParent->Triangulate(nullptr, nullptr)) {
+      bResult = FALSE;
+    }
+  } catch (CException*) {
+    snapshot.Restore();
+    throw;
+  }
+  if (!bResult) {
+    snapshot.Restore();
+    return FALSE;
+  }
+
+  progress.SetPos(1000);
+  progress.Update();
+  return TRUE;
+}
