@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "reduction/ReduceMesh.h"
+#include "terrain/CTerrain.h"
+
+namespace {
+
+// An n x n grid of vertices spaced s apart, the boundary ring first so that the first
+// 4(n - 1) vertices are the fixed ones; triangles clockwise with x right and z up.
+struct GridMesh {
+  std::vector<TerrainVertex> vertices;
+  std::vector<TerrainTriangle> triangles;
+  DWORD fixed = 0;
+};
+
+GridMesh MakeGrid(int n, float s, const std::function<float(int, int)>& height) {
+  GridMesh g;
+  std::vector<int> index(static_cast<size_t>(n * n), -1);
+  auto add = [&](int i, int j) {
+    TerrainVertex v{};
+    v.x = i * s;
+    v.z = j * s;
+    v.y = height(i, j);
+    index[static_cast<size_t>(j * n + i)] = static_cast<int>(g.vertices.size());
+    g.vertices.push_back(v);
+  };
+  for (int i = 0; i < n - 1; ++i) add(i, 0);
+  for (int j = 0; j < n - 1; ++j) add(n - 1, j);
+  for (int i = n - 1; i > 0; --i) add(i, n - 1);
+  for (int j = n - 1; j > 0; --j) add(0, j);
+  g.fixed = static_cast<DWORD>(g.vertices.size());
+  for (int j = 1; j < n - 1; ++j)
+    for (int i = 1; i < n - 1; ++i) add(i, j);
+  auto at = [&](int i, int j) { return static_cast<WORD>(index[static_cast<size_t>(j * n + i)]); };
+  for (int j = 0; j + 1 < n; ++j) {
+    for (int i = 0; i + 1 < n; ++i) {
+      g.triangles.push_back({{at(i, j), at(i, j + 1), at(i + 1, j + 1)}});
+      g.triangles.push_back({{at(i, j), at(i + 1, j + 1), at(i + 1, j)}});
+    }
+  }
+  return g;
+}
+
+std::unique_ptr<CReduceMesh> Build(const GridMesh& g) {
+  auto mesh = std::make_unique<CReduceMesh>(CReduceMesh::kClassCount, g.fixed);
+  std::vector<CReduceVertex*> built;
+  mesh->BuildReduceVertices(g.vertices, built);
+  mesh->BuildReduceTriangles(g.triangles, built);
+  mesh->ComputeAllCosts(built);
+  SetUnlinkFlag(TRUE);
+  return mesh;
+}
+
+// Face lists, neighbour lists, class lists and triangle slots all tell the same story.
+void ExpectConsistent(const CReduceMesh& mesh) {
+  const std::vector<CReduceVertex*> listed = mesh.ListedVertices();
+  ASSERT_EQ(static_cast<int>(listed.size()), mesh.GetLists().GetCount());
+  const std::set<const CReduceVertex*> alive(listed.begin(), listed.end());
+  size_t nFaceEntries = 0;
+  for (const CReduceTriangle* t : mesh.GetTriangles()) {
+    if (t == nullptr) continue;
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_TRUE(alive.count(t->m_pVertex[k])) << "triangle keeps a deleted vertex";
+      EXPECT_NE(t->m_pVertex[k], t->m_pVertex[(k + 1) % 3]);
+      const auto& faces = t->m_pVertex[k]->m_faces;
+      EXPECT_NE(std::find(faces.begin(), faces.end(), t), faces.end());
+    }
+    EXPECT_GE(t->m_normal.y, 0.0f);
+    nFaceEntries += 3;
+  }
+  size_t nListedFaces = 0;
+  for (const CReduceVertex* v : listed) {
+    EXPECT_EQ(mesh.GetLists().GetFirst(v->GetClass()) == v, v->m_pPrev == v);
+    std::set<const CReduceVertex*> fromFaces;
+    for (const CReduceTriangle* f : v->m_faces) {
+      ASSERT_TRUE(f->HasVertex(v));
+      for (const CReduceVertex* p : f->m_pVertex)
+        if (p != v) fromFaces.insert(p);
+    }
+    nListedFaces += v->m_faces.size();
+    const std::set<const CReduceVertex*> neighbours(v->m_neighbours.begin(), v->m_neighbours.end());
+    EXPECT_EQ(neighbours, fromFaces);
+    EXPECT_EQ(neighbours.size(), v->m_neighbours.size()) << "a neighbour is listed twice";
+  }
+  EXPECT_EQ(nListedFaces, nFaceEntries);
+}
+
+size_t CountBelow(const CReduceMesh& mesh, int nLimit) {
+  size_t n = 0;
+  for (const CReduceVertex* v : mesh.ListedVertices())
+    if (v->GetClass() < nLimit) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(CostClassLists, UnlinkRepairsEndsAndLinksInEveryPosition) {
+  struct Case {
+    const char* what;
+    int nListed;
+    int nRemoved;
+  };
+  const Case cases[] = {{"only", 1, 0}, {"first", 3, 0}, {"middle", 3, 1}, {"last", 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCostClassLists lists(11);
+    std::vector<CReduceVertex*> v;
+    for (int k = 0; k < c.nListed; ++k) {
+      v.push_back(new CReduceVertex(D3DVECTOR(0.0f), FALSE));
+      v.back()->SetClass(4);
+      lists.Append(v.back());
+    }
+    CReduceVertex* gone = v[static_cast<size_t>(c.nRemoved)];
+    lists.Unlink(gone);
+    EXPECT_EQ(gone->m_pPrev, nullptr);
+    EXPECT_EQ(gone->m_pNext, nullptr);
+    EXPECT_EQ(lists.GetCount(), c.nListed - 1);
+    v.erase(v.begin() + c.nRemoved);
+    // What is left reads the same from both ends, ends linking to themselves.
+    std::vector<CReduceVertex*> forward;
+    for (CReduceVertex* p = lists.GetFirst(4); p != nullptr; p = CCostClassLists::NextOf(p)) forward.push_back(p);
+    EXPECT_EQ(forward, v);
+    if (v.empty()) {
+      EXPECT_EQ(lists.GetFirst(4), nullptr);
+      EXPECT_EQ(lists.GetLast(4), nullptr);
+    } else {
+      EXPECT_EQ(lists.GetFirst(4)->m_pPrev, lists.GetFirst(4));
+      EXPECT_EQ(lists.GetLast(4)->m_pNext, lists.GetLast(4));
+      EXPECT_EQ(lists.GetLast(4), v.back());
+    }
+    lists.Unlink(gone);  // no longer listed: nothing happens
+    EXPECT_EQ(lists.GetCount(), c.nListed - 1);
+    delete gone;
+  }  // the lists delete the vertices still listed
+}
+
+TEST(ReduceMesh, EdgeClassFromFixedLengthAndCurvature) {
+  // u at the origin with two faces that hold v and one face that does not; the normal of the
+  // third face sets the curvature: c = 1 - cos(tilt).
+  const float kLength = 100.0f;
+  struct Case {
+    const char* what;
+    bool fixed;
+    float length;
+    double cost;  // wanted cost; the curvature follows from it
+    int expected;
+  };
+  const double k = 1.75 / 710.0 * kLength;
+  const Case cases[] = {
+      {"fixed", true, kLength, 0.0, 10},
+      {"too long", false, 711.0f, 0.0, 10},
+      {"short", false, 2.5f, 0.01, 2},
+      {"flat", false, kLength, 0.0, 0},
+      {"below first threshold", false, kLength, 0.000005, 0},
+      {"class 1", false, kLength, 0.00003, 1},
+      {"class 7", false, kLength, 0.0012, 7},
+      {"0.0015 to 0.002 is class 9, never 8", false, kLength, 0.0017, 9},
+      {"above all", false, kLength, 0.003, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReduceVertex u(D3DVECTOR(0.0f), c.fixed ? TRUE : FALSE);
+    CReduceVertex v(D3DVECTOR(c.length, 0.0f, 0.0f), FALSE);
+    CReduceVertex w1(D3DVECTOR(0.0f, 0.0f, 100.0f), FALSE);
+    CReduceVertex w2(D3DVECTOR(0.0f, 0.0f, -100.0f), FALSE);
+    CReduceVertex w3(D3DVECTOR(-100.0f, 0.0f, 50.0f), FALSE);
+    CReduceTriangle f1(&u, &w1, &v, 0), f2(&u, &v, &w2, 1), f3(&u, &w3, &w1, 2);
+    const double curvature = c.cost / (k * (c.length / kLength));
+    const float ny = static_cast<float>(1.0 - curvature);
+    f3.m_normal = D3DVECTOR(std::sqrt(std::max(0.0f, 1.0f - ny * ny)), ny, 0.0f);
+    EXPECT_EQ(CReduceMesh::ComputeEdgeCollapseCost(&u, &v), c.expected);
+  }
+}
+
+TEST(ReduceMesh, TriangleSeenFromBelowIsTurnedOverWithItsWholeNormal) {
+  CReduceVertex a(D3DVECTOR(0.0f, 0.0f, 0.0f), FALSE);
+  CReduceVertex b(D3DVECTOR(100.0f, 30.0f, 0.0f), FALSE);
+  CReduceVertex c(D3DVECTOR(0.0f, 10.0f, 100.0f), FALSE);
+  CReduceTriangle t(&a, &b, &c, 0);  // counter-clockwise: its first normal points down
+  EXPECT_EQ(t.m_pVertex[1], &c);
+  EXPECT_EQ(t.m_pVertex[2], &b);
+  // The normal is that of the turned triangle, (B - A) x (C - B) of its new order.
+  const D3DVECTOR e1 = c.m_position - a.m_position, e2 = b.m_position - c.m_position;
+  D3DVECTOR n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
+  n /= std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  EXPECT_NEAR(t.m_normal.x, n.x, 1e-6f);
+  EXPECT_NEAR(t.m_normal.y, n.y, 1e-6f);
+  EXPECT_NEAR(t.m_normal.z, n.z, 1e-6f);
+  EXPECT_GT(t.m_normal.y, 0.0f);
+}
+
+TEST(ReduceMesh, FlatTerrainLosesEveryFreeVertexAtLevelOne) {
+  const GridMesh g = MakeGrid(8, 100.0f, [](int, int) { return 50.0f; });
+  auto mesh = Build(g);
+  const DWORD nFree = static_cast<DWORD>(g.vertices.size()) - g.fixed;
+  EXPECT_EQ(mesh->CountInClasses(1), nFree);
+  EXPECT_EQ(mesh->GetHistogram(10), g.fixed);
+  ASSERT_TRUE(mesh->ReduceMesh(1, nullptr));
+  ExpectConsistent(*mesh);
+  const std::vector<CReduceVertex*> left = mesh->ListedVertices();
+  EXPECT_EQ(left.size(), g.fixed);
+  for (const CReduceVertex* v : left) EXPECT_TRUE(v->IsFixed());
+  // Every level removes exactly what the estimate says.
+  for (int level = 2; level <= 10; ++level) {
+    auto again = Build(g);
+    ASSERT_TRUE(again->ReduceMesh(level, nullptr));
+    EXPECT_EQ(g.vertices.size() - again->ListedVertices().size(), again->CountInClasses(level)) << level;
+  }
+}
+
+TEST(ReduceMesh, CloseVertexOnCurvedGroundGoesFromLevelThree) {
+  // Alternating heights: every long edge is steeply bent.
+  GridMesh g = MakeGrid(7, 100.0f, [](int i, int j) { return ((i + j) % 2) * 300.0f; });
+  // Split one inner triangle at a point one inch from its first corner.
+  const TerrainTriangle t = g.triangles[30];
+  const TerrainVertex& a = g.vertices[t.v[0]];
+  const TerrainVertex& b = g.vertices[t.v[1]];
+  const TerrainVertex& c = g.vertices[t.v[2]];
+  TerrainVertex p = a;
+  const float cx = (a.x + b.x + c.x) / 3 - a.x, cz = (a.z + b.z + c.z) / 3 - a.z;
+  const float len = std::sqrt(cx * cx + cz * cz);
+  p.x += cx / len;
+  p.z += cz / len;
+  p.y = a.y + ((b.y + c.y) / 2 - a.y) / len;
+  const WORD ip = static_cast<WORD>(g.vertices.size());
+  g.vertices.push_back(p);
+  g.triangles[30] = {{t.v[0], t.v[1], ip}};
+  g.triangles.push_back({{t.v[1], t.v[2], ip}});
+  g.triangles.push_back({{t.v[2], t.v[0], ip}});
+
+  auto present = [&](const CReduceMesh& m) {
+    for (const CReduceVertex* v : m.ListedVertices())
+      if (v->m_nIndex == ip) return true;
+    return false;
+  };
+  {
+    auto mesh = Build(g);
+    ASSERT_TRUE(present(*mesh));
+    ASSERT_TRUE(mesh->ReduceMesh(2, nullptr));
+    ExpectConsistent(*mesh);
+    EXPECT_TRUE(present(*mesh));
+  }
+  {
+    auto mesh = Build(g);
+    ASSERT_TRUE(mesh->ReduceMesh(3, nullptr));
+    ExpectConsistent(*mesh);
+    EXPECT_FALSE(present(*mesh));
+  }
+}
+
+TEST(ReduceMesh, EveryLevelLeavesNoVertexBelowItAndKeepsTheFixedOnes) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> noise(-4.0f, 4.0f);
+  std::vector<float> heights(30 * 30);
+  for (float& h : heights) h = noise(rng);
+  const GridMesh g = MakeGrid(30, 60.0f, [&](int i, int j) {
+    return 200.0f * std::sin(i * 0.15f) * std::cos(j * 0.1f) + heights[static_cast<size_t>(j * 30 + i)];
+  });
+  size_t nPrevious = g.vertices.size() + 1;
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    auto mesh = Build(g);
+    const DWORD nEstimate = mesh->CountInClasses(level);
+    ASSERT_TRUE(mesh->ReduceMesh(level, nullptr));
+    ExpectConsistent(*mesh);
+    EXPECT_EQ(CountBelow(*mesh, level), 0u);
+    const std::vector<CReduceVertex*> left = mesh->ListedVertices();
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const CReduceVertex* v) { return v->IsFixed(); }),
+              static_cast<long>(g.fixed));
+    // The estimate comes from the first costs, which collapses change; it stays near what goes.
+    const double removed = double(g.vertices.size() - left.size());
+    EXPECT_NEAR(removed, double(nEstimate), 0.15 * nEstimate + 2.0);
+    EXPECT_LE(left.size(), nPrevious);
+    nPrevious = left.size();
+  }
+}
+
+TEST(ReduceMesh, EscapeStopsTheReductionAndTheMeshStaysWhole) {
+  const GridMesh g = MakeGrid(10, 100.0f, [](int i, int) { return i * 1.0f; });
+  auto mesh = Build(g);
+  int nSteps = 0;
+  SetReductionMessagePump([&]() -> BOOL { return ++nSteps < 2 ? TRUE : FALSE; });
+  EXPECT_FALSE(mesh->ReduceMesh(10, nullptr));
+  SetReductionMessagePump(nullptr);
+  EXPECT_EQ(nSteps, 2);
+  ExpectConsistent(*mesh);
+}
