@@ -128,7 +128,10 @@ TEST_F(TerrainArchive, StoresTheCurrentLayoutByteForByte) {
   EXPECT_EQ(back.GetCollector(), nullptr);
   EXPECT_EQ(back.GetLandShape().points.size(), 1u);
   EXPECT_EQ(back.GetPathShape().width, 100.0f);
-  EXPECT_EQ(back.GetVertices()[1].diffuse, 0u);
+  // Colours are not stored: loading shades the vertices afresh.
+  t.ComputeLighting();
+  EXPECT_EQ(back.GetVertices()[1].diffuse, t.GetVertices()[1].diffuse);
+  EXPECT_EQ(back.GetVertices()[1].diffuse >> 24, 0xFFu);
 }
 
 TEST_F(TerrainArchive, NestedTreeRoundTripsAndWidensTheHeightRecord) {
