@@ -235,11 +235,6 @@ class CTerrain : public CObject, public CTerrainSurface {
                     BOOL bTriangulate);
   void GetSimplifiedOutline(const TerrainVertexList& vertices, const TerrainBreaklineList& breaklines,
                             float fAmount, TerrainVertexList& points) const;
-  // Index of the first breakline whose first point equals the point; -1 when none.
-  int FindBreakline(const TerrainVertex& point) const;
-  // Puts the points in place of breakline k's, renumbering the later breaklines; the old
-  // triangles no longer fit and are dropped unless the terrain is triangulated again at once.
-  BOOL SetBreaklinePoints(int nBreakline, const TerrainVertex* pPoints, int nCount, BOOL bTriangulate);
 
  protected:
   // Rebuilds the outline polygon from breakline 0's points and closes it.

@@ -57,8 +57,6 @@ class TreeSnapshot {
   std::vector<std::unique_ptr<MeshSnapshot>> m_items;
 };
 
-bool SamePosition(const TerrainVertex& a, const TerrainVertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
 // Closes a polygon of the given flags on the points; false when it cannot be closed.
 bool FillPolygon(CPoly& poly, const TerrainVertexList& points) {
   for (const TerrainVertex& p : points) {
@@ -70,88 +68,6 @@ bool FillPolygon(CPoly& poly, const TerrainVertexList& points) {
 }
 
 }  // namespace
-
-int CTerrain::FindBreakline(const TerrainVertex& point) const {
-  for (size_t k = 0; k < m_breaklines.size(); ++k) {
-    const std::vector<WORD>& indices = m_breaklines[k].indices;
-    if (!indices.empty() && indices[0] < m_vertices.size() && SamePosition(m_vertices[indices[0]], point)) {
-      return static_cast<int>(k);
-    }
-  }
-  return -1;
-}
-
-BOOL CTerrain::SetBreaklinePoints(int nBreakline, const TerrainVertex* pPoints, int nCount, BOOL bTriangulate) {
-  if (nBreakline < 0 || static_cast<size_t>(nBreakline) >= m_breaklines.size() || pPoints == nullptr || nCount < 3) {
-    return FALSE;
-  }
-  size_t nStart = 0;
-  for (int k = 0; k < nBreakline; ++k) {
-    const size_t n = m_breaklines[static_cast<size_t>(k)].indices.size();
-    nStart += n > 0 ? n - 1 : 0;
-  }
-  const size_t nOld = m_breaklines[static_cast<size_t>(nBreakline)].indices.empty()
-                          ? 0
-                          : m_breaklines[static_cast<size_t>(nBreakline)].indices.size() - 1;
-  if (nStart + nOld > m_vertices.size()) {
-    return FALSE;
-  }
-  const size_t nNewSize = m_vertices.size() - nOld + static_cast<size_t>(nCount);
-  if (nNewSize > kMaxVertices) {
-    return FALSE;
-  }
-
-  try {
-    // The outline polygon follows breakline 0; build it first so that a refusal changes nothing.
-    std::unique_ptr<CPoly> pOutline;
-    if (nBreakline == 0) {
-      pOutline = std::make_unique<CPoly>(m_outline);
-      pOutline->RemoveAll();
-      for (int k = 0; k < nCount; ++k) {
-        if (!pOutline->AddPoint(pPoints[k])) {
-          return FALSE;
-        }
-      }
-      if (!pOutline->Close(FALSE)) {
-        return FALSE;
-      }
-    }
-
-    TerrainVertexList vertices;
-    vertices.reserve(nNewSize);
-    vertices.insert(vertices.end(), m_vertices.begin(), m_vertices.begin() + static_cast<std::ptrdiff_t>(nStart));
-    vertices.insert(vertices.end(), pPoints, pPoints + nCount);
-    vertices.insert(vertices.end(), m_vertices.begin() + static_cast<std::ptrdiff_t>(nStart + nOld), m_vertices.end());
-
-    std::vector<WORD> indices;
-    for (int k = 0; k < nCount; ++k) {
-      indices.push_back(static_cast<WORD>(nStart + static_cast<size_t>(k)));
-    }
-    indices.push_back(static_cast<WORD>(nStart));
-
-    m_vertices.swap(vertices);
-    m_breaklines[static_cast<size_t>(nBreakline)].indices.swap(indices);
-    const long nShift = static_cast<long>(nCount) - static_cast<long>(nOld);
-    for (size_t k = static_cast<size_t>(nBreakline) + 1; k < m_breaklines.size(); ++k) {
-      for (WORD& index : m_breaklines[k].indices) {
-        index = static_cast<WORD>(static_cast<long>(index) + nShift);
-      }
-    }
-    if (pOutline) {
-      m_outline = *pOutline;
-    }
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-  // The old triangles index the old vertex order.
-  m_triangles.clear();
-  m_grid.Clear();
-  m_byModified = 1;
-  if (bTriangulate) {
-    return Triangulate(nullptr, nullptr);
-  }
-  return TRUE;
-}
 
 void CTerrain::GetSimplifiedOutline(const TerrainVertexList& vertices, const TerrainBreaklineList& breaklines,
                                     float fAmount, TerrainVertexList& points) const {
@@ -301,20 +217,31 @@ BOOL CTerrain::ReduceDetail(TerrainVertexList& vertices, TerrainBreaklineList& b
   if (!bFailed && m_pParent != nullptr && fBreaklineValue >= 0.001f && !breaklines.empty() &&
       !breaklines[0].indices.empty() && breaklines[0].indices[0] < vertices.size()) {
     const TerrainVertex first = vertices[breaklines[0].indices[0]];
-    const int nParentLine = m_pParent->FindBreakline(first);
-    if (nParentLine > 0 && FindBreakline(first) == 0) {
+    const int nParentLine = m_pParent->FindBreakline(first.Position());
+    if (nParentLine > 0 && FindBreakline(first.Position()) == 0) {
       TerrainVertexList old;
       TerrainVertexList points;
+      bool bIndicesFit = true;
       for (size_t k = 0; k + 1 < breaklines[0].indices.size(); ++k) {
-        old.push_back(vertices[breaklines[0].indices[k]]);
+        const WORD index = breaklines[0].indices[k];
+        bIndicesFit = bIndicesFit && index < vertices.size();
+        if (bIndicesFit) old.push_back(vertices[index]);
       }
-      SimplifyOutline(vertices, breaklines[0], fBreaklineValue, points);
+      if (bIndicesFit) {
+        SimplifyOutline(vertices, breaklines[0], fBreaklineValue, points);
+      }
       const int n = static_cast<int>(points.size());
-      if (SetBreaklinePoints(0, points.data(), n, FALSE)) {
+      if (bIndicesFit && SetBreaklinePoints(0, points.data(), n, FALSE)) {
         // Parent and child share this border; never let one of them keep the old one.
-        if (!m_pParent->SetBreaklinePoints(nParentLine, points.data(), n, FALSE)) {
+        if (m_pParent->SetBreaklinePoints(nParentLine, points.data(), n, FALSE)) {
+          // Its triangles index its old vertex order until whoever called this triangulates it.
+          m_pParent->m_triangles.clear();
+          m_pParent->m_grid.Clear();
+        } else {
           SetBreaklinePoints(0, old.data(), static_cast<int>(old.size()), FALSE);
         }
+        m_triangles.clear();
+        m_grid.Clear();
       }
     }
   }
