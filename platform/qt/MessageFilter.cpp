@@ -9,6 +9,10 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <mutex>
+
+#include "dx/WindowImage.h"
+
 #include "qt/QtInternal.h"
 #include "win32/Cursors.h"
 
@@ -25,6 +29,7 @@ MessageFilter* Filter() {
 }
 
 bool g_keyDown[256];
+Qt::KeyboardModifiers g_eventModifiers;
 bool g_keyToggled[256];
 
 LPARAM PointParam(const QPoint& p) {
@@ -186,6 +191,8 @@ bool HandleKey(WindowObject* object, QKeyEvent* event) {
 bool MessageFilter::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
+  // The modifiers of the input being handled are the keyboard's state for its handlers.
+  if (auto* input = dynamic_cast<QInputEvent*>(event)) g_eventModifiers = input->modifiers();
   WindowObject* object = WindowForWidget(widget);
   if (!object || object->widget != widget || object->destroying) return false;
   ++object->eventDepth;
@@ -277,7 +284,7 @@ SHORT GetKeyState(int virtualKey) {
   if (virtualKey <= 0 || virtualKey > 255) return 0;
   bool down = g_keyDown[virtualKey];
   if (HaveGuiApplication()) {
-    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers() | g_eventModifiers;
     Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     switch (virtualKey) {
       case VK_SHIFT:
@@ -420,29 +427,76 @@ WndWidget::WndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, f
   setFocusPolicy(Qt::ClickFocus);
 }
 
-QImage& WndWidget::Image() {
-  if (image_.size() != size()) {
-    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    grown.fill(palette().color(QPalette::Window));
-    if (!image_.isNull()) {
-      QPainter painter(&grown);
-      painter.drawImage(0, 0, image_);
-    }
-    image_ = grown;
-  }
-  return image_;
+RECT ClientOnScreen(QWidget* widget) {
+  QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+  return RECT{origin.x(), origin.y(), origin.x() + std::max(widget->width(), 1), origin.y() + std::max(widget->height(), 1)};
+}
+
+// The window's pixels live in its window image, where its device contexts and blits to
+// the primary surface draw; a new size starts as the window's background.
+void WndWidget::AttachImage(HWND hwnd) {
+  hwnd_ = hwnd;
+  image_ = CreateWindowImage(hwnd, ClientOnScreen(this));
+  QPointer<WndWidget> self(this);
+  image_->SetRepaintHandler([self](const RECT& r) {
+    QMetaObject::invokeMethod(
+        qApp, [self, r] { if (self) self->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)); },
+        Qt::QueuedConnection);
+  });
+  FillBackground();
+}
+
+void WndWidget::DetachImage() {
+  if (hwnd_) DestroyWindowImage(hwnd_);
+  image_.reset();
+  hwnd_ = nullptr;
+}
+
+void WndWidget::FillBackground() {
+  if (!image_) return;
+  std::lock_guard<std::mutex> lock(image_->Mutex());
+  PixelView view = image_->View();
+  if (!view.bits) return;
+  QColor color = palette().color(QPalette::Window);
+  PixelConverter converter(view.masks);
+  DWORD pixel = converter.FromColorRef(RGB(color.red(), color.green(), color.blue()));
+  int bytes = static_cast<int>((view.masks.bitsPerPixel + 7) / 8);
+  for (int y = 0; y < view.height; ++y)
+    for (int x = 0; x < view.width; ++x) WritePixelBytes(view.At(x, y), bytes, pixel);
+}
+
+void WndWidget::Place() {
+  if (!image_) return;
+  RECT placed = ClientOnScreen(this);
+  RECT old = image_->ClientRectOnScreen();
+  bool resized = (old.right - old.left) != (placed.right - placed.left) || (old.bottom - old.top) != (placed.bottom - placed.top);
+  image_->SetClientRect(placed);
+  if (resized) FillBackground();
 }
 
 void WndWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Image();
+  Place();
+}
+
+void WndWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  Place();
 }
 
 void WndWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   WindowObject* object = WindowForWidget(this);
   if (object && object->widget == this && !object->destroying) PaintWindow(object, event->rect(), &painter);
-  if (!image_.isNull()) painter.drawImage(event->rect(), image_, event->rect());
+  if (!image_) return;
+  std::lock_guard<std::mutex> lock(image_->Mutex());
+  PixelView view = image_->View();
+  if (!view.bits) return;
+  QImage::Format format = view.masks.bitsPerPixel == 16 ? QImage::Format_RGB16
+                          : view.masks.bitsPerPixel == 24 ? QImage::Format_BGR888
+                                                           : QImage::Format_RGB32;
+  QImage shown(view.bits, view.width, view.height, view.pitch, format);
+  painter.drawImage(event->rect(), shown, event->rect());
 }
 
 void PaintWindow(WindowObject* object, const QRect& area, QPainter* /*painter*/) {
@@ -455,9 +509,4 @@ void PaintWindow(WindowObject* object, const QRect& area, QPainter* /*painter*/)
     --object->eventDepth;
     object->inPaint = false;
   }
-}
-
-QImage* WindowImageOf(WindowObject* object) {
-  auto* widget = object ? dynamic_cast<WndWidget*>(object->widget.data()) : nullptr;
-  return widget ? &widget->Image() : nullptr;
 }

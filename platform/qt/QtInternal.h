@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "qt/WindowObject.h"
@@ -25,23 +26,29 @@ void UnregisterWindow(WindowObject* object);
 std::vector<WindowObject*> AllWindows();
 bool IsLiveWindow(const WindowObject* object);
 
+class WindowImage;
+
 // A plain window: paints through WM_PAINT and shows what was drawn into its image.
 class WndWidget : public QWidget {
  public:
   explicit WndWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
-  QImage& Image();  // the window's pixels, as large as the widget
+  void AttachImage(HWND hwnd);
+  void DetachImage();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
-  QImage image_;
+  void Place();
+  void FillBackground();
+  std::shared_ptr<WindowImage> image_;
+  HWND hwnd_ = nullptr;
 };
 
 // Runs WM_PAINT for the window over the given area (the widget's paint event calls it).
 void PaintWindow(WindowObject* object, const QRect& area, QPainter* painter);
-// Where a window's pixels live for GDI drawing; null for controls.
-QImage* WindowImageOf(WindowObject* object);
 
 // The Qt key, with its modifiers, as a virtual-key code; 0 when it has none.
 int VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers);
@@ -91,3 +98,9 @@ int DialogUnitsToPixelsY(HWND dialog, int units);
 int RunModalDialog(HWND dialog, const std::function<void()>& whenShown);
 void EndModalDialog(HWND dialog, int result);
 bool IsModalDialogRunning(HWND dialog);
+
+// Frames, tool bars and status bars (Bars.cpp): widgets of the framework's own window
+// classes ("afxframe", "afxtoolbar", "afxstatusbar"), null for other classes; and their
+// place in the frame once registered.
+QWidget* CreateFrameworkWidget(const std::string& className, DWORD style, DWORD exStyle, QWidget* parent, bool topLevel);
+void AttachFrameworkWidget(WindowObject* object);

@@ -79,8 +79,8 @@ HWND HandleForWidget(const QWidget* widget) {
 }
 
 QRect ClientRectOf(WindowObject* object) {
-  if (!object || !object->widget) return QRect();
-  return QRect(QPoint(0, 0), object->widget->size());
+  if (!object || !object->ClientWidget()) return QRect();
+  return QRect(QPoint(0, 0), object->ClientWidget()->size());
 }
 
 WindowObject* RegisterWindow(QWidget* widget, const char* className, DWORD style, DWORD exStyle, UINT id,

@@ -18,6 +18,8 @@ class QTimer;
 
 struct WindowObject {
   QPointer<QWidget> widget;
+  QPointer<QWidget> client;  // where child windows go and what the client area is (frames)
+  QWidget* ClientWidget() const { return client ? client.data() : widget.data(); }
   WNDPROC proc = nullptr;       // the procedure messages go to (a subclass may replace it)
   WNDPROC classProc = nullptr;  // the class's own procedure, for DefWindowProc of a subclass
   std::string className;

@@ -16,6 +16,7 @@
 
 #include "qt/QtInternal.h"
 #include "win32/Cursors.h"
+#include "win32/Gdi.h"
 
 namespace {
 
@@ -235,11 +236,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   WindowObject* parentObject = LookupWindow(parent);
   if (child && !parentObject) return nullptr;
   std::string cls = Lower(className);
-  QWidget* parentWidget = parentObject ? parentObject->widget.data() : nullptr;
+  QWidget* parentWidget = parentObject ? parentObject->ClientWidget() : nullptr;
   QWidget* widget = nullptr;
   if (IsControlClass(cls)) {
     if (!child) return nullptr;
     widget = CreateControlWidget(cls, style, windowName, parentWidget);
+  } else if (QWidget* special = CreateFrameworkWidget(cls, style, exStyle, parentWidget, !child)) {
+    widget = special;
+    widget->setWindowTitle(FromAnsi(windowName));
   } else {
     widget = new WndWidget(parentWidget, FlagsFor(style, exStyle, !child));
     widget->setWindowTitle(FromAnsi(windowName));
@@ -258,6 +262,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (!child) object->menu = menuOrId;
   object->framework = framework;
   if (cls == "msctls_updown32") AttachAutoBuddy(object);
+  AttachFrameworkWidget(object);
+  if (auto* plain = dynamic_cast<WndWidget*>(widget)) plain->AttachImage(object->Handle());
   HWND hwnd = object->Handle();
 
   CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName,
@@ -306,6 +312,7 @@ void SendNcDestroy(WindowObject* object) {
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   object->framework = nullptr;
   if (GetFrameworkHooks().destroyed) GetFrameworkHooks().destroyed(hwnd);
+  if (auto* plain = dynamic_cast<WndWidget*>(object->widget.data())) plain->DetachImage();
   if (object->onDestroyed) object->onDestroyed();
   object->onDestroyed = nullptr;
 }
@@ -557,7 +564,7 @@ HWND GetDlgItem(HWND dialog, int id) {
   WindowObject* object = LookupWindow(dialog);
   if (!object) return nullptr;
   for (WindowObject* child : object->children)
-    if (static_cast<int>(child->id) == id) return child->Handle();
+    if (static_cast<int>(child->id) == id && !child->destroying) return child->Handle();
   return nullptr;
 }
 
@@ -860,14 +867,14 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 BOOL ClientToScreen(HWND window, LPPOINT point) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget || !point) return FALSE;
-  *point = ToPoint(object->widget->mapToGlobal(ToQPoint(*point)));
+  *point = ToPoint(object->ClientWidget()->mapToGlobal(ToQPoint(*point)));
   return TRUE;
 }
 
 BOOL ScreenToClient(HWND window, LPPOINT point) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget || !point) return FALSE;
-  *point = ToPoint(object->widget->mapFromGlobal(ToQPoint(*point)));
+  *point = ToPoint(object->ClientWidget()->mapFromGlobal(ToQPoint(*point)));
   return TRUE;
 }
 
@@ -956,6 +963,22 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
   }
   const QRect& r = object->paintRect;
   if (rect) *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+  WindowObject* object = LookupWindow(window);
+  if (!object || !paint) return nullptr;
+  std::memset(paint, 0, sizeof(*paint));
+  QRect r = object->inPaint ? object->paintRect : ClientRectOf(object);
+  paint->rcPaint = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  paint->fErase = FALSE;
+  paint->hdc = GetDC(window);
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (paint && paint->hdc) ReleaseDC(window, paint->hdc);
   return TRUE;
 }
 
