@@ -61,3 +61,69 @@ TEST(GuiDialogTemplates, EveryDialogOpensWithItsControlsAndEnds) {
 }
 
 }  // namespace
+
+// ---- menus and accelerators of the library ----
+
+#include "mfc/CFrameWnd.h"
+
+namespace {
+
+class AnyCommandFrame : public CFrameWnd {
+ public:
+  std::vector<UINT> ran;
+  afx_msg void OnAny(UINT id) { ran.push_back(id); }
+  afx_msg void OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(1); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(AnyCommandFrame, CFrameWnd)
+  ON_COMMAND_RANGE(0x8000, 0xDFFF, OnAny)
+  ON_UPDATE_COMMAND_UI(32935, OnUpdateGrid)
+END_MESSAGE_MAP()
+
+TEST(GuiMenus, TheLibrarysMenusInstallAndItsAcceleratorsDispatch) {
+  for (UINT id : {128u, 282u, 292u}) {
+    SCOPED_TRACE(id);
+    HMENU menu = ::LoadMenu(GetTxtInstance(), MAKEINTRESOURCE(id));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(::GetMenuItemCount(menu), 0);
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    EXPECT_TRUE(::SetMenu(frame->m_hWnd, menu));
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), menu);
+    frame->DestroyWindow();
+    ::DestroyMenu(menu);
+  }
+
+  AnyCommandFrame* frame = new AnyCommandFrame;
+  ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  ASSERT_NE(frame->m_hAccelTable, nullptr);
+  HWND hwnd = frame->m_hWnd;
+  struct Case {
+    UINT vk;
+    UINT modifiers;
+    UINT command;
+  };
+  const Case cases[] = {
+      {'C', 0, 32889},                     // perimeter tool
+      {'C', MK_SHIFT, 32914},              // perimeter toggle
+      {'D', MK_CONTROL | SIMULATED_ALT, 32933},  // point count
+      {'G', 0, 32935},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    frame->ran.clear();
+    SimulateKey(hwnd, c.vk, c.modifiers);
+    EXPECT_EQ(frame->ran, std::vector<UINT>{c.command});
+  }
+  // Update handlers check the item when its pop-up opens.
+  HMENU bar = ::GetMenu(hwnd);
+  for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+    HMENU popup = ::GetSubMenu(bar, i);
+    if (!popup || ::GetMenuState(popup, 32935, MF_BYCOMMAND) == static_cast<UINT>(-1)) continue;
+    ::SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
+    EXPECT_EQ(::GetMenuState(popup, 32935, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  }
+  frame->DestroyWindow();
+}
+
+}  // namespace

@@ -439,6 +439,8 @@ void WndWidget::AttachImage(HWND hwnd) {
   image_ = CreateWindowImage(hwnd, ClientOnScreen(this));
   QPointer<WndWidget> self(this);
   image_->SetRepaintHandler([self](const RECT& r) {
+    // What the window draws while it paints is shown by that same paint.
+    if (self && self->painting) return;
     QMetaObject::invokeMethod(
         qApp, [self, r] { if (self) self->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)); },
         Qt::QueuedConnection);
@@ -504,7 +506,10 @@ void PaintWindow(WindowObject* object, const QRect& area, QPainter* /*painter*/)
   object->inPaint = true;
   object->paintRect = area;
   ++object->eventDepth;
+  QPointer<WndWidget> plain = dynamic_cast<WndWidget*>(object->widget.data());
+  if (plain) plain->painting = true;
   SendMessage(object->Handle(), WM_PAINT, 0, 0);
+  if (plain) plain->painting = false;
   if (IsLiveWindow(object)) {
     --object->eventDepth;
     object->inPaint = false;

@@ -34,6 +34,7 @@ class WndWidget : public QWidget {
   explicit WndWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
   void AttachImage(HWND hwnd);
   void DetachImage();
+  bool painting = false;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

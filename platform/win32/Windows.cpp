@@ -940,10 +940,17 @@ BOOL ValidateRect(HWND window, const RECT*) {
   return IsWindow(window);
 }
 
+// The window paints now, as Windows sends WM_PAINT at once; the screen follows.
 BOOL UpdateWindow(HWND window) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget) return FALSE;
-  object->widget->repaint();
+  if (dynamic_cast<WndWidget*>(object->widget.data()) && object->widget->isVisible()) {
+    PaintWindow(object, ClientRectOf(object), nullptr);
+    if (!IsLiveWindow(object) || !object->widget) return TRUE;
+    object->widget->update();
+  } else {
+    object->widget->repaint();
+  }
   return TRUE;
 }
 
@@ -951,7 +958,7 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget) return FALSE;
   if (flags & (RDW_INVALIDATE | RDW_INTERNALPAINT)) InvalidateRect(window, rect, FALSE);
-  if (flags & RDW_UPDATENOW) object->widget->repaint();
+  if (flags & RDW_UPDATENOW) UpdateWindow(window);
   return TRUE;
 }
 
