@@ -86,6 +86,9 @@ inline int Wrap(std::int64_t value, int size) {
   return static_cast<int>(m < 0 ? m + size : m);
 }
 
+// Like std::clamp, but a value that is not a number (a projection never set up) gives lo.
+inline float ClampOrLow(float value, float lo, float hi) { return value >= lo ? std::min(value, hi) : lo; }
+
 struct Mask {
   const std::uint8_t* data = nullptr;
   int width = 0;
@@ -126,7 +129,7 @@ void Fill(const MorrickTriangleInfo& tri) {
     const MorrickScanRow& first = g_scanTable[std::max(tri.minY, 0)];
     const MorrickEdgeEntry& e = first.entry[0].x != kMorrickEmptyX ? first.entry[0] : first.entry[1];
     const float d = MorrickDepthFromZ(static_cast<float>(e.depth));
-    const float h = std::clamp((d + 15000.0f) * 0.00001f, 0.0f, 0.4f);
+    const float h = ClampOrLow((d + 15000.0f) * 0.00001f, 0.0f, 0.4f);
     for (int c = 0; c < 3; ++c) {
       average[c] += (F::kMax[c] - average[c]) * h;
     }
@@ -177,7 +180,7 @@ void Fill(const MorrickTriangleInfo& tri) {
       dlv[j] = ((static_cast<std::int64_t>(e2.layerV[j]) - e1.layerV[j]) * 65536) / count;
     }
     const float fade =
-        std::clamp((MorrickDepthFromZ(static_cast<float>(e1.depth)) - block.blendZShift) * block.blendScale, 0.0f, 0.75f);
+        ClampOrLow((MorrickDepthFromZ(static_cast<float>(e1.depth)) - block.blendZShift) * block.blendScale, 0.0f, 0.75f);
 
     auto* colourRow = static_cast<std::uint8_t*>(block.colourBuffer) + static_cast<std::ptrdiff_t>(y) * block.colourPitch;
     auto* zRow = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(block.zBuffer) +
@@ -206,7 +209,7 @@ void Fill(const MorrickTriangleInfo& tri) {
           for (int c = 0; c < 3; ++c) {
             float value = static_cast<float>(texel[c] >> F::kShift[c]);
             value = value + (average[c] - value) * fade + o;
-            out[c] = static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(F::kMax[c])));
+            out[c] = static_cast<int>(ClampOrLow(value, 0.0f, static_cast<float>(F::kMax[c])));
           }
           F::Store(colourRow + static_cast<std::ptrdiff_t>(x) * F::kBytes, out[0], out[1], out[2]);
         }

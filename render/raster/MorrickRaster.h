@@ -154,3 +154,11 @@ struct MorrickTextureHeader {
 static_assert(sizeof(MorrickTextureHeader) == 18);
 constexpr std::size_t kMorrickPaletteOffset = 18;
 constexpr std::size_t kMorrickMaskDataOffset = 18;
+
+// Run-length coded image scaled into a screen rectangle at one depth value. The image size
+// bounds the walk over its rows and runs: a damaged image stops drawing where it goes wrong.
+// The mirrored form reads each run from its end.
+void MorrickDrawSprite(const std::uint8_t* image, std::size_t imageSize, int left, int right, int top, int bottom,
+                       int depth);
+void MorrickDrawSpriteMirrored(const std::uint8_t* image, std::size_t imageSize, int left, int right, int top,
+                               int bottom, int depth);

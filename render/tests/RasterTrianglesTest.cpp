@@ -236,6 +236,15 @@ TEST_F(FlatScene, BadInputDrawsNothing) {
   Draw({V(0, 0), V(4, 0), V(0, 4)}, {0, 1, 2});
   EXPECT_EQ(DrawnMask(), "........|........|........|........|........|........");
   Draw({}, {});
+
+  // Without a projection the depth constants are not numbers: the fade and haze count as none.
+  SetUpScene(8, 6, 32, 4);
+  MorrickSharedBlock.nearPlane = MorrickSharedBlock.farPlane = MorrickSharedBlock.fieldOfView = 0.0f;
+  MorrickSetProjection(nullptr, nullptr, nullptr, nullptr);
+  MorrickSharedBlock.blendScale = 0.001f;
+  MorrickApplyState(MORRICK_STATE_HAZE_FLAG, 1);
+  Draw({V(0, 0), V(4, 0), V(0, 4)}, {0, 1, 2});
+  EXPECT_EQ(Rgb(1, 1), (std::array<int, 3>{210, 110, 60}));
 }
 
 TEST_F(FlatScene, SixteenBitIndicesTakeTextureCoordinatesFromTheRecordsInModeOne) {
@@ -254,4 +263,21 @@ TEST_F(FlatScene, SixteenBitIndicesTakeTextureCoordinatesFromTheRecordsInModeOne
   EXPECT_EQ(scratch[0].U, 1);
   // Green texel, shade 128 without a list: 100 + 128 x 0.48 - 88.
   EXPECT_EQ(Rgb(1, 1), (std::array<int, 3>{0, 73, 0}));
+}
+
+TEST_F(FlatScene, HorizonModeLeavesTheSkyAndUsesLayersOnlyWithTheLayerFlag) {
+  const std::vector<std::uint8_t> mask = SolidMask(8, 8, 100);
+  const std::uint8_t* table[256] = {mask.data()};
+  const std::vector<std::uint8_t> layers = LayerEntry({0}, true);
+  for (int layerFlag : {0, 1}) {
+    SetUpScene(8, 6, 32, 4);
+    MorrickApplyState(MORRICK_STATE_DRAWING_MODE, 5);
+    MorrickApplyState(MORRICK_STATE_LAYER_FLAG, static_cast<std::uintptr_t>(layerFlag));
+    MorrickSharedBlock.layerImages = table;
+    MorrickSharedBlock.horizonRow = 2;
+    Draw({V(0, 0), V(4, 0), V(0, 4)}, {0, 1, 2}, layers.data());
+    EXPECT_EQ(DrawnMask(), "........|........|XXX.....|XX......|X.......|........");
+    // Shade 205 adds 10.4; the mask's 100 takes 8 off.
+    EXPECT_EQ(Rgb(0, 2)[0], layerFlag != 0 ? 202 : 210);
+  }
 }
