@@ -2,8 +2,7 @@
 
 #include "raster/MorrickSharedBlock.h"
 
-void MorrickTransformPoint(float x, float y, float z, const D3DMATRIX& m, float& outX, float& outY,
-                           float& outZ) {
+void MorrickTransformPoint(float x, float y, float z, const D3DMATRIX& m, float& outX, float& outY, float& outZ) {
   const double dx = x;
   const double dy = y;
   const double dz = z;

@@ -7,8 +7,7 @@
 #include "dx/D3DTypes.h"
 
 // (x, y, z, 1) x matrix, divided by w (whatever its sign; w = 0 gives infinities).
-void MorrickTransformPoint(float x, float y, float z, const D3DMATRIX& matrix, float& outX, float& outY,
-                           float& outZ);
+void MorrickTransformPoint(float x, float y, float z, const D3DMATRIX& matrix, float& outX, float& outY, float& outZ);
 
 // Screen column, row and depth value of a world point (object-to-screen matrix).
 void MorrickGlobalToScreen(float x, float y, float z, float& screenX, float& screenY, float& depth);

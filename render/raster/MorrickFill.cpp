@@ -179,10 +179,11 @@ void Fill(const MorrickTriangleInfo& tri) {
       dlu[j] = ((static_cast<std::int64_t>(e2.layerU[j]) - e1.layerU[j]) * 65536) / count;
       dlv[j] = ((static_cast<std::int64_t>(e2.layerV[j]) - e1.layerV[j]) * 65536) / count;
     }
-    const float fade =
-        ClampOrLow((MorrickDepthFromZ(static_cast<float>(e1.depth)) - block.blendZShift) * block.blendScale, 0.0f, 0.75f);
+    const float fade = ClampOrLow(
+        (MorrickDepthFromZ(static_cast<float>(e1.depth)) - block.blendZShift) * block.blendScale, 0.0f, 0.75f);
 
-    auto* colourRow = static_cast<std::uint8_t*>(block.colourBuffer) + static_cast<std::ptrdiff_t>(y) * block.colourPitch;
+    auto* colourRow =
+        static_cast<std::uint8_t*>(block.colourBuffer) + static_cast<std::ptrdiff_t>(y) * block.colourPitch;
     auto* zRow = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(block.zBuffer) +
                                                   static_cast<std::ptrdiff_t>(y) * block.zPitch);
     for (int i = 0, x = e1.x; i < count; ++i, ++x) {

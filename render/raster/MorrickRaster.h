@@ -73,22 +73,20 @@ const MorrickTriangleInfo& MorrickLastTriangle();
 unsigned MorrickFilledTriangleCount();
 void MorrickResetFilledTriangleCount();
 
-void MorrickTransformVertices(const MorrickSourceVertex* source, MorrickTransformedVertex* scratch,
-                              std::size_t count);
+void MorrickTransformVertices(const MorrickSourceVertex* source, MorrickTransformedVertex* scratch, std::size_t count);
 // Also U and V in texels of the current texture.
 void MorrickTransformVertices(const MorrickSourceVertexUV* source, MorrickTransformedVertexUV* scratch,
                               std::size_t count);
 
 // Draws an indexed triangle list. Indices at or past vertexCount skip their triangle.
 // layerList may be null (no layers). Without a current texture nothing is drawn.
-void MorrickRenderTriangles(unsigned triangleCount, const std::uint32_t* indices,
-                            const MorrickSourceVertex* source, MorrickTransformedVertex* scratch,
-                            const std::uint8_t* layerList, unsigned vertexCount);
+void MorrickRenderTriangles(unsigned triangleCount, const std::uint32_t* indices, const MorrickSourceVertex* source,
+                            MorrickTransformedVertex* scratch, const std::uint8_t* layerList, unsigned vertexCount);
 // The same with 16-bit indices. In drawing mode 1 source and scratch are
 // MorrickSourceVertexUV / MorrickTransformedVertexUV, else MorrickSourceVertex /
 // MorrickTransformedVertex.
-void MorrickRenderTriangles16(unsigned triangleCount, const std::uint16_t* indices, const void* source,
-                              void* scratch, const std::uint8_t* layerList, unsigned vertexCount);
+void MorrickRenderTriangles16(unsigned triangleCount, const std::uint16_t* indices, const void* source, void* scratch,
+                              const std::uint8_t* layerList, unsigned vertexCount);
 
 // The depth range, then the clip rectangle's top, bottom, left and right. False: rejected.
 bool MorrickClipPolygon(MorrickPolygon& polygon);
@@ -96,10 +94,8 @@ bool MorrickClipPolygon(MorrickPolygon& polygon);
 void MorrickClipEdgeZ(const MorrickScreenVertex& a, const MorrickScreenVertex& b, float plane,
                       MorrickScreenVertex& out);
 // Intersection of edge a-b with screen row / column c.
-void MorrickClipEdgeY(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int c,
-                      MorrickScreenVertex& out);
-void MorrickClipEdgeX(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int c,
-                      MorrickScreenVertex& out);
+void MorrickClipEdgeY(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int c, MorrickScreenVertex& out);
+void MorrickClipEdgeX(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int c, MorrickScreenVertex& out);
 // z / w of (x, y, z, 1) x matrix.
 float MorrickProjectDepth(float x, float y, float z, const D3DMATRIX& matrix);
 // False when the polygon faces away.

@@ -10,37 +10,37 @@
 #include "dx/D3DTypes.h"
 
 struct MorrickSharedBlockT {
-  void* scratchVertices;        // work array for transformed vertices
-  void* zBuffer;                // top-left pixel of the locked 16-bit z-buffer
-  void* colourBuffer;           // top-left pixel of the locked colour surface
+  void* scratchVertices;                   // work array for transformed vertices
+  void* zBuffer;                           // top-left pixel of the locked 16-bit z-buffer
+  void* colourBuffer;                      // top-left pixel of the locked colour surface
   const std::uint8_t* const* layerImages;  // shadow masks by layer id
-  float blendScale;             // depth factor of the distance fade
-  float blendZShift;            // depth offset of the distance fade
-  const void* currentTexture;   // texture image of the base texture
+  float blendScale;                        // depth factor of the distance fade
+  float blendZShift;                       // depth offset of the distance fade
+  const void* currentTexture;              // texture image of the base texture
   float farPlane;
   float nearPlane;
-  float fieldOfView;            // full angle, radians
+  float fieldOfView;  // full angle, radians
   // Running bounds of the area drawn into: largest y, largest x, smallest y, smallest x.
   std::int32_t dirtyBottom;
   std::int32_t dirtyRight;
   std::int32_t dirtyTop;
   std::int32_t dirtyLeft;
-  std::uint32_t zPitch;         // bytes per z-buffer row
-  std::uint32_t colourPitch;    // bytes per colour row
+  std::uint32_t zPitch;       // bytes per z-buffer row
+  std::uint32_t colourPitch;  // bytes per colour row
   // Wide enough for the texture state, which is an address.
   std::uintptr_t stateValue;
   std::uint32_t stateId;        // 1..5, see MorrickSetState
   std::int32_t shadowDistance;  // depth beyond which the first layer is dropped; <= 0: no limit
   std::int32_t objectFront;
   std::int32_t nearPlaneRounded;
-  std::int32_t clipBottom;      // exclusive
-  std::int32_t clipTop;         // inclusive
+  std::int32_t clipBottom;  // exclusive
+  std::int32_t clipTop;     // inclusive
   std::int32_t horizonRow;
-  std::int32_t clipRight;       // exclusive
-  std::int32_t clipLeft;        // inclusive
-  D3DMATRIX objectToScreen;          // World x View x Projection x Screen x depth scale
+  std::int32_t clipRight;    // exclusive
+  std::int32_t clipLeft;     // inclusive
+  D3DMATRIX objectToScreen;  // World x View x Projection x Screen x depth scale
   D3DMATRIX cameraToScreenInverse;
-  D3DMATRIX cameraToScreen;          // Projection x Screen x depth scale
+  D3DMATRIX cameraToScreen;  // Projection x Screen x depth scale
   D3DMATRIX objectToScreenInverse;
 };
 

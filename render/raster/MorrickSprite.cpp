@@ -117,7 +117,8 @@ void DrawSprite(const std::uint8_t* image, std::size_t size, int left, int right
       const int x0 = left + static_cast<int>((start * vstep) >> 16);
       const int x1 = left + static_cast<int>(((start + length) * vstep) >> 16);
       for (int y = std::max(rowTop, clipTop); y < rowBottom; ++y) {
-        auto* colourRow = static_cast<std::uint8_t*>(block.colourBuffer) + static_cast<std::ptrdiff_t>(y) * block.colourPitch;
+        auto* colourRow =
+            static_cast<std::uint8_t*>(block.colourBuffer) + static_cast<std::ptrdiff_t>(y) * block.colourPitch;
         auto* zRow = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(block.zBuffer) +
                                                       static_cast<std::ptrdiff_t>(y) * block.zPitch);
         for (int x = std::max(x0, clipLeft); x < std::min(x1, clipRight); ++x) {

@@ -55,9 +55,7 @@ float CameraDepth(const MorrickScreenVertex& v) {
                              MorrickSharedBlock.cameraToScreenInverse);
 }
 
-bool InsideDepth(const MorrickScreenVertex& v, int index) {
-  return (index == 0 ? v.Z > 0 : v.Z >= 0) && v.Z < 65536;
-}
+bool InsideDepth(const MorrickScreenVertex& v, int index) { return (index == 0 ? v.Z > 0 : v.Z >= 0) && v.Z < 65536; }
 
 // An outside corner lies beyond the far plane when its depth value is past the range and it is
 // in front of the viewer; otherwise (nearer than the near plane, or behind) it is cut at the near plane.
@@ -133,11 +131,10 @@ bool CutDepth(const MorrickScreenVertex& a, const MorrickScreenVertex& b, bool i
   return true;
 }
 
-template <class Source>
-void RenderTrianglesImpl(unsigned triangleCount, const Source* indices, const MorrickSourceVertex* source,
-                         const MorrickSourceVertexUV* sourceUV, const MorrickTransformedVertex* scratch,
-                         const MorrickTransformedVertexUV* scratchUV, const std::uint8_t* layerList,
-                         unsigned vertexCount) {
+template <class Index>
+void RenderTrianglesImpl(unsigned triangleCount, const Index* indices, const MorrickSourceVertex* source,
+                         const MorrickTransformedVertex* scratch, const MorrickTransformedVertexUV* scratchUV,
+                         const std::uint8_t* layerList, unsigned vertexCount) {
   const MorrickTextureHeader* texture = CurrentTexture();
   if (texture == nullptr) {
     return;
@@ -194,7 +191,6 @@ void RenderTrianglesImpl(unsigned triangleCount, const Source* indices, const Mo
         c.V = Round(static_cast<double>(source[index].z) * 4.0);
         c.shade = source[index].shade;
       }
-      (void)sourceUV;
       bool ended = false;
       for (int r = 0; r < 3; ++r) {
         MorrickLayerCoord& layer = c.layers[r];
@@ -283,8 +279,7 @@ const MorrickTriangleInfo& MorrickLastTriangle() { return g_triangle; }
 unsigned MorrickFilledTriangleCount() { return g_filledTriangles; }
 void MorrickResetFilledTriangleCount() { g_filledTriangles = 0; }
 
-void MorrickTransformVertices(const MorrickSourceVertex* source, MorrickTransformedVertex* scratch,
-                              std::size_t count) {
+void MorrickTransformVertices(const MorrickSourceVertex* source, MorrickTransformedVertex* scratch, std::size_t count) {
   const D3DMATRIX& m = MorrickSharedBlock.objectToScreen;
   for (std::size_t i = 0; i < count; ++i) {
     float x, y, z;
@@ -312,7 +307,7 @@ void MorrickRenderTriangles(unsigned triangleCount, const std::uint32_t* indices
     return;
   }
   MorrickTransformVertices(source, scratch, vertexCount);
-  RenderTrianglesImpl(triangleCount, indices, source, nullptr, scratch, nullptr, layerList, vertexCount);
+  RenderTrianglesImpl(triangleCount, indices, source, scratch, nullptr, layerList, vertexCount);
 }
 
 void MorrickRenderTriangles16(unsigned triangleCount, const std::uint16_t* indices, const void* source, void* scratch,
@@ -324,29 +319,34 @@ void MorrickRenderTriangles16(unsigned triangleCount, const std::uint16_t* indic
     const auto* src = static_cast<const MorrickSourceVertexUV*>(source);
     auto* out = static_cast<MorrickTransformedVertexUV*>(scratch);
     MorrickTransformVertices(src, out, vertexCount);
-    RenderTrianglesImpl(triangleCount, indices, nullptr, src, nullptr, out, layerList, vertexCount);
+    RenderTrianglesImpl(triangleCount, indices, nullptr, nullptr, out, layerList, vertexCount);
   } else {
     const auto* src = static_cast<const MorrickSourceVertex*>(source);
     auto* out = static_cast<MorrickTransformedVertex*>(scratch);
     MorrickTransformVertices(src, out, vertexCount);
-    RenderTrianglesImpl(triangleCount, indices, src, nullptr, out, nullptr, layerList, vertexCount);
+    RenderTrianglesImpl(triangleCount, indices, src, out, nullptr, layerList, vertexCount);
   }
 }
 
 unsigned MorrickBandFlags(std::int32_t d) {
   if (MorrickStates().drawingMode == 1) {
-    return (d >= 12600 ? MORRICK_BAND_FAR : MORRICK_BAND_FAR_NOT) + (d >= 7200 ? MORRICK_BAND_MID_FAR : MORRICK_BAND_NEAR);
+    return (d >= 12600 ? MORRICK_BAND_FAR : MORRICK_BAND_FAR_NOT) +
+           (d >= 7200 ? MORRICK_BAND_MID_FAR : MORRICK_BAND_NEAR);
   }
-  return (d >= 10008 ? MORRICK_BAND_FAR : MORRICK_BAND_FAR_NOT) + (d >= 1440 ? MORRICK_BAND_MID_FAR : MORRICK_BAND_NEAR);
+  return (d >= 10008 ? MORRICK_BAND_FAR : MORRICK_BAND_FAR_NOT) +
+         (d >= 1440 ? MORRICK_BAND_MID_FAR : MORRICK_BAND_NEAR);
 }
 
 float MorrickProjectDepth(float x, float y, float z, const D3DMATRIX& m) {
-  const double Z = static_cast<double>(x) * m._13 + static_cast<double>(y) * m._23 + static_cast<double>(z) * m._33 + m._43;
-  const double W = static_cast<double>(x) * m._14 + static_cast<double>(y) * m._24 + static_cast<double>(z) * m._34 + m._44;
+  const double Z =
+      static_cast<double>(x) * m._13 + static_cast<double>(y) * m._23 + static_cast<double>(z) * m._33 + m._43;
+  const double W =
+      static_cast<double>(x) * m._14 + static_cast<double>(y) * m._24 + static_cast<double>(z) * m._34 + m._44;
   return static_cast<float>(Z / W);
 }
 
-void MorrickClipEdgeZ(const MorrickScreenVertex& a, const MorrickScreenVertex& b, float plane, MorrickScreenVertex& out) {
+void MorrickClipEdgeZ(const MorrickScreenVertex& a, const MorrickScreenVertex& b, float plane,
+                      MorrickScreenVertex& out) {
   const MorrickSharedBlockT& block = MorrickSharedBlock;
   float xa, ya, za, xb, yb, zb;
   MorrickTransformPoint(static_cast<float>(a.X), static_cast<float>(a.Y), static_cast<float>(a.Z),
@@ -368,7 +368,8 @@ void MorrickClipEdgeZ(const MorrickScreenVertex& a, const MorrickScreenVertex& b
 namespace {
 
 // Cut at row (or column) c; `along` is the coordinate crossed, `across` the other one.
-void ClipEdgeAt(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int c, bool rows, MorrickScreenVertex& out) {
+void ClipEdgeAt(const MorrickScreenVertex& a, const MorrickScreenVertex& b, int c, bool rows,
+                MorrickScreenVertex& out) {
   const MorrickSharedBlockT& block = MorrickSharedBlock;
   const double alongA = rows ? a.Y : a.X;
   const double alongB = rows ? b.Y : b.X;

@@ -102,8 +102,8 @@ TEST_F(RasterTest, DepthCutsLieOnTheNearAndFarPlanesAndOnTheEdges) {
   } cases[] = {
       {"before the near plane", D3DVECTOR(0, 0, 4), D3DVECTOR(-20, -5, 400), D3DVECTOR(20, -5, 400), 0, 0.02f, 15},
       {"behind the viewer", D3DVECTOR(0, 0, -30), D3DVECTOR(-20, -5, 400), D3DVECTOR(20, -5, 400), 0, 0.02f, 15},
-      {"beyond the far plane", D3DVECTOR(0, 0, 40000), D3DVECTOR(-200, -50, 20000), D3DVECTOR(200, -50, 20000),
-       65535, 0.05f, 300},
+      {"beyond the far plane", D3DVECTOR(0, 0, 40000), D3DVECTOR(-200, -50, 20000), D3DVECTOR(200, -50, 20000), 65535,
+       0.05f, 300},
   };
   for (const Case& c : cases) {
     const MorrickScreenVertex a = Corner(c.a.x, c.a.y, c.a.z, 0);
