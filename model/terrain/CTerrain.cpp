@@ -210,7 +210,3 @@ bool TerrainShapeRecord::IsClockwise() const {
 }
 
 void TerrainShapeRecord::ReversePoints() { std::reverse(points.begin(), points.end()); }
-
-// Shading lives in its own unit; this default leaves the vertices as they are until it is
-// linked in.
-__attribute__((weak)) void CTerrain::ComputeLighting() {}
