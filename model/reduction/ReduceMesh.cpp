@@ -241,14 +241,34 @@ int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVe
   if (fLength < kShortEdge) {
     return 2;
   }
+  // The side faces, found once: an edge has one or two, so the loop below is linear in u's
+  // faces. A folded mesh may give more; they do not fit the small list and are read in place.
+  constexpr size_t kFewSides = 4;
+  D3DVECTOR sideNormals[kFewSides];
+  size_t nSides = 0;
+  bool bManySides = false;
+  for (const CReduceTriangle* s : u->m_faces) {
+    if (s->HasVertex(v)) {
+      if (nSides < kFewSides) {
+        sideNormals[nSides] = s->m_normal;
+      }
+      bManySides = ++nSides > kFewSides;
+    }
+  }
+  std::vector<D3DVECTOR> manySides;
+  if (bManySides) {
+    for (const CReduceTriangle* s : u->m_faces) {
+      if (s->HasVertex(v)) {
+        manySides.push_back(s->m_normal);
+      }
+    }
+  }
+  const D3DVECTOR* pSides = bManySides ? manySides.data() : sideNormals;
   float fCurvature = 0.0f;
   for (const CReduceTriangle* f : u->m_faces) {
     float m = 1.0f;
-    for (const CReduceTriangle* s : u->m_faces) {
-      if (!s->HasVertex(v)) {
-        continue;
-      }
-      const float d = Dot(f->m_normal, s->m_normal);
+    for (size_t k = 0; k < nSides; ++k) {
+      const float d = Dot(f->m_normal, pSides[k]);
       if (d == 0.0f) {
         m = 0.0f;
         break;

@@ -1,0 +1,172 @@
+// Thins a terrain of about 100,000 triangles to a tenth with the terrain's own reduction (edge
+// collapse by cost class, then triangulating the survivors again) and with the peer simplifier
+// at the same triangle count; prints the time and the largest height error of each, measured
+// the same way: the reduced surface's height under every original vertex.
+
+#include <meshoptimizer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "reduction/TerrainReduction.h"
+#include "services/CourseDocument.h"
+#include "terrain/CTerrain.h"
+#include "terrain/CTinBuilder.h"
+
+namespace {
+
+class BenchDocument : public CCourseDocumentServices {
+ public:
+  int GetCourseWidth() const override { return 20000; }
+  int GetCourseLength() const override { return 20000; }
+  void SetModifiedFlag(BOOL) override {}
+  void RecordTerrainHeight(float) override {}
+  void SetHighlightOutline(const CPoly*) override {}
+  void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
+  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
+  void PushUndo(CUndoAction*) override {}
+};
+
+constexpr float kSize = 13000.0f;
+constexpr int kSide = 223;  // kSide^2 free points give about 100,000 triangles
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+float Height(float x, float z) {
+  return 300.0f * std::sin(x / 2000.0f) * std::cos(z / 1700.0f) + 150.0f * std::sin((x + z) / 900.0f);
+}
+
+TerrainVertexList Points() {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> jitter(-15.0f, 15.0f), noise(-1.0f, 1.0f);
+  TerrainVertexList v(4, TerrainVertex{});
+  const float corners[4][2] = {{0, 0}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+  for (int k = 0; k < 4; ++k) {
+    v[size_t(k)].x = corners[k][0];
+    v[size_t(k)].z = corners[k][1];
+    v[size_t(k)].y = Height(corners[k][0], corners[k][1]);
+  }
+  const float step = kSize / (kSide + 1);
+  for (int i = 1; i <= kSide; ++i) {
+    for (int j = 1; j <= kSide; ++j) {
+      TerrainVertex p{};
+      p.x = i * step + jitter(rng);
+      p.z = j * step + jitter(rng);
+      p.y = Height(p.x, p.z) + noise(rng);
+      v.push_back(p);
+    }
+  }
+  return v;
+}
+
+bool Build(CTerrain& t) {
+  TerrainVertexList v = Points();
+  TerrainBreakline b{{0, 1, 2, 3, 0}};
+  return t.CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr) != FALSE;
+}
+
+struct Error {
+  double largest = 0.0;
+  size_t missed = 0;
+};
+
+Error MeasureError(CTerrain& reduced, const TerrainVertexList& original) {
+  Error e;
+  for (const TerrainVertex& p : original) {
+    const float h = reduced.GetElevation(p.x, 0.0f, p.z, FALSE, nullptr);
+    if (h == -1.0f) {
+      ++e.missed;
+      continue;
+    }
+    e.largest = std::max(e.largest, std::fabs(double(h) - p.y));
+  }
+  return e;
+}
+
+}  // namespace
+
+int main() {
+  BenchDocument doc;
+  g_pCourseDocument = &doc;
+  CTerrain original;
+  if (!Build(original)) {
+    std::printf("reduction: the terrain did not triangulate\n");
+    return 1;
+  }
+  const size_t nTriangles = original.GetTriangleCount();
+  const size_t nWanted = nTriangles / 10;
+
+  // The lowest detail level that reaches a tenth (or the highest level when none does).
+  double ours = 0.0;
+  size_t nOurs = 0;
+  int level = 1;
+  Error ourError;
+  for (; level <= 10; ++level) {
+    CTerrain t;
+    Build(t);
+    const auto start = std::chrono::steady_clock::now();
+    const BOOL ok = t.ReduceDetail(t.GetVertices(), t.GetBreaklines(), t.GetTriangles(), FALSE, level, 0.0f, nullptr,
+                                   TRUE);
+    ours = Seconds(start);
+    nOurs = t.GetTriangleCount();
+    if (!ok) {
+      std::printf("reduction: level %d failed\n", level);
+      return 1;
+    }
+    if (nOurs <= nWanted || level == 10) {
+      ourError = MeasureError(t, original.GetVertices());
+      break;
+    }
+  }
+
+  // Where our time goes: the model, the collapses, and triangulating the survivors.
+  double tModel = 0.0, tCollapse = 0.0;
+  {
+    auto t0 = std::chrono::steady_clock::now();
+    auto pMesh = BuildTerrainReduceMesh(original.GetVertices(), original.GetBreaklines(), original.GetTriangles());
+    tModel = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    pMesh->ReduceMesh(level, nullptr);
+    tCollapse = Seconds(t0);
+  }
+
+  // The peer on the same triangles, to the same count, with the border kept as ours keeps it.
+  const TerrainVertexList& v = original.GetVertices();
+  std::vector<unsigned int> indices;
+  for (const TerrainTriangle& tri : original.GetTriangles())
+    for (WORD k : tri.v) indices.push_back(k);
+  std::vector<unsigned int> simplified(indices.size());
+  float fPeerRelative = 0.0f;
+  const auto start = std::chrono::steady_clock::now();
+  simplified.resize(meshopt_simplify(simplified.data(), indices.data(), indices.size(), &v[0].x, v.size(),
+                                     sizeof(TerrainVertex), nOurs * 3, 1.0f, meshopt_SimplifyLockBorder,
+                                     &fPeerRelative));
+  const double peer = Seconds(start);
+  CTerrain peerTerrain;
+  peerTerrain.GetVertices() = v;
+  for (size_t k = 0; k + 2 < simplified.size(); k += 3)
+    peerTerrain.GetTriangles().push_back(
+        {{WORD(simplified[k]), WORD(simplified[k + 1]), WORD(simplified[k + 2])}});
+  peerTerrain.GetOutline() = original.GetOutline();
+  CFloatRect bounds = peerTerrain.GetOutline().GetBoundingRect();
+  CTinBuilder::BuildGrid(peerTerrain.GetVertices(), peerTerrain.GetTriangles(), bounds.GetCRect(),
+                         peerTerrain.GetGrid());
+  const Error peerError = MeasureError(peerTerrain, v);
+
+  std::printf("reduction of %zu triangles (%zu vertices), detail level %d:\n", nTriangles, v.size(), level);
+  std::printf("  ours: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", ours,
+              nOurs, ourError.largest, ourError.missed);
+  std::printf("        model %.3f s, collapses %.3f s, triangulation and the rest %.3f s\n", tModel, tCollapse,
+              ours - tModel - tCollapse);
+  std::printf("  peer: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", peer,
+              simplified.size() / 3, peerError.largest, peerError.missed);
+  std::printf("  time ratio peer/ours %.2f, error ratio peer/ours %.2f\n", peer / ours,
+              ourError.largest > 0 ? peerError.largest / ourError.largest : 0.0);
+  g_pCourseDocument = nullptr;
+  return 0;
+}
