@@ -56,6 +56,10 @@ class CDib {
   BOOL Load(UINT resourceId, HINSTANCE module);
   // A copy of a device bitmap through GetDIBits.
   BOOL Load(HBITMAP bitmap, HDC dc);
+  // A library texture decoded on the device (null: the default one); pixels of alpha 0
+  // become 0 with clearTransparent, and always for LoadObject.
+  BOOL LoadTexture(BYTE* image, struct IDirect3DDevice7* device, bool clearTransparent);
+  BOOL LoadObject(BYTE* image, struct IDirect3DDevice7* device);
 
   // A thumbnail record: a 40-byte header, the three colour masks, then the pixels, within
   // `available` bytes. False when the record holds no complete bitmap.
