@@ -342,11 +342,11 @@ void ReleaseTextureContainers() {
 // CDirect3DTexture
 
 CDirect3DTexture::CDirect3DTexture() {
-  m_Material.diffuse = D3DCOLORVALUE{1, 1, 1, 0};
-  m_Material.ambient = D3DCOLORVALUE{1, 1, 1, 0};
-  m_Material.specular = D3DCOLORVALUE{0, 0, 0, 0};
-  m_Material.emissive = D3DCOLORVALUE{1, 1, 1, 0};
-  m_Material.power = 0;
+  m_Material.dcvDiffuse = D3DCOLORVALUE{1, 1, 1, 0};
+  m_Material.dcvAmbient = D3DCOLORVALUE{1, 1, 1, 0};
+  m_Material.dcvSpecular = D3DCOLORVALUE{0, 0, 0, 0};
+  m_Material.dcvEmissive = D3DCOLORVALUE{1, 1, 1, 0};
+  m_Material.dvPower = 0;
 }
 
 CDirect3DTexture::CDirect3DTexture(const CDirect3DTexture& other)

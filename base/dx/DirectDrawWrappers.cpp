@@ -406,14 +406,16 @@ CDirectDraw::~CDirectDraw() { m_lpDD7 = nullptr; }
 
 void CDirectDraw::Release() { m_lpDD7 = nullptr; }
 
+// The DirectDraw part only forgets its pointer here: a derived holder's Release would give up
+// the Direct3D reference that keeps the object alive.
 long CDirectDraw::Set(IDirectDraw7* dd) {
-  Release();
+  CDirectDraw::Release();
   m_lpDD7 = dd;
   return 0;
 }
 
 long CDirectDraw::Set(IDirectDraw* dd) {
-  Release();
+  CDirectDraw::Release();
   if (!dd) return 0;
   IDirectDraw7* dd7 = nullptr;
   HRESULT hr = dd->QueryInterface(IID_IDirectDraw7, reinterpret_cast<LPVOID*>(&dd7));

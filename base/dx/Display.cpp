@@ -54,8 +54,6 @@ int CpuRow(CPUType cpu) {
   return 3;
 }
 
-DWORD BitCount(DWORD mask) { return static_cast<DWORD>(__builtin_popcount(mask)); }
-
 HRESULT CALLBACK FirstSixteenBitZ(LPDDPIXELFORMAT format, LPVOID context) {
   if (format && format->dwZBufferBitDepth == 16) {
     *static_cast<DDPIXELFORMAT*>(context) = *format;
@@ -230,11 +228,15 @@ DDPIXELFORMAT CDisplay::ChooseTextureFormat(int bitsPerPixel) {
       continue;
     }
     if (bits < 8) continue;
-    bool take = !have || (bits >= wanted && bits - wanted < best.dwRGBBitCount - wanted);
+    const bool primaryGreen = wanted == 16 && bits == 16 && g_primaryGreenMask && f.dwGBitMask == g_primaryGreenMask;
+    // A format as near as the best is still taken when it has the primary's green mask,
+    // so that the screen's own 16-bit layout wins wherever it is listed.
+    bool take = !have || (bits >= wanted && (bits - wanted < best.dwRGBBitCount - wanted ||
+                                             (primaryGreen && bits - wanted == best.dwRGBBitCount - wanted)));
     if (!take) continue;
     best = f;
     have = true;
-    if (wanted == 16 && bits == 16 && g_primaryGreenMask && f.dwGBitMask == g_primaryGreenMask) break;
+    if (primaryGreen) break;
   }
   return best;
 }

@@ -55,8 +55,8 @@ class CDisplay : public CDirect3D {
   int GetBitsPerPixel() const { return m_nBitsPerPixel; }
   bool UseD3D() const { return true; }
   HWND GetWindow() const { return m_hWnd; }
-  const short Width() const { return m_nWidth; }
-  const short Height() const { return m_nHeight; }
+  short Width() const { return m_nWidth; }
+  short Height() const { return m_nHeight; }
   CRect Rect() const { return m_rcWindow; }
   CCriticalSection* GetLock() { return &m_Lock; }
 
