@@ -179,9 +179,14 @@ HRESULT ReadSystemChain(const BYTE* image, size_t size, SystemChain* chain) {
   return hr;
 }
 
-// The table format for the image's format, or false when none fits.
-bool ChooseFormat(const DDPIXELFORMAT& image, DDPIXELFORMAT* chosen) {
-  const TextureLoader& loader = Loader();
+}  // namespace
+
+bool ChooseTextureFormatForImage(const DDPIXELFORMAT& image, const DDPIXELFORMAT* formats, int formatCount,
+                                 DDPIXELFORMAT* chosen) {
+  struct Table {
+    const DDPIXELFORMAT* formats;
+    int formatCount;
+  } loader{formats, formatCount};
   const DWORD fourCC = (image.dwFlags & DDPF_FOURCC) ? image.dwFourCC : 0;
   struct Dxt {
     DWORD fourCC;
@@ -239,6 +244,8 @@ bool ChooseFormat(const DDPIXELFORMAT& image, DDPIXELFORMAT* chosen) {
   return false;
 }
 
+namespace {
+
 // Blits every level of the system chain onto the texture chain.
 HRESULT CopyLevels(IDirectDrawSurface7* texture, IDirectDrawSurface7* source) {
   IDirectDrawSurface7* src = source;
@@ -279,7 +286,8 @@ HRESULT LoadImageInto(const BYTE* image, size_t size, IDirectDrawSurface7** surf
   HRESULT hr = ReadSystemChain(image, size, &chain);
   if (FAILED(hr)) return hr;
   DDPIXELFORMAT chosen;
-  if (!ChooseFormat(chain.desc.ddpfPixelFormat, &chosen)) return D3DXERR_INVALIDDATA;
+  if (!ChooseTextureFormatForImage(chain.desc.ddpfPixelFormat, loader.formats, loader.formatCount, &chosen))
+    return D3DXERR_INVALIDDATA;
   loader.device->SetRenderState(D3DRENDERSTATE_SRCBLEND,
                                 (chosen.dwFlags & DDPF_ALPHAPREMULT) ? D3DBLEND_ONE : D3DBLEND_SRCALPHA);
   DDSURFACEDESC2 desc = chain.desc;

@@ -78,6 +78,13 @@ struct CTextureContainer {
 CTextureContainer*& TextureContainerList();
 void ReleaseTextureContainers();
 
+// The format of the device's table (in its order) that a texture of the image's format
+// gets: the same block format, else for DXT1-DXT5 an RGB format with the block format's
+// alpha bits (premultiplied where it is), else the one with the most alpha; for other
+// images the format with the same numbers of bits per channel. False when none fits.
+bool ChooseTextureFormatForImage(const DDPIXELFORMAT& image, const DDPIXELFORMAT* formats, int formatCount,
+                                 DDPIXELFORMAT* chosen);
+
 // Forgets the device the loader served last, so that the next load reads its formats again.
 void ResetTextureLoader();
 // How often the loader has read a device's formats (for tests of its caching).

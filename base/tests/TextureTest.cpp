@@ -235,3 +235,52 @@ TEST_F(TextureTest, ToDibClearsTransparentPixelsOnlyWhenAskedAndKeepsA565Surface
   CDib none;
   EXPECT_FALSE(empty.ToDib(none, false));
 }
+
+TEST(TextureFormatChoice, BlockImagesFallBackByAlphaBitsAndOthersMatchByBitCounts) {
+  DDPIXELFORMAT premultiplied4444 = dxtest::Rgb(16, 0xF00, 0xF0, 0xF, 0xF000);
+  premultiplied4444.dwFlags |= DDPF_ALPHAPREMULT;
+  const DDPIXELFORMAT table[] = {
+      dxtest::Rgb(16, 0xF800, 0x7E0, 0x1F),                 // 0: 565
+      dxtest::Rgb(16, 0x7C00, 0x3E0, 0x1F, 0x8000),         // 1: 1555
+      dxtest::Rgb(16, 0xF00, 0xF0, 0xF, 0xF000),            // 2: 4444
+      dxtest::Rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000),  // 3: 8888
+      premultiplied4444,                                    // 4
+      dxtest::Rgb(16, 0x7C00, 0x3E0, 0x1F),                 // 5: 555
+      dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '3')),       // 6
+  };
+  struct Case {
+    const char* what;
+    DDPIXELFORMAT image;
+    int count;     // how much of the table the device lists
+    int expected;  // index into the table, -1 for none
+  };
+  const Case cases[] = {
+      {"DXT1 takes 1-bit alpha", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '1')), 7, 1},
+      {"DXT1 with only 565 listed takes it", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '1')), 1, 0},
+      {"DXT3 takes its own block format", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '3')), 7, 6},
+      {"DXT3 without it takes 4-bit alpha", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '3')), 6, 2},
+      {"DXT5 takes 8-bit alpha", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '5')), 7, 3},
+      {"DXT2 takes only premultiplied formats", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '2')), 7, 4},
+      {"DXT4 falls back to the premultiplied one with the most alpha", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '4')), 7, 4},
+      {"DXT2 without premultiplied formats", dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '2')), 4, -1},
+      {"other block formats need their own", dxtest::FourCC(MAKEFOURCC('A', 'T', 'I', '1')), 7, -1},
+      {"565 by bit counts, not masks", dxtest::Rgb(16, 0x1F, 0x7E0, 0xF800), 7, 0},
+      {"555 is not 565", dxtest::Rgb(16, 0x7C00, 0x3E0, 0x1F), 7, 5},
+      {"888 matches 8888 only with alpha", dxtest::Rgb(24, 0xFF0000, 0xFF00, 0xFF), 7, -1},
+      {"8888", dxtest::Rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000), 7, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DDPIXELFORMAT chosen{};
+    bool found = ChooseTextureFormatForImage(c.image, table, c.count, &chosen);
+    ASSERT_EQ(found, c.expected >= 0);
+    if (found) {
+      EXPECT_EQ(std::memcmp(&chosen, &table[c.expected], sizeof chosen), 0);
+    }
+  }
+  // DXT1 on a table without 1-bit alpha: the most alpha bits, the earliest among equals.
+  const DDPIXELFORMAT noOneBit[] = {table[0], table[2], table[3], dxtest::Rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)};
+  DDPIXELFORMAT chosen{};
+  ASSERT_TRUE(ChooseTextureFormatForImage(dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '1')), noOneBit, 4, &chosen));
+  EXPECT_EQ(std::memcmp(&chosen, &noOneBit[2], sizeof chosen), 0);
+}
