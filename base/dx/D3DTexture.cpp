@@ -393,6 +393,7 @@ long CDirect3DTexture::Load(BYTE* data, int size, IDirect3DDevice7* device) {
   if (!data) return 0;
   const BYTE* image = data;
   size_t available;
+  int statedSize = size;
   DWORD second = 0;
   // The first eight bytes are read only when the caller has not said there are fewer.
   if (size < 0 || size >= 8) std::memcpy(&second, data + 4, 4);
@@ -401,6 +402,7 @@ long CDirect3DTexture::Load(BYTE* data, int size, IDirect3DDevice7* device) {
     std::memcpy(&word, data, 4);
     image = data + 4;
     available = word;
+    statedSize = static_cast<int>(word);
     if (size >= 4 && available > static_cast<size_t>(size) - 4) available = static_cast<size_t>(size) - 4;
   } else if (size >= 0) {
     available = static_cast<size_t>(size);
@@ -408,7 +410,7 @@ long CDirect3DTexture::Load(BYTE* data, int size, IDirect3DDevice7* device) {
     // No size given: the header's own sizes are all there is to go by.
     available = std::numeric_limits<size_t>::max();
   }
-  m_nHeight = size;
+  m_nHeight = statedSize;
   if (m_lpSurface) {
     m_lpSurface->Release();
     m_lpSurface = nullptr;
