@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+// g++ 12 with the sanitizers reports false uninitialised reads inside std::regex.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -118,6 +120,12 @@ TEST_F(CrashReportTest, FaultWritesTheReportAndTheChildStillDiesOfTheSignal) {
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(/libc[.-][^,]*, loaded at 0x[0-9a-f]{8,} - \d+ bytes - [0-9a-f]{8} - file date is \d+/\d+/\d+ \d\d:\d\d:\d\d)")));
 }
 
+// The processor's fault is wanted here, not the sanitizer's report.
+__attribute__((no_sanitize_undefined, noinline)) void DivideByZero() {
+  static volatile int zero = 0, seven = 7;
+  zero = seven / zero;
+}
+
 // Each fatal signal is described by its counterpart, and the default action still ends the child.
 TEST_F(CrashReportTest, FatalSignalsAreDescribedAndStillEndTheChild) {
   struct Case {
@@ -126,9 +134,8 @@ TEST_F(CrashReportTest, FatalSignalsAreDescribedAndStillEndTheChild) {
     void (*crash)();
     const char* description;
   };
-  static volatile int zero = 0, seven = 7;
   const Case cases[] = {
-      {"divide", SIGFPE, [] { zero = seven / zero; }, "an Integer Divide by Zero"},
+      {"divide", SIGFPE, DivideByZero, "an Integer Divide by Zero"},
       {"trap", SIGILL, [] { __builtin_trap(); }, "an Illegal Instruction"},
       {"abort", SIGABRT, [] { std::abort(); }, "Unknown exception type"},
       {"uncaught", SIGABRT, [] { std::thread([] { throw std::runtime_error("lost"); }).join(); }, "a Microsoft C++ Exception"},
