@@ -216,9 +216,9 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
   MenuCmdUI state;
   state.m_pMenu = pPopupMenu;
   state.m_nIndexMax = static_cast<UINT>(pPopupMenu->GetMenuItemCount());
-  for (UINT i = 0; i < state.m_nIndexMax; ++i) {
-    state.m_nIndex = i;
-    state.m_nID = pPopupMenu->GetMenuItemID(static_cast<int>(i));
+  // A handler may insert items (the recent files) and move the index past them.
+  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+    state.m_nID = pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
     if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
     state.m_pSubMenu = nullptr;
     state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
@@ -270,9 +270,18 @@ void CFrameWnd::OnSetFocus(CWnd*) {
 void CFrameWnd::OnClose() {
   CWinApp* app = AfxGetApp();
   CDocument* doc = GetActiveDocument();
+  HWND self = m_hWnd;
+  bool mainWithTemplates = app && app->m_pMainWnd == this && !app->m_templates.empty();
+  if (mainWithTemplates) {
+    // The main window going means the end of the program: every document is asked first.
+    if (!app->SaveAllModified()) return;
+    app->CloseAllDocuments(FALSE);
+    // Closing the documents may have destroyed (and freed) this frame already.
+    if (::IsWindow(self)) DestroyWindow();
+    return;
+  }
   if (doc && !doc->CanCloseFrame(this)) return;
   if (app && app->m_pMainWnd == this) {
-    // The main window going means the end of the program.
     if (doc && doc->m_bAutoDelete) {
       doc->OnCloseDocument();
       return;

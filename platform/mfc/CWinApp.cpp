@@ -3,8 +3,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 
+#include <algorithm>
 #include <cstring>
 
+#include "mfc/CDocTemplate.h"
+#include "mfc/CFileDialog.h"
+#include "mfc/CMenu.h"
 #include "mfc/CWnd.h"
 #include "qt/QtInternal.h"
 #include "win32/Registry.h"
@@ -135,6 +139,8 @@ void CCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL) {
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
   ON_COMMAND(ID_APP_EXIT, OnAppExit)
+  ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+  ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
@@ -144,7 +150,88 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  for (CDocTemplate* docTemplate : m_templates) delete docTemplate;
   if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+  if (pTemplate) m_templates.push_back(pTemplate);
+}
+
+void CWinApp::OnFileNew() {
+  if (!m_templates.empty()) m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {
+  if (m_templates.empty()) return;
+  CDocTemplate* docTemplate = m_templates.front();
+  CString name, ext;
+  docTemplate->GetDocString(name, CDocTemplate::filterName);
+  docTemplate->GetDocString(ext, CDocTemplate::filterExt);
+  std::string filter;
+  if (!name.IsEmpty() && !ext.IsEmpty()) filter = std::string(name) + "|*" + std::string(ext) + "|";
+  filter += "All Files (*.*)|*.*||";
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), m_pMainWnd);
+  if (dialog.DoModal() != IDOK) return;
+  OpenDocumentFile(dialog.GetPathName());
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
+  if (m_templates.empty()) return nullptr;
+  return m_templates.front()->OpenDocumentFile(lpszFileName);
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+  switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+      OnFileNew();
+      return m_pMainWnd ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen:
+      return OpenDocumentFile(rCmdInfo.m_strFileName) ? TRUE : FALSE;
+    default:
+      return TRUE;
+  }
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID) {
+  size_t index = nID - ID_FILE_MRU_FILE1;
+  if (index >= m_recentFiles.size()) return FALSE;
+  std::string path = m_recentFiles[index];
+  if (!OpenDocumentFile(path.c_str())) {
+    // A file that no longer opens leaves the list.
+    m_recentFiles.erase(m_recentFiles.begin() + static_cast<long>(index));
+  }
+  return TRUE;
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
+  if (!pCmdUI->m_pMenu) return;
+  if (m_recentFiles.empty()) {
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  // The placeholder and any earlier entries give way to the current list.
+  for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id) ::DeleteMenu(pCmdUI->m_pMenu->m_hMenu, id, MF_BYCOMMAND);
+  UINT count = static_cast<UINT>(std::min<size_t>(m_recentFiles.size(), m_nMaxMRU ? m_nMaxMRU : 4));
+  for (UINT i = 0; i < count; ++i) {
+    std::string path = m_recentFiles[i];
+    std::string text = "&" + std::to_string(i + 1) + " " + path;
+    ::InsertMenu(pCmdUI->m_pMenu->m_hMenu, pCmdUI->m_nIndex + i, MF_STRING | MF_BYPOSITION, ID_FILE_MRU_FILE1 + i,
+                 text.c_str());
+  }
+  pCmdUI->m_nIndex += count - 1;
+  pCmdUI->m_nIndexMax = static_cast<UINT>(::GetMenuItemCount(pCmdUI->m_pMenu->m_hMenu));
+  pCmdUI->m_bEnableChanged = TRUE;
+}
+
+BOOL CWinApp::SaveAllModified() {
+  for (CDocTemplate* docTemplate : m_templates)
+    if (!docTemplate->SaveAllModified()) return FALSE;
+  return TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+  for (CDocTemplate* docTemplate : m_templates) docTemplate->CloseAllDocuments(bEndSession);
 }
 
 BOOL CWinApp::InitApplication() {
@@ -162,6 +249,7 @@ BOOL CWinApp::InitApplication() {
   }
   if (!m_pszExeName) m_pszExeName = m_pszAppName;
   SetMessageBoxDefaultCaption(m_pszAppName);
+  InstallScreenMessageBoxes();
   return TRUE;
 }
 

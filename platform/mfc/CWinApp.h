@@ -90,6 +90,19 @@ class CWinApp : public CWinThread {
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
   afx_msg void OnAppExit();
 
+  // Document templates and the file commands of the framework.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  std::vector<CDocTemplate*> m_templates;
+  BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+  virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+  afx_msg void OnFileNew();
+  afx_msg void OnFileOpen();
+  afx_msg BOOL OnOpenRecentFile(UINT nID);
+  afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+  // Asks every document to save its changes; FALSE when the user cancelled.
+  BOOL SaveAllModified();
+  void CloseAllDocuments(BOOL bEndSession);
+
   HCURSOR LoadCursor(UINT nIDResource) const;
   HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const;
   HICON LoadIcon(UINT nIDResource) const;

@@ -105,3 +105,6 @@ bool IsModalDialogRunning(HWND dialog);
 // place in the frame once registered.
 QWidget* CreateFrameworkWidget(const std::string& className, DWORD style, DWORD exStyle, QWidget* parent, bool topLevel);
 void AttachFrameworkWidget(WindowObject* object);
+
+// Shows message boxes with QMessageBox when there is a screen (MessageBoxes.cpp).
+void InstallScreenMessageBoxes();

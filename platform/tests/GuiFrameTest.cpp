@@ -13,6 +13,7 @@
 
 #include "mfc/CArchive.h"
 #include "mfc/CDC.h"
+#include "mfc/CDialog.h"
 #include "mfc/CDocument.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CFrameWnd.h"
@@ -316,6 +317,7 @@ TEST_F(GuiFrameTest, BarsFollowTheUpdateHandlersAtIdle) {
   Log().clear();
   frame_->tools.PressButton(2);  // greyed by its update handler
   EXPECT_TRUE(Log().empty());
+  if (!ScreenshotFolder().empty()) SaveWindowImage(frame_->m_hWnd, ScreenshotFolder() + "/frame-test.png");
 }
 
 TEST_F(GuiFrameTest, ViewsPaintIntoTheirWindowImage) {
