@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "mfc/CArchive.h"
+#include "mfc/CDocTemplate.h"
 #include "mfc/CFile.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CFrameWnd.h"
@@ -43,6 +44,7 @@ CDocument::CDocument() = default;
 
 CDocument::~CDocument() {
   for (CView* view : m_viewList) view->m_pDocument = nullptr;
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
 }
 
 void CDocument::SetTitle(LPCSTR lpszTitle) {
