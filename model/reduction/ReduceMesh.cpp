@@ -230,7 +230,24 @@ void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& trian
   }
 }
 
-int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v) {
+namespace {
+
+// reachedAt[s]: the least cost whose class is at least s, the largest of the first s
+// thresholds (they are not in order).
+struct ClassBounds {
+  float reachedAt[CReduceMesh::kThresholdCount + 1];
+  ClassBounds() {
+    reachedAt[0] = 0.0f;
+    for (int s = 1; s <= CReduceMesh::kThresholdCount; ++s) {
+      reachedAt[s] = std::max(reachedAt[s - 1], CReduceMesh::kThresholds[s - 1]);
+    }
+  }
+};
+
+}  // namespace
+
+int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt) {
+  static const ClassBounds bounds;
   if (u->IsFixed()) {
     return 10;
   }
@@ -264,6 +281,9 @@ int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVe
     }
   }
   const D3DVECTOR* pSides = bManySides ? manySides.data() : sideNormals;
+  // The curvature only grows over the faces: once the cost reaches class nStopAt, stop.
+  const bool bCanStop = nStopAt >= 1 && nStopAt <= kThresholdCount;
+  const float fStopCost = bCanStop ? bounds.reachedAt[nStopAt] : 0.0f;
   float fCurvature = 0.0f;
   for (const CReduceTriangle* f : u->m_faces) {
     float m = 1.0f;
@@ -279,6 +299,9 @@ int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVe
       }
     }
     fCurvature = std::max(fCurvature, m);
+    if (bCanStop && kCostFactor * fCurvature * fLength >= fStopCost) {
+      return nStopAt;
+    }
   }
   const float fCost = kCostFactor * fCurvature * fLength;
   int nClass = 0;
@@ -297,7 +320,7 @@ void CReduceMesh::ComputeCostAtVertex(CReduceVertex* p) {
   } else {
     nBest = kClassCount;
     for (CReduceVertex* n : p->m_neighbours) {
-      const int k = ComputeEdgeCollapseCost(p, n);
+      const int k = ComputeEdgeCollapseCost(p, n, nBest);
       if (k < nBest) {
         nBest = k;
         pTarget = n;

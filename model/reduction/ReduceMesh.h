@@ -133,8 +133,9 @@ class CReduceMesh {
   BOOL ReduceMesh(int nLimit, CStatusProgress* pProgress);
   void DestroyReduceMesh();
 
-  // Class of the edge from u to v.
-  static int ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v);
+  // Class of the edge from u to v. With nStopAt, any class from nStopAt up may be answered as
+  // soon as the edge is known to reach it (a vertex only needs edges cheaper than its best).
+  static int ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt = 11);
   void ComputeCostAtVertex(CReduceVertex* p);
   void CollapseVertex(CReduceVertex* u, CReduceVertex* v);
 
