@@ -218,6 +218,8 @@ class CTerrain : public CObject, public CTerrainSurface {
 
   // ---- shading, exports and detail (their own units) ----
   void ComputeLighting();
+  // Shades this terrain and every descendant whose outline bounds meet the rectangle.
+  void ComputeLightingInRect(const CFloatRect& rect);
   static void AccumulateFaceNormal(const TerrainTriangle& triangle, D3DVECTOR* pNormals,
                                    const TerrainVertex* pVertices);
   // The exports answer FALSE when a write fails or the terrain's indices are damaged.

@@ -71,3 +71,32 @@ void CTerrainCollector::RemoveAll(BOOL bDelete) {
   }
   m_children.RemoveAll();
 }
+
+CTerrain* CTerrainCollector::AddChild(TerrainVertexList& vertices, TerrainBreakline& outline, const CPoly* pOutline,
+                                      const GUID& library, WORD nTextureIndex, CStatusProgress* pProgress) {
+  return CreateChild(library, nTextureIndex, vertices, outline, pOutline, pProgress);
+}
+
+int CTerrainCollector::DetachChild(CTerrain* pChild, TerrainVertexList& points, BOOL bChildAlone) {
+  int index = -1;
+  for (int k = 0; k < m_children.GetSize(); ++k) {
+    if (GetChild(k) == pChild) {
+      index = k;
+      break;
+    }
+  }
+  if (index < 0) {
+    return -1;
+  }
+  const BOOL bWithChildren = bChildAlone ? FALSE : TRUE;
+  try {
+    points.clear();
+    points.reserve(pChild->CountReturnPoints(bWithChildren));
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  pChild->CollectReturnPoints(points, bWithChildren);
+  pChild->MarkModified(bWithChildren);
+  m_children.RemoveAt(index);
+  return index;
+}

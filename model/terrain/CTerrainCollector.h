@@ -24,6 +24,12 @@ class CTerrainCollector : public CObject {
   // Null when building the child fails; takes over the vertices and breakline.
   CTerrain* CreateChild(const GUID& library, WORD nTextureIndex, TerrainVertexList& vertices,
                         TerrainBreakline& outline, const CPoly* pOutline, CStatusProgress* pProgress);
+  // CreateChild in the argument order of the editing code.
+  CTerrain* AddChild(TerrainVertexList& vertices, TerrainBreakline& outline, const CPoly* pOutline,
+                     const GUID& library, WORD nTextureIndex, CStatusProgress* pProgress);
+  // Takes the child out without deleting it and fills the list with the points that go back
+  // to the parent (its descendants' too unless bChildAlone); -1 when it is not here.
+  int DetachChild(CTerrain* pChild, TerrainVertexList& points, BOOL bChildAlone);
   BOOL RemoveChild(int index, BOOL bDelete);
   void RemoveAll(BOOL bDelete);
 

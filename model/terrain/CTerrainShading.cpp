@@ -5,6 +5,7 @@
 #include "mfc/Exceptions.h"
 #include "services/CourseDocument.h"
 #include "terrain/CTerrain.h"
+#include "terrain/CTerrainCollector.h"
 
 namespace {
 
@@ -73,5 +74,15 @@ void CTerrain::ComputeLighting() {
       }
     }
     m_vertices[k].diffuse = 0xFF000000u + g * 0x10000u + g * 0x100u + g;
+  }
+}
+
+void CTerrain::ComputeLightingInRect(const CFloatRect& rect) {
+  if (!m_outline.GetBoundingRect().Intersects(rect)) {
+    return;
+  }
+  ComputeLighting();
+  for (int k = 0; k < GetChildCount(); ++k) {
+    GetChild(k)->ComputeLightingInRect(rect);
   }
 }

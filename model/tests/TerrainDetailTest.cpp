@@ -269,3 +269,39 @@ TEST_F(TerrainDetail, OptimizeDetailPutsEverythingBackWhenAChildIsCancelled) {
   EXPECT_EQ(root.GetVertexCount(), nRoot);
   ExpectTrianglesFit(root);
 }
+
+TEST_F(TerrainDetail, CollectorDetachesAChildWithTheirPointsGoingBack) {
+  CTerrain root(&doc);
+  MakeFlatRoot(root, 4000, 500);
+  CTerrain* pChild = root.InsertOutline(GUID{}, 1, Rect(1000, 1000, 2600, 2600), FALSE);
+  ASSERT_NE(pChild, nullptr);
+  const DWORD nReturning = pChild->CountReturnPoints(FALSE);
+  ASSERT_GT(nReturning, 0u);
+
+  TerrainVertexList points;
+  CTerrain stranger;
+  EXPECT_EQ(root.GetCollector()->DetachChild(&stranger, points, TRUE), -1);
+  EXPECT_EQ(root.GetCollector()->DetachChild(pChild, points, TRUE), 0);
+  EXPECT_EQ(points.size(), nReturning);
+  EXPECT_EQ(root.GetChildCount(), 0);
+  EXPECT_TRUE(pChild->IsModified());
+  delete pChild;  // detached children are not deleted by the collector
+}
+
+TEST_F(TerrainDetail, LightingInARectangleShadesOnlyTheTerrainsThatMeetIt) {
+  CTerrain root(&doc);
+  MakeFlatRoot(root, 4000, 500);
+  CTerrain* pChild = root.InsertOutline(GUID{}, 1, Rect(1000, 1000, 2000, 2000), FALSE);
+  ASSERT_NE(pChild, nullptr);
+  auto darken = [](CTerrain& t) {
+    for (TerrainVertex& v : t.GetVertices()) v.diffuse = 0;
+  };
+  darken(root);
+  darken(*pChild);
+  // Meets the root's bounds only.
+  root.ComputeLightingInRect(CFloatRect(3000.0f, 3500.0f, 3500.0f, 3000.0f));
+  EXPECT_EQ(root.GetVertices()[0].diffuse, 0xFFFFFFFFu);
+  EXPECT_EQ(pChild->GetVertices()[0].diffuse, 0u);
+  root.ComputeLightingInRect(CFloatRect(1500.0f, 1600.0f, 1600.0f, 1500.0f));
+  EXPECT_EQ(pChild->GetVertices()[0].diffuse, 0xFFFFFFFFu);
+}
