@@ -1,0 +1,29 @@
+#include "frame/SplashWnd.h"
+
+#include "Language.h"
+#include "bitmaps/CDib.h"
+#include "mfc/CDC.h"
+
+CSplashWnd* g_pSplashWnd = nullptr;
+
+BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CSize CSplashWnd::PictureSize() {
+  CDib dib(IDB_SPLASH, GetTxtInstance());
+  int height = dib.Height();
+  return CSize(dib.Width(), height < 0 ? -height : height);
+}
+
+void CSplashWnd::OnPaint() {
+  CPaintDC dc(this);
+  CDib dib(IDB_SPLASH, GetTxtInstance());
+  if (!dib.IsEmpty()) {
+    int width = dib.Width();
+    int height = dib.Height() < 0 ? -dib.Height() : dib.Height();
+    dc.StretchDIBits(0, 0, width, height, 0, 0, width, height, dib.Bits(),
+                     reinterpret_cast<BITMAPINFO*>(dib.Info()), DIB_RGB_COLORS, SRCCOPY);
+  }
+  dc.SetBrushOrg(0, 0);
+}
