@@ -1,7 +1,10 @@
 // The Begin Session dialog shows the remembered choice and stores what the user confirms.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "Language.h"
 #include "dialogs/BeginSessionDlg.h"
@@ -13,7 +16,29 @@ namespace {
 
 constexpr int kRadios[] = {1256, 1257, 1258};
 
+// The registry of this test process lives in a folder of its own, so that tests run side by
+// side do not share the stored choice. The registry keeps its location once used, so the
+// folder stays for the whole process.
+class PrivateHome {
+ public:
+  PrivateHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "beginsession-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+      folder_ = pattern;
+      ::setenv("LAYVANE_HOME", folder_.c_str(), 1);
+    }
+  }
+  ~PrivateHome() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 void ForgetChoice() {
+  static PrivateHome home;
   CRegistry registry(HKEY_CURRENT_USER, "Layvane");
   ASSERT_TRUE(registry.Valid());
   registry.DeleteKey("Settings");
@@ -37,6 +62,7 @@ int CheckedRadio(CDialog* d) {
 }
 
 TEST(BeginSessionDlg, ShowsTheStoredChoiceAndBeginKeepsIt) {
+  ForgetChoice();
   GetTxtInstance();
   struct Case {
     int stored;  // 0: nothing stored
@@ -59,8 +85,8 @@ TEST(BeginSessionDlg, ShowsTheStoredChoiceAndBeginKeepsIt) {
 }
 
 TEST(BeginSessionDlg, ClickedChoiceIsStoredOnlyWhenConfirmed) {
-  GetTxtInstance();
   ForgetChoice();
+  GetTxtInstance();
   CBeginSessionDlg::StoreChoice(2);
   const int expected[] = {1, 2, 3};
   for (int i = 0; i < 3; ++i) {
