@@ -161,8 +161,7 @@ int main() {
   std::printf("reduction of %zu triangles (%zu vertices), detail level %d:\n", nTriangles, v.size(), level);
   std::printf("  ours: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", ours,
               nOurs, ourError.largest, ourError.missed);
-  std::printf("        model %.3f s, collapses %.3f s, triangulation and the rest %.3f s\n", tModel, tCollapse,
-              ours - tModel - tCollapse);
+  std::printf("        of which, timed apart: model %.3f s, collapses %.3f s\n", tModel, tCollapse);
   std::printf("  peer: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", peer,
               simplified.size() / 3, peerError.largest, peerError.missed);
   std::printf("  time ratio peer/ours %.2f, error ratio peer/ours %.2f\n", peer / ours,

@@ -41,6 +41,9 @@ void SetReductionMessagePump(ReductionMessagePump pump) { g_pump = std::move(pum
 CReduceVertex::CReduceVertex(const D3DVECTOR& position, BOOL bFixed)
     : m_position(position), m_byFlags(bFixed ? kFixedBit : 0) {
   SetClass(10);
+  // Room for a typical vertex, taken at once so that its lists lie next to it in memory.
+  m_neighbours.reserve(8);
+  m_faces.reserve(8);
 }
 
 BOOL CReduceVertex::HasNeighbour(const CReduceVertex* p) const {
