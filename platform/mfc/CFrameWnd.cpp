@@ -330,9 +330,12 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
   if (nDockBarID == AFX_IDW_DOCKBAR_BOTTOM) area = Qt::BottomToolBarArea;
   if (nDockBarID == AFX_IDW_DOCKBAR_LEFT) area = Qt::LeftToolBarArea;
   if (nDockBarID == AFX_IDW_DOCKBAR_RIGHT) area = Qt::RightToolBarArea;
-  // A place below the bars already there starts a row of its own.
-  if (lpRect && lpRect->top > 0 && (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea))
-    main->addToolBarBreak(area);
+  // With a place, the bar joins the row there (beside the bar it was placed after);
+  // without one, it starts a row of its own below the bars already docked on that side.
+  bool areaHasBars = false;
+  for (QToolBar* other : main->findChildren<QToolBar*>())
+    if (other != bar && main->toolBarArea(other) == area && other->isVisibleTo(main)) areaHasBars = true;
+  if (!lpRect && areaHasBars) main->addToolBarBreak(area);
   main->addToolBar(area, bar);
   bar->show();
 }

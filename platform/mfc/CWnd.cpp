@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mfc/CWinApp.h"
+#include "mfc/CRectTracker.h"
 #include "mfc/Controls.h"
 #include "qt/QtInternal.h"
 
@@ -43,6 +44,10 @@ LRESULT DispatchToFramework(void* framework, HWND hwnd, UINT message, WPARAM wPa
 }
 
 BOOL PreTranslateHook(MSG* msg) {
+  // A running rubber band takes the input first.
+  if (CRectTracker* tracker = CRectTracker::Active()) {
+    if (tracker->HandleMessage(msg)) return TRUE;
+  }
   if (CWinThread* thread = AfxGetThread()) return thread->PreTranslateMessage(msg);
   return CWnd::WalkPreTranslateTree(nullptr, msg);
 }

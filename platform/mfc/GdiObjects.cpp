@@ -3,6 +3,8 @@
 #include <map>
 
 #include "mfc/CDC.h"
+#include "qt/QtInternal.h"
+#include "win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
@@ -147,4 +149,18 @@ int CBitmap::GetBitmap(BITMAP* pBitMap) {
 
 CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
   return Wrap<CBitmap>(reinterpret_cast<HGDIOBJ>(hBitmap));
+}
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+  return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+}
+
+BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName) {
+  HINSTANCE module = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
+  HRSRC resource = FindResource(module, lpszResourceName, RT_BITMAP);
+  if (!resource) return FALSE;
+  auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+  size_t size = SizeofResource(module, resource);
+  HBITMAP bitmap = BitmapFromImageData(data, size);
+  return bitmap ? Attach(reinterpret_cast<HGDIOBJ>(bitmap)) : FALSE;
 }

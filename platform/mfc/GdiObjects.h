@@ -68,6 +68,10 @@ class CBitmap : public CGdiObject {
  public:
   BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
   BOOL CreateCompatibleBitmap(class CDC* pDC, int nWidth, int nHeight);
+  // A bitmap resource (RT_BITMAP) of the resource chain: a device-independent bitmap, with
+  // or without its file header, or an image file (PNG). FALSE when missing or damaged.
+  BOOL LoadBitmap(UINT nIDResource);
+  BOOL LoadBitmap(LPCSTR lpszResourceName);
   int GetBitmap(BITMAP* pBitMap);
   operator HBITMAP() const { return reinterpret_cast<HBITMAP>(m_hObject); }  // NOLINT(google-explicit-constructor)
   static CBitmap* FromHandle(HBITMAP hBitmap);

@@ -108,3 +108,7 @@ void AttachFrameworkWidget(WindowObject* object);
 
 // Shows message boxes with QMessageBox when there is a screen (MessageBoxes.cpp).
 void InstallScreenMessageBoxes();
+
+// A GDI bitmap from resource bytes: a DIB (with or without the "BM" file header) or an
+// image file Qt reads (PNG); null when the bytes are neither (Images.cpp).
+HBITMAP BitmapFromImageData(const BYTE* data, size_t size);

@@ -420,3 +420,56 @@ TEST(GuiWindowTest, IdleRunsWhenTheQueueIsEmptyAndRestartsAfterEachMessage) {
 }
 
 }  // namespace
+
+// ---- the rubber band ----
+
+#include "mfc/CRectTracker.h"
+
+namespace {
+
+// Plays the user's part while the tracker's own loop runs.
+class DriverWnd : public CWnd {
+ public:
+  HWND target = nullptr;
+  bool cancel = false;
+
+ protected:
+  afx_msg LRESULT OnDrive(WPARAM, LPARAM) {
+    SimulateMouse(target, kMouseMove, MK_LBUTTON, 30, 25);
+    SimulateMouse(target, kMouseMove, MK_LBUTTON, 60, 40);
+    if (cancel)
+      SimulateKey(target, VK_ESCAPE);
+    else
+      SimulateMouse(target, kMouseRelease, MK_LBUTTON, 60, 40);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DriverWnd, CWnd)
+  ON_MESSAGE(WM_APP + 3, OnDrive)
+END_MESSAGE_MAP()
+
+TEST(GuiWindowTest, RubberBandFollowsTheMouseInItsOwnLoop) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateTop(200, 150));
+  DriverWnd driver;
+  ASSERT_TRUE(driver.CreateEx(0, AfxRegisterWndClass(0), "driver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  driver.target = wnd.m_hWnd;
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    driver.cancel = cancel;
+    wnd.seen.clear();
+    CRectTracker tracker;
+    driver.PostMessage(WM_APP + 3);
+    BOOL moved = tracker.TrackRubberBand(&wnd, CPoint(70, 50));
+    EXPECT_EQ(moved, cancel ? FALSE : TRUE);
+    if (!cancel) {
+      // Normalized: the press was below and right of the release.
+      EXPECT_EQ(tracker.m_rect, CRect(60, 40, 70, 50));
+    }
+    EXPECT_TRUE(wnd.seen.empty());  // the window's own handlers saw none of it
+    EXPECT_EQ(::GetCapture(), nullptr);
+  }
+}
+
+}  // namespace
