@@ -1,0 +1,151 @@
+// The Direct3D renderer of one pane: its render target (the object itself), z-buffer and
+// device, the viewer and projection, and caches of the render states and of the transforms
+// last set on the device, so that unchanged state never reaches the device.
+#pragma once
+
+#include <array>
+
+#include "dx/D3DTypes.h"
+#include "dx/Direct3DWrappers.h"
+#include "dx/DirectDrawWrappers.h"
+#include "mfc/CArray.h"
+#include "mfc/Geometry.h"
+#include "mfc/Sync.h"
+
+class CDisplay;
+class CachableTextureC;
+class LibraryC;
+
+class Render3D : public CDirect3DDevice2 {
+ public:
+  static constexpr int kRenderStateCount = 152;
+  enum { kIdentityMatrix = 0, kViewMatrix = 1, kProjectionMatrix = 2 };
+
+  Render3D();
+  ~Render3D() override;
+  Render3D(const Render3D&) = delete;
+  Render3D& operator=(const Render3D&) = delete;
+
+  void Release() override;
+  virtual bool CreateFromDD(CDisplay* display, int width, int height);
+  virtual bool Render(const D3DVECTOR& direction, const D3DVECTOR& position, float roll);
+  virtual void PreRender() {}
+  virtual void AntiAlias() {}
+  virtual bool PointInHorizonDist(float, float) { return true; }
+  virtual void SetViewer(const D3DVECTOR& direction, const D3DVECTOR& position, float roll);
+  virtual void SetupWindow();
+  virtual bool RenderData(bool useDirect3D) = 0;
+
+  long SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+  long SetTransform(D3DTRANSFORMSTATETYPE state, int index);
+  long SetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix);
+  int RegisterMatrix(D3DMATRIX* matrix);
+
+  void SetProjection(float nearPlane, float farPlane, float fov);
+  bool Clear(CRect* rect, DWORD flags);
+  bool SetClearState(bool clear);
+  long BeginScene();
+  long EndScene();
+  long Blt(const RECT& dest, const RECT& src, CDirectDrawSurface* target);
+  long Blt(CDirectDrawSurface* source, const RECT& src, CDirectDrawSurface* target, const RECT& dest);
+  // The caller's block is replaced by a copy of the z-buffer (null when it cannot be read).
+  void GetZBuffer(void*& block);
+  void SetZBuffer(void* block);
+  unsigned short GetZValue(int x, int y) const;
+  void SetCurrentTexture(CachableTextureC* texture);
+  void SetAmbient(float level);
+  bool SetSunPosition(float x, float y, float z, float, float);
+  bool SizeChanged(CDisplay* display, int width, int height);
+  void SetObjectFront(int distance) { m_nObjectFront = distance < 0 ? 450 : distance; }
+  void DynamicFOVWidth(int idealWidth) { m_nIdealWidth = idealWidth; }
+  static DWORD PackedAmbient(float level);
+
+  float GetHeading() const;
+  float AngleToVector(float x, float z) const;
+  float LocalizeDirection(float x, float z) const;
+  float DistanceToPoint(float x, float y, float z) const;
+  void GetViewScale(float& halfWidth, float& halfHeight) const;
+
+  void TransformVector(D3DVECTOR& v, D3DMATRIX* matrix) const;
+  void TransformVector(D3DVECTOR& v, int index) const;
+  void TransformVertices(D3DVERTEX* in, D3DTLVERTEX* out, int count, const D3DMATRIX& matrix) const;
+
+  const D3DVECTOR& GetPosition() const { return m_vPosition; }
+  const D3DVECTOR& GetDirection() const { return m_vDirection; }
+  float GetNearPlane() const { return m_fNear; }
+  float GetFarPlane() const { return m_fFar; }
+  float GetFieldOfView() const { return m_fFov; }
+  D3DMATRIX& GetViewMatrix() { return m_matView; }
+  D3DMATRIX& GetProjectionMatrix() { return m_matProjection; }
+  D3DMATRIX& GetIdentityMatrix() { return m_matIdentity; }
+  D3DMATRIX& GetViewProjScreenMatrix() { return m_matCombined; }
+  CDirectDrawSurface* GetZSurface() { return &m_ZBuffer; }
+  int Width() const { return m_nWidth; }
+  int Height() const { return m_nHeight; }
+  CSize GetSize() const { return CSize(m_nWidth, m_nHeight); }
+  CCriticalSection* GetLock() { return &m_Lock; }
+  float GetAmbient() const { return m_fAmbient; }
+  const D3DVECTOR& GetSunPosition() const { return m_vSun; }
+  bool IsInitialized() const { return m_bInitialized; }
+  DWORD GetBlackMaterialHandle() const { return m_hBlackMaterial; }
+  int GetWindowIdealHorizon() const { return m_nIdealHorizon; }
+  int GetWindowIdealWidth() const { return m_nWindowIdealWidth; }
+  int GetObjectFront() const { return m_nObjectFront; }
+  int GetSceneCount() const { return m_nSceneCount; }
+  const D3DMATRIX& GetScreenMatrix() const { return m_matScreen; }
+  void SetBackgroundColor(float r, float g, float b) { m_fRed = r; m_fGreen = g; m_fBlue = b; }
+
+  // The sky-dome library shared by every renderer, and its reference count.
+  static void InitSkydomeLibrary();
+  static LibraryC* SkydomeLibrary();
+  static int SkydomeReferences();
+
+ protected:
+  void SetDirectionalLight(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient);
+  D3DMATRIX* RegisteredMatrix(int index) const;
+  int& TransformCache(D3DTRANSFORMSTATETYPE state);
+
+  CPtrArray m_Matrices;
+  int m_nWorldIndex = -1;
+  int m_nViewIndex = -1;
+  int m_nProjectionIndex = -1;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  int m_nIdealWidth = 0;
+  float m_fHeading = 0;
+  float m_fPitch = 0;
+  D3DVECTOR m_vSun{0.366069f, -0.855563f, -0.366069f};
+  float m_fAmbient = 1.0f;
+  CDirectDrawSurface m_ZBuffer;
+  bool m_bClear = true;
+  bool m_bInitialized = false;
+  CCriticalSection m_Lock;
+  CDisplay* m_pDisplay = nullptr;
+  BYTE* m_pZMemory = nullptr;
+  long m_nZPitch = 0;
+  long m_nZRowPixels = 0;
+  BYTE* m_pTargetMemory = nullptr;
+  long m_nTargetPitch = 0;
+  int m_nObjectFront = 450;
+  const void* m_pShadowMasks = nullptr;
+  float m_fRed = 0, m_fGreen = 0, m_fBlue = 0;
+  bool m_bResizing = false;
+  DWORD m_hBlackMaterial = 0;
+  D3DVECTOR m_vPosition{0, 0, 0};
+  D3DVECTOR m_vDirection{0, 0, 1};
+  float m_fNear = 10.0f;
+  float m_fFar = 27000.0f;
+  float m_fFov = 0.785398f;
+  int m_nSceneCount = 0;
+  int m_nIdealHorizon = 0;
+  int m_nWindowIdealWidth = 0;
+  // A value is known only once the device took it; nothing is known at construction.
+  std::array<DWORD, kRenderStateCount> m_RenderStates{};
+  std::array<bool, kRenderStateCount> m_RenderStateKnown{};
+  D3DMATRIX m_matView;
+  D3DMATRIX m_matProjection;
+  D3DMATRIX m_matScreen;
+  D3DMATRIX m_matCombined;
+  D3DMATRIX m_matWorld;
+  D3DMATRIX m_matIdentity;
+};
