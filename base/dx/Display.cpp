@@ -4,6 +4,7 @@
 
 #include "Language.h"
 #include "dx/WindowImage.h"
+#include "mfc/CWnd.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -359,6 +360,8 @@ long CDisplay::CreateSurface(CDirectDrawSurface* surface, const CDib& dib) {
 long CDisplay::CreateSurface(CDirectDrawSurface* surface, int resourceId, HINSTANCE instance) {
   return surface ? surface->LoadSurface(resourceId, instance, static_cast<COLORREF>(-1)) : DDERR_INVALIDPARAMS;
 }
+
+CWnd* CDisplay::MainWindow() const { return CWnd::FromHandle(m_hWnd); }
 
 bool CDisplay::IsFullScreenMode() const { return m_bFullScreen || g_fullScreenMode; }
 

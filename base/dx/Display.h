@@ -9,6 +9,8 @@
 #include "mfc/Geometry.h"
 #include "mfc/Sync.h"
 
+class CWnd;
+
 // A processor class; -1 means none (the resolution table does not apply).
 using CPUType = int;
 
@@ -55,6 +57,7 @@ class CDisplay : public CDirect3D {
   int GetBitsPerPixel() const { return m_nBitsPerPixel; }
   bool UseD3D() const { return true; }
   HWND GetWindow() const { return m_hWnd; }
+  CWnd* MainWindow() const;
   short Width() const { return m_nWidth; }
   short Height() const { return m_nHeight; }
   CRect Rect() const { return m_rcWindow; }

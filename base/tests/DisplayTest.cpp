@@ -2,6 +2,8 @@
 // texture format, surface creation, invalidation, surfaces loaded from bitmaps and palettes.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "DxWrapTestSupport.h"
 #include "dx/Palettes.h"
 
@@ -274,4 +276,27 @@ TEST_F(DisplayTest, PaletteManagerMatchesColourTablesInAnyOrder) {
   EXPECT_EQ(CGamePaletteManager::ExactPaletteMatch(dibC), CGamePaletteManager::Slot(1));
   EXPECT_EQ(CGamePaletteManager::NearestPaletteMatch(dibB), slot0);
   for (int i = 0; i < CGamePaletteManager::kSlotCount; ++i) CGamePaletteManager::Slot(i)->Release();
+}
+
+TEST_F(DisplayTest, LockGuardHoldsTheDisplayAndAGoneDisplayIsNotCurrent) {
+  ASSERT_TRUE(Create());
+  auto tryFromAnotherThread = [&] {
+    bool got = false;
+    std::thread t([&] {
+      got = display_->GetLock()->Lock(0);
+      if (got) display_->GetLock()->Unlock();
+    });
+    t.join();
+    return got;
+  };
+  {
+    CDirectDrawLock lock(display_.get());
+    EXPECT_EQ(lock->Width(), 1024);
+    EXPECT_FALSE(tryFromAnotherThread());
+    // The lock is re-entrant for its owner.
+    EXPECT_NE(display_->PrimarySurface(), nullptr);
+  }
+  EXPECT_TRUE(tryFromAnotherThread());
+  display_.reset();
+  EXPECT_EQ(GetDisplay(), nullptr);
 }

@@ -284,3 +284,46 @@ TEST(TextureFormatChoice, BlockImagesFallBackByAlphaBitsAndOthersMatchByBitCount
   ASSERT_TRUE(ChooseTextureFormatForImage(dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '1')), noOneBit, 4, &chosen));
   EXPECT_EQ(std::memcmp(&chosen, &noOneBit[2], sizeof chosen), 0);
 }
+
+TEST_F(TextureTest, SurfaceLoadingConvertsIntoBlockFormatsAndScales) {
+  auto make = [&](const DDPIXELFORMAT& pf, DWORD side, CDirectDrawSurface* s) {
+    CDDSurfaceDesc d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.dwWidth = d.dwHeight = side;
+    d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
+    d.ddpfPixelFormat = pf;
+    return display_->CreateSurface(s, &d);
+  };
+  std::vector<BYTE> dds = dxtest::MakeDds(dxtest::Rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000), 8, 8, 1, dxtest::Quadrants);
+  CDirect3DTexture source;
+  source.Load(dds.data(), static_cast<int>(dds.size()), nullptr);
+  ASSERT_NE(source.GetSurface(), nullptr);
+
+  CDirectDrawSurface dxt5, big;
+  ASSERT_EQ(make(dxtest::FourCC(MAKEFOURCC('D', 'X', 'T', '5')), 8, &dxt5), DD_OK);
+  ASSERT_EQ(make(dxtest::Rgb(16, 0xF800, 0x7E0, 0x1F), 16, &big), DD_OK);
+  // Without initialisation nothing is loaded.
+  EXPECT_EQ(D3DXLoadTextureFromSurface(nullptr, dxt5.GetSurface7(), 1, source.GetSurface(), nullptr, nullptr,
+                                       D3DX_FT_POINT),
+            D3DXERR_NOTINITIALIZED);
+  D3DXInitialize();
+  EXPECT_EQ(D3DXLoadTextureFromSurface(nullptr, dxt5.GetSurface7(), 1, source.GetSurface(), nullptr, nullptr,
+                                       D3DX_FT_POINT),
+            DD_OK);
+  EXPECT_EQ(D3DXLoadTextureFromSurface(nullptr, big.GetSurface7(), 0, source.GetSurface(), nullptr, nullptr,
+                                       D3DX_FT_POINT),
+            DD_OK);
+  RECT outside{0, 0, 9, 8};
+  EXPECT_EQ(D3DXLoadTextureFromSurface(nullptr, big.GetSurface7(), 1, source.GetSurface(), &outside, nullptr,
+                                       D3DX_FT_POINT),
+            DDERR_INVALIDRECT);
+  D3DXUninitialize();
+  std::vector<DWORD> small = Argb(dxt5.GetSurface7()), scaled = Argb(big.GetSurface7());
+  ASSERT_EQ(small.size(), 64u);
+  ASSERT_EQ(scaled.size(), 256u);
+  for (DWORD y = 0; y < 8; ++y)
+    for (DWORD x = 0; x < 8; ++x) EXPECT_TRUE(dxtest::Near(small[y * 8 + x], dxtest::Quadrants(x, y), 8)) << x << "," << y;
+  for (DWORD y = 0; y < 16; ++y)
+    for (DWORD x = 0; x < 16; ++x)
+      EXPECT_TRUE(dxtest::Near(scaled[y * 16 + x], dxtest::Quadrants(x / 2, y / 2), 8, false)) << x << "," << y;
+}
