@@ -348,3 +348,75 @@ TEST_F(GuiDialogTest, ModelessDialogsAndDamagedTemplates) {
 }
 
 }  // namespace
+
+// ---- idle and modal loops ----
+
+#include "mfc/CWinApp.h"
+
+namespace {
+
+class CountingApp : public CWinApp {
+ public:
+  int idles = 0;
+  BOOL OnIdle(LONG count) override {
+    ++idles;
+    CWinApp::OnIdle(count);
+    return count < 1;
+  }
+};
+
+class TickingDialog : public TestDialog {
+ public:
+  int ticks = 0;
+
+ protected:
+  afx_msg void OnTimer(UINT_PTR) {
+    if (++ticks == 10) EndDialog(IDOK);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TickingDialog, TestDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class ModalStarter : public CWnd {
+ public:
+  CountingApp* app = nullptr;
+  int idlesBefore = -1;
+  int idlesAfter = -1;
+  int ticks = 0;
+
+ protected:
+  afx_msg LRESULT OnStart(WPARAM, LPARAM) {
+    TickingDialog dialog;
+    ModalDialogHook old = SetModalDialogHook([](CDialog* d) { d->SetTimer(1, 2, nullptr); });
+    idlesBefore = app->idles;
+    dialog.DoModal();
+    idlesAfter = app->idles;
+    ticks = dialog.ticks;
+    SetModalDialogHook(old);
+    ::PostQuitMessage(0);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ModalStarter, CWnd)
+  ON_MESSAGE(WM_APP + 4, OnStart)
+END_MESSAGE_MAP()
+
+TEST_F(GuiDialogTest, IdleNeverRunsInsideAModalDialog) {
+  CountingApp app;
+  ASSERT_TRUE(app.InitApplication());
+  ModalStarter starter;
+  ASSERT_TRUE(starter.CreateEx(0, AfxRegisterWndClass(0), "starter", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50,
+                               nullptr, nullptr));
+  starter.app = &app;
+  app.m_pMainWnd = &starter;
+  starter.PostMessage(WM_APP + 4);
+  app.Run();
+  EXPECT_EQ(starter.ticks, 10);  // the dialog's own loop ran its timers
+  EXPECT_EQ(starter.idlesAfter, starter.idlesBefore);
+  app.m_pMainWnd = nullptr;
+}
+
+}  // namespace
