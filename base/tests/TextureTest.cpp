@@ -2,6 +2,7 @@
 // than the device allows, damaged images, the loader's per-device cache, and bitmaps.
 #include <gtest/gtest.h>
 
+#include "TextureShapedDevice.h"
 #include "TextureTestSupport.h"
 
 using dxtest::TextureTest;
@@ -326,4 +327,31 @@ TEST_F(TextureTest, SurfaceLoadingConvertsIntoBlockFormatsAndScales) {
   for (DWORD y = 0; y < 16; ++y)
     for (DWORD x = 0; x < 16; ++x)
       EXPECT_TRUE(dxtest::Near(scaled[y * 16 + x], dxtest::Quadrants(x / 2, y / 2), 8, false)) << x << "," << y;
+}
+
+TEST_F(TextureTest, DeviceWithoutMipFilteringOrBlockFormatsGetsTheTopLevelInAnRgbFormat) {
+  dxtest::ShapedDevice shaped;
+  shaped.real = GetDefaultD3DDevice();
+  ASSERT_EQ(shaped.real->GetCaps(&shaped.caps), D3D_OK);
+  shaped.caps.dpcTriCaps.dwTextureFilterCaps &= ~(D3DPTFILTERCAPS_MIPNEAREST | D3DPTFILTERCAPS_MIPLINEAR);
+  shaped.formats = {dxtest::Rgb(16, 0xF800, 0x7E0, 0x1F), dxtest::Rgb(16, 0xF00, 0xF0, 0xF, 0xF000),
+                    dxtest::Rgb(16, 0x7C00, 0x3E0, 0x1F, 0x8000)};
+  std::vector<BYTE> dds = dxtest::MakeDds(dxtest::FourCC(kDxt[0]), 16, 16, 5, dxtest::Quadrants);
+  CDirect3DTexture first, second;
+  first.Load(dds.data(), static_cast<int>(dds.size()), &shaped);
+  second.Load(dds.data(), static_cast<int>(dds.size()), &shaped);
+  EXPECT_EQ(shaped.formatReads, 1);
+  ASSERT_NE(first.GetSurface(), nullptr);
+  CDDSurfaceDesc d;
+  ASSERT_EQ(first.GetSurface()->GetSurfaceDesc(&d), DD_OK);
+  EXPECT_EQ(d.dwFlags & DDSD_MIPMAPCOUNT, 0u);
+  EXPECT_EQ(d.ddsCaps.dwCaps & DDSCAPS_MIPMAP, 0u);
+  EXPECT_EQ(first.GetWidth(), 16);
+  // 1-bit alpha is what a block image with 1-bit alpha falls back to.
+  EXPECT_EQ(d.ddpfPixelFormat.dwRGBAlphaBitMask, 0x8000u);
+  std::vector<DWORD> argb = Argb(first.GetSurface());
+  ASSERT_EQ(argb.size(), 256u);
+  EXPECT_TRUE(dxtest::Near(argb[0], dxtest::Quadrants(0, 0), 8));
+  EXPECT_TRUE(dxtest::Near(argb[15 * 16 + 15], dxtest::Quadrants(15, 15), 8));
+  ResetTextureLoader();
 }
