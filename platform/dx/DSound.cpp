@@ -68,6 +68,29 @@ HRESULT CopyFormat(const WAVEFORMATEX& have, LPWAVEFORMATEX format, DWORD sizeAl
   return DS_OK;
 }
 
+// Reads one 3D parameter under the sound lock; both 3D interfaces answer their getters this way.
+template <class T>
+HRESULT ReadUnderSoundLock(T* out, const T& value) {
+  if (!out) return DSERR_INVALIDPARAM;
+  std::lock_guard<std::recursive_mutex> lock(SoundMutex());
+  *out = value;
+  return DS_OK;
+}
+
+// Applies a 3D parameter change now or marks it deferred until CommitDeferredSettings.
+template <class Change, class ApplyNow>
+HRESULT Change3DUnderSoundLock(DWORD apply, bool* deferred, Change&& change, ApplyNow&& applyNow) {
+  if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED) return DSERR_INVALIDPARAM;
+  std::lock_guard<std::recursive_mutex> lock(SoundMutex());
+  change();
+  if (apply == DS3D_DEFERRED) {
+    *deferred = true;
+  } else {
+    applyNow();
+  }
+  return DS_OK;
+}
+
 class SecondaryBuffer;
 class PrimaryBuffer;
 
@@ -349,29 +372,11 @@ class PrimaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DList
            l.flRolloffFactor <= DS3D_MAXROLLOFFFACTOR && l.flDopplerFactor >= DS3D_MINDOPPLERFACTOR &&
            l.flDopplerFactor <= DS3D_MAXDOPPLERFACTOR;
   }
-  HRESULT GetValue(D3DVALUE* out, const D3DVALUE& value) {
-    if (!out) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    *out = value;
-    return DS_OK;
-  }
-  HRESULT GetVector(D3DVECTOR* out, const D3DVECTOR& value) {
-    if (!out) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    *out = value;
-    return DS_OK;
-  }
+  HRESULT GetValue(D3DVALUE* out, const D3DVALUE& value) { return ReadUnderSoundLock(out, value); }
+  HRESULT GetVector(D3DVECTOR* out, const D3DVECTOR& value) { return ReadUnderSoundLock(out, value); }
   template <class F>
   HRESULT Change(DWORD apply, F&& change) {
-    if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    change();
-    if (apply == DS3D_DEFERRED) {
-      deferred_ = true;
-    } else {
-      ApplyListener();
-    }
-    return DS_OK;
+    return Change3DUnderSoundLock(apply, &deferred_, change, [this] { ApplyListener(); });
   }
   void ApplyListener();
 
@@ -777,29 +782,11 @@ class SecondaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DBu
            p.lConeOutsideVolume >= DSBVOLUME_MIN && p.lConeOutsideVolume <= DSBVOLUME_MAX &&
            p.flMinDistance > 0.0f && p.flMaxDistance > 0.0f && p.dwMode <= DS3DMODE_DISABLE;
   }
-  HRESULT GetValue(D3DVALUE* out, const D3DVALUE& value) {
-    if (!out) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    *out = value;
-    return DS_OK;
-  }
-  HRESULT GetVector(D3DVECTOR* out, const D3DVECTOR& value) {
-    if (!out) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    *out = value;
-    return DS_OK;
-  }
+  HRESULT GetValue(D3DVALUE* out, const D3DVALUE& value) { return ReadUnderSoundLock(out, value); }
+  HRESULT GetVector(D3DVECTOR* out, const D3DVECTOR& value) { return ReadUnderSoundLock(out, value); }
   template <class F>
   HRESULT Change(DWORD apply, F&& change) {
-    if (apply != DS3D_IMMEDIATE && apply != DS3D_DEFERRED) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    change();
-    if (apply == DS3D_DEFERRED) {
-      deferred_ = true;
-    } else {
-      ApplySource();
-    }
-    return DS_OK;
+    return Change3DUnderSoundLock(apply, &deferred_, change, [this] { ApplySource(); });
   }
 
   // Where the listener is in the ring: the start of the queue plus OpenAL's offset in it.
