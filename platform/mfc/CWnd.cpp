@@ -262,6 +262,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
   }
   const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0);
+  if (!entry && message == WM_DRAWITEM && lParam) {
+    // Without a handler of its own, the parent passes the drawing to the control's object.
+    auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+    if (auto* button = dynamic_cast<CButton*>(FromHandlePermanent(item->hwndItem))) {
+      button->DrawItem(item);
+      *pResult = TRUE;
+      return TRUE;
+    }
+  }
   if (!entry) return FALSE;
   AFX_MSG_CALL call{message, wParam, lParam, 0, 0, nullptr, TRUE};
   *pResult = entry->pfn(this, call);

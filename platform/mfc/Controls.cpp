@@ -25,6 +25,8 @@ BOOL CButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* 
   return CreateControl(this, "BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
 void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) {
   SendMessage(BM_SETSTYLE, nStyle, bRedraw);
 }

@@ -14,6 +14,8 @@ class CButton : public CWnd {
   UINT GetButtonStyle() const { return GetStyle() & 0xFFFFu; }
   void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
   void Click() { SendMessage(BM_CLICK); }
+  // Owner-drawn buttons draw themselves here (the parent passes its WM_DRAWITEM on).
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
 };
 
 class CEdit : public CWnd {

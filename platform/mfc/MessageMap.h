@@ -173,3 +173,11 @@
             return 0;)
 #define ON_WM_DROPFILES() \
   AFX_ENTRY(WM_DROPFILES, 0, 0, 0, AFX_THIS(_t)->OnDropFiles(reinterpret_cast<HDROP>(_c.wParam)); return 0;)
+#define ON_WM_DRAWITEM()                                                                            \
+  AFX_ENTRY(WM_DRAWITEM, 0, 0, 0,                                                                   \
+            AFX_THIS(_t)->OnDrawItem(static_cast<int>(_c.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(_c.lParam)); \
+            return TRUE;)
+#define ON_WM_MEASUREITEM()                                                                         \
+  AFX_ENTRY(WM_MEASUREITEM, 0, 0, 0,                                                                \
+            AFX_THIS(_t)->OnMeasureItem(static_cast<int>(_c.wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(_c.lParam)); \
+            return TRUE;)

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "qt/QtInternal.h"
+#include "win32/GdiObjects.h"
 
 namespace {
 
@@ -69,9 +70,37 @@ QString WithoutMnemonic(const QString& text) {
 
 // ---- buttons ----
 
+// The parent draws the button (WM_DRAWITEM) into the button's pixels.
 class OwnerDrawButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    WindowObject* object = WindowForWidget(this);
+    if (!object || object->widget != this || !object->parent) return;
+    QImage pixels(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    pixels.fill(palette().color(QPalette::Button));
+    PixelView view;
+    view.bits = pixels.bits();
+    view.width = pixels.width();
+    view.height = pixels.height();
+    view.pitch = static_cast<LONG>(pixels.bytesPerLine());
+    view.masks = PixelMasks::Xrgb8888();
+    HDC dc = CreatePixelDeviceContext(view, POINT{0, 0}, nullptr);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = object->id;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
+    item.hwndItem = object->Handle();
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, width(), height()};
+    SendMessage(object->parent->Handle(), WM_DRAWITEM, object->id, reinterpret_cast<LPARAM>(&item));
+    if (dc) DeleteDC(dc);
+    QPainter painter(this);
+    painter.drawImage(0, 0, pixels);
+  }
 };
 
 UINT ButtonType(WindowObject* object) {

@@ -2,9 +2,13 @@
 // the controls' own behaviour and notifications.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "mfc/CDC.h"
 #include "mfc/CDialog.h"
 #include "mfc/Controls.h"
 #include "win32/ResourceTemplates.h"
@@ -417,6 +421,41 @@ TEST_F(GuiDialogTest, IdleNeverRunsInsideAModalDialog) {
   EXPECT_EQ(starter.ticks, 10);  // the dialog's own loop ran its timers
   EXPECT_EQ(starter.idlesAfter, starter.idlesBefore);
   app.m_pMainWnd = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class Swatch : public CButton {
+ public:
+  int draws = 0;
+  UINT type = 0;
+  CRect area;
+  COLORREF drawnPixel = 0;
+  void DrawItem(LPDRAWITEMSTRUCT item) override {
+    ++draws;
+    type = item->CtlType;
+    area = item->rcItem;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    dc->FillSolidRect(&item->rcItem, RGB(200, 20, 20));
+    drawnPixel = dc->GetPixel(2, 2);
+  }
+};
+
+TEST_F(GuiDialogTest, OwnerDrawnButtonsDrawThemselvesThroughTheirParent) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create(kDialogId));
+  Swatch swatch;
+  ASSERT_TRUE(swatch.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(5, 5, 37, 29), &dialog, 900));
+  std::string path = ::testing::TempDir() + "/swatch-" + std::to_string(::getpid()) + ".png";
+  EXPECT_TRUE(SaveWindowImage(swatch.m_hWnd, path));
+  std::remove(path.c_str());
+  EXPECT_GE(swatch.draws, 1);
+  EXPECT_EQ(swatch.type, static_cast<UINT>(ODT_BUTTON));
+  EXPECT_EQ(swatch.area, CRect(0, 0, 32, 24));
+  EXPECT_EQ(swatch.drawnPixel, RGB(200, 20, 20));
+  dialog.DestroyWindow();
 }
 
 }  // namespace

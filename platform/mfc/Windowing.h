@@ -1,0 +1,22 @@
+// The framework's windowing classes, for code that wants them all.
+#pragma once
+
+#include "mfc/CDC.h"
+#include "mfc/CDialog.h"
+#include "mfc/CDocTemplate.h"
+#include "mfc/CDocument.h"
+#include "mfc/CFileDialog.h"
+#include "mfc/CFrameWnd.h"
+#include "mfc/CMenu.h"
+#include "mfc/CRectTracker.h"
+#include "mfc/CToolBar.h"
+#include "mfc/CView.h"
+#include "mfc/CWinApp.h"
+#include "mfc/CWnd.h"
+#include "mfc/Controls.h"
+#include "mfc/DataExchange.h"
+#include "mfc/GdiObjects.h"
+#include "win32/Cursors.h"
+#include "win32/Menus.h"
+#include "win32/Messages.h"
+#include "win32/Windows.h"
