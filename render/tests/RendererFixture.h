@@ -5,13 +5,50 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "dx/Display.h"
 #include "dx/WindowImage.h"
 #include "win32/Gdi.h"
 
 namespace rendertest {
+
+// A library texture: the size word, then a DDS image of one level. With a FourCC the pixel
+// bytes are its blocks; without one they are 32-bit ARGB pixels.
+inline std::vector<BYTE> LibraryTexture(DWORD fourCC, DWORD width, DWORD height, const std::vector<BYTE>& pixels) {
+  std::vector<BYTE> v(132 + pixels.size(), 0);
+  auto put = [&](size_t at, DWORD x) { std::memcpy(v.data() + at, &x, 4); };
+  put(0, DWORD(v.size() - 4));
+  put(4, 0x20534444u);  // "DDS "
+  put(8, 124);
+  put(12, 0x1007u | (fourCC ? 0x80000u : 0x8u));
+  put(16, height);
+  put(20, width);
+  put(24, fourCC ? DWORD(pixels.size()) : width * 4);
+  put(8 + 72, 32);
+  if (fourCC) {
+    put(8 + 76, 0x4);
+    put(8 + 80, fourCC);
+  } else {
+    put(8 + 76, 0x41);
+    put(8 + 84, 32);
+    put(8 + 88, 0xFF0000u);
+    put(8 + 92, 0xFF00u);
+    put(8 + 96, 0xFFu);
+    put(8 + 100, 0xFF000000u);
+  }
+  put(8 + 104, 0x1000u);
+  std::copy(pixels.begin(), pixels.end(), v.begin() + 132);
+  return v;
+}
+
+inline std::vector<BYTE> SolidArgb(DWORD width, DWORD height, DWORD argb) {
+  std::vector<BYTE> p(size_t(width) * height * 4);
+  for (size_t i = 0; i < p.size(); i += 4) std::memcpy(p.data() + i, &argb, 4);
+  return p;
+}
 
 class DisplayFixture : public ::testing::Test {
  protected:

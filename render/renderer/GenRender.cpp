@@ -1,0 +1,159 @@
+#include "renderer/GenRender.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "dx/D3DTexture.h"
+#include "format/ContainerRecords.h"
+#include "library/LibraryC.h"
+#include "renderer/DecompressDXT.h"
+#include "utils/MatrixHelpers.h"
+
+namespace {
+
+constexpr DWORD kTerrainFVF = 0x242;  // position, diffuse, two texture coordinate pairs
+
+}  // namespace
+
+GenRender::GenRender() {
+  SetProjection(10.0f, 200000.0f, 0.785398f);
+  SetBackgroundColor(0.1f, 0.35f, 0.1f);
+  SetClearState(false);
+}
+
+GenRender::~GenRender() { Release(); }
+
+void GenRender::Release() {
+  for (auto& [key, texture] : m_Textures) delete texture;
+  m_Textures.clear();
+  Render3D::Release();
+}
+
+CachableTextureC* GenRender::CachedTexture(const GUID& library, int index) const {
+  auto it = m_Textures.find(CLibObjInfo(library, index));
+  return it == m_Textures.end() ? nullptr : it->second;
+}
+
+CachableTextureC* GenRender::LoadIntoCache(const CLibObjInfo& key, BYTE* data) {
+  auto texture = std::make_unique<CachableTextureC>();
+  (*texture)->Load(data, -1, GetDevice7());
+  return m_Textures.emplace(key, texture.release()).first->second;
+}
+
+void GenRender::SetTexture(BYTE* data, GUID& library, int index) {
+  const CLibObjInfo key(library, index);
+  auto it = m_Textures.find(key);
+  CachableTextureC* texture = it != m_Textures.end() ? it->second : nullptr;
+  if (!texture && data) texture = LoadIntoCache(key, data);
+  // A texture that did not load has no surface and unbinds the stage.
+  SetCurrentTexture(texture && (*texture)->GetSurface() ? texture : nullptr);
+}
+
+void GenRender::ColorizeAndCacheTexture(BYTE* data, GUID& library, int index) {
+  const CLibObjInfo key(library, index);
+  if (!data || m_Textures.count(key)) return;
+  DWORD size = 0;
+  std::memcpy(&size, data, 4);
+  std::unique_ptr<BYTE[]> recoded;
+  if (size != 0) {
+    // The copy holds the size word as well as the image it counts.
+    const size_t total = size_t(size) + 4;
+    recoded.reset(new (std::nothrow) BYTE[total]);
+    if (recoded && !DecompressDXT(data, recoded.get(), total)) recoded.reset();
+  }
+  LoadIntoCache(key, recoded ? recoded.get() : data);
+}
+
+void GenRender::DrawLibraryTexture(BYTE* data, GUID& library, int index) { SetTexture(data, library, index); }
+
+float GenRender::GroundTextureCoordinate(float inches) {
+  return float(std::fmod(double(inches) / 192.0, 512.0) - 256.0);
+}
+
+bool GenRender::RenderData(bool useDirect3D) {
+  // Drawing without the device belongs to the software rasteriser's own path.
+  if (!useDirect3D) return false;
+  SetTransform(D3DTRANSFORMSTATE_WORLD, int(kIdentityMatrix));
+  SetTransform(D3DTRANSFORMSTATE_VIEW, int(kViewMatrix));
+  SetTransform(D3DTRANSFORMSTATE_PROJECTION, int(kProjectionMatrix));
+  SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  if (!m_pIndices || m_nTriangles <= 0 || !m_pVertices || m_nVertices <= 0) return false;
+
+  // Render states go through the cache too, so that it never holds a value the device lost.
+  SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+  SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+  IDirect3DDevice7* device = GetDevice7();
+  if (!device) return false;
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_MAGFILTER, 3);
+  device->SetTextureStageState(0, D3DTSS_MINFILTER, 3);
+  device->SetTextureStageState(0, D3DTSS_MIPFILTER, 3);
+  SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+  SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+
+  for (int i = 0; i < m_nVertices; ++i) {
+    m_pVertices[i].tu = GroundTextureCoordinate(m_pVertices[i].x);
+    m_pVertices[i].tv = GroundTextureCoordinate(m_pVertices[i].z);
+  }
+  const long total = long(m_nTriangles) * 3;
+  for (long start = 0; start < total; start += kMaxIndicesPerDraw) {
+    const DWORD count = DWORD(std::min<long>(kMaxIndicesPerDraw, total - start));
+    if (FAILED(DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kTerrainFVF, m_pVertices, DWORD(m_nVertices),
+                                    m_pIndices + start, count, D3DDP_WAIT)))
+      return false;
+  }
+  return true;
+}
+
+void GenRender::RenderSurfaceStructure(tagPolyObject* object, float x, float y, float z, float scale,
+                                       float rotation, LibraryC* library) {
+  if (!object) return;
+  m_matWorld = MatrixMult(TranslateMatrix(x, y, z), MatrixMult(RotateYMatrix(rotation), ScaleMatrix(scale, scale, scale)));
+  SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 1);
+  SetRenderState(D3DRENDERSTATE_ALPHAREF, 32);
+  SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER);
+  SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matWorld);
+  GUID id = library ? library->GetId() : GUID{};
+  for (int i = 0; i < object->numGroups; ++i) {
+    const tagPolyGroup& g = object->Group(i);
+    if (g.numPolys <= 0 || g.numPoints <= 0) continue;
+    BYTE* data = library && g.texture >= 0 ? library->GetTexture(WORD(g.texture)) : nullptr;
+    SetTexture(data, id, int(g.texture));
+    DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kTerrainFVF, object->GetPoints(i), DWORD(g.numPoints),
+                         reinterpret_cast<WORD*>(object->GetPolys(i)), DWORD(g.numPolys) * 3, D3DDP_WAIT);
+  }
+  SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matIdentity);
+}
+
+void GenRender::RenderObjectTopView(tagPolyObject* object, float x, float y, float z, float size,
+                                    LibraryC* library) {
+  if (!object || object->numGroups <= 0) return;
+  tagPolyObject* quad = CreateEmptyPolyObject(1);
+  if (!quad) return;
+  quad->CreateGroup(0, 2, 4, object->Group(0).texture, nullptr, 0);
+  const float h = size / 2;
+  const float corners[4][4] = {{-h, -h, 0.02f, 0.98f}, {h, -h, 0.98f, 0.98f}, {h, h, 0.98f, 0.02f}, {-h, h, 0.02f, 0.02f}};
+  FileVertex* points = quad->GetPoints(0);
+  for (int i = 0; i < 4; ++i) {
+    points[i] = FileVertex{corners[i][0], 120.0f, corners[i][1], 0xFFFFFFFFu, corners[i][2], corners[i][3], 0, 0};
+  }
+  static constexpr WORD kQuad[6] = {0, 1, 2, 0, 2, 3};
+  PolyIndex* polys = quad->GetPolys(0);
+  for (int i = 0; i < 6; ++i) polys[i] = kQuad[i];
+  RenderSurfaceStructure(quad, x, y, z, 1.0f, 0.0f, library);
+  DestroyPolyObject(quad);
+}
+
+Render3DLock::Render3DLock(Render3D* renderer)
+    : CSingleLock(renderer ? renderer->GetLock() : StaticSection(), TRUE) {}
+
+CCriticalSection* Render3DLock::StaticSection() {
+  static CCriticalSection section;
+  return &section;
+}
