@@ -1,11 +1,9 @@
 // The Begin Session dialog shows the remembered choice and stores what the user confirms.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <string>
 
+#include "EditorTestHome.h"
 #include "Language.h"
 #include "dialogs/BeginSessionDlg.h"
 #include "frame/SplashWnd.h"
@@ -16,29 +14,8 @@ namespace {
 
 constexpr int kRadios[] = {1256, 1257, 1258};
 
-// The registry of this test process lives in a folder of its own, so that tests run side by
-// side do not share the stored choice. The registry keeps its location once used, so the
-// folder stays for the whole process.
-class PrivateHome {
- public:
-  PrivateHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "beginsession-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) {
-      folder_ = pattern;
-      ::setenv("LAYVANE_HOME", folder_.c_str(), 1);
-    }
-  }
-  ~PrivateHome() {
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-
- private:
-  std::filesystem::path folder_;
-};
-
 void ForgetChoice() {
-  static PrivateHome home;
+  EditorTestHome::Use();
   CRegistry registry(HKEY_CURRENT_USER, "Layvane");
   ASSERT_TRUE(registry.Valid());
   registry.DeleteKey("Settings");
