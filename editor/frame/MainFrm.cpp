@@ -10,6 +10,7 @@
 #include "mfc/CDC.h"
 #include "mfc/CMenu.h"
 #include "mfc/CString.h"
+#include "mfc/CView.h"
 #include "mfc/CWinApp.h"
 #include "registry/CRegistry.h"
 #include "win32/MessageBox.h"
@@ -34,6 +35,8 @@ enum : UINT {
   kStrPointCount = 59149,
   kStrMetres = 23002,
   kStrCentimetres = 23003,
+  kCmdWindowFloat = 32897,
+  kFloatButtonId = 1006,
 };
 
 // Window id, tool bar resource and caption string of bars 1 to 5.
@@ -159,6 +162,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdViewStatusBar, kCmdViewStatusBar, OnUpdateViewBar)
   ON_COMMAND(kCmdAppAbout, OnAppAbout)
   ON_COMMAND(kCmdHelpContents, OnHelpContents)
+  ON_BN_CLICKED(kFloatButtonId, OnFloatButton)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -223,6 +227,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   g_pointCountFormat = TextOf(kStrPointCount);
   g_metreWord = TextOf(kStrMetres);
   g_centimetreWord = TextOf(kStrCentimetres);
+  if (!m_wndFloatButton.Create("Float", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 40, 18), this, kFloatButtonId))
+    return -1;
+  SetMenuBarCornerWindow(&m_wndFloatButton);
+  RedrawFloatButton();
+
   m_bStatusBarReady = true;
   SetWizardMode(false);
   return 0;
@@ -318,6 +327,22 @@ void CMainFrame::OnViewBar(UINT nID) {
 
 void CMainFrame::OnUpdateViewBar(CCmdUI* pCmdUI) {
   if (CControlBar* bar = BarForCommand(pCmdUI->m_nID)) pCmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::SetPlanViewFillsWorkArea(bool fills) {
+  m_bPlanViewFills = fills;
+  RedrawFloatButton();
+}
+
+void CMainFrame::RedrawFloatButton() {
+  if (!m_wndFloatButton.m_hWnd) return;
+  m_wndFloatButton.ShowWindow(m_bPlanViewFills ? SW_SHOW : SW_HIDE);
+  if (m_bPlanViewFills) m_wndFloatButton.UpdateWindow();
+}
+
+void CMainFrame::OnFloatButton() {
+  if (!m_bPlanViewFills) return;
+  if (CView* view = GetActiveView()) view->PostMessage(WM_COMMAND, kCmdWindowFloat, 0);
 }
 
 void CMainFrame::OnAppAbout() { ShowAboutBox(TextOf(kStrProgramInfo)); }

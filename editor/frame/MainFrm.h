@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mfc/CFrameWnd.h"
+#include "mfc/Controls.h"
 #include "mfc/CToolBar.h"
 #include "win32/Messages.h"
 
@@ -49,6 +50,13 @@ class CMainFrame : public CFrameWnd {
   void SetWizardMode(bool wizard);
   void SetFileOnlyMode(bool fileOnly);
 
+  // The float button at the right end of the menu bar exists only while the plan view fills
+  // the whole work area; the view reports that state here and the button follows it.
+  void SetPlanViewFillsWorkArea(bool fills);
+  bool PlanViewFillsWorkArea() const { return m_bPlanViewFills; }
+  void RedrawFloatButton();
+  CButton& GetFloatButton() { return m_wndFloatButton; }
+
   bool IsStatusBarReady() const { return m_bStatusBarReady; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Bars 1 to 5 by number (1 File, 2 Course Tools, 3 Window, 4 Navigation, 5 the wizard's).
@@ -61,6 +69,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnUpdateViewBar(CCmdUI* pCmdUI);
   afx_msg void OnAppAbout();
   afx_msg void OnHelpContents();
+  afx_msg void OnFloatButton();
 
  private:
   CControlBar* BarForCommand(UINT nID);
@@ -68,6 +77,8 @@ class CMainFrame : public CFrameWnd {
   void ShowBars(bool mainBars, bool wizardBar);
 
   bool m_bStatusBarReady = false;
+  bool m_bPlanViewFills = false;
+  CButton m_wndFloatButton;
   CMainStatusBar m_wndStatusBar;
   CMainToolBar m_bars[5];  // bars 1 to 5
 

@@ -9,7 +9,10 @@
 #include "Language.h"
 #include "frame/MainFrm.h"
 #include "frame/StatusProgress.h"
+#include "mfc/CView.h"
 #include "mfc/CWinApp.h"
+#include "win32/MessageBox.h"
+#include "win32/Resources.h"
 #include "registry/CRegistry.h"
 #include "win32/Menus.h"
 
@@ -35,6 +38,32 @@ std::string ResourceMenu(UINT id) {
   return names;
 }
 
+std::vector<UINT>& ViewCommands() {
+  static std::vector<UINT> commands;
+  return commands;
+}
+
+// A stand-in for the plan view: it notes the commands that reach it.
+class NotingView : public CView {
+  DECLARE_DYNCREATE(NotingView)
+ public:
+  void OnDraw(CDC*) override {}
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+    if (nCode == CN_COMMAND && nID == 32897) {
+      ViewCommands().push_back(nID);
+      return TRUE;
+    }
+    return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+};
+IMPLEMENT_DYNCREATE(NotingView, CView)
+
+std::string StringOf(UINT id) {
+  std::string text;
+  FindStringInResourceChain(id, &text);
+  return text;
+}
+
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,9 +76,9 @@ class MainFrameTest : public ::testing::Test {
     PumpWaitingMessages();
     delete app_;
   }
-  CMainFrame* Open() {
+  CMainFrame* Open(CCreateContext* context = nullptr) {
     frame_ = new CMainFrame;
-    EXPECT_TRUE(frame_->LoadFrame(CMainFrame::kMenuFull, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+    EXPECT_TRUE(frame_->LoadFrame(CMainFrame::kMenuFull, WS_OVERLAPPEDWINDOW, nullptr, context));
     handle_ = frame_->m_hWnd;
     app_->m_pMainWnd = frame_;
     frame_->ShowWindow(SW_SHOW);
@@ -165,6 +194,44 @@ TEST_F(MainFrameTest, ViewCommandsToggleTheirBarAndItsCheckMark) {
   frame->SetWizardMode(true);
   frame->SendMessage(WM_COMMAND, 32959, 0);
   EXPECT_FALSE(Visible(5));
+}
+
+TEST_F(MainFrameTest, FloatButtonShowsWhileThePlanViewFillsTheWorkAreaAndFloatsIt) {
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(NotingView);
+  CMainFrame* frame = Open(&context);
+  auto* view = dynamic_cast<NotingView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(view, nullptr);
+  frame->SetActiveView(view);
+  ViewCommands().clear();
+  CButton& button = frame->GetFloatButton();
+  EXPECT_FALSE(button.IsWindowVisible());
+  button.Click();  // not there: nothing happens
+  PumpWaitingMessages();
+  EXPECT_TRUE(ViewCommands().empty());
+
+  frame->SetPlanViewFillsWorkArea(true);
+  EXPECT_TRUE(button.IsWindowVisible());
+  button.Click();
+  PumpWaitingMessages();
+  EXPECT_EQ(ViewCommands(), std::vector<UINT>{32897});
+
+  frame->SetPlanViewFillsWorkArea(false);
+  EXPECT_FALSE(button.IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, AboutAndContentsShowTheirTexts) {
+  CMainFrame* frame = Open();
+  ClearRecordedMessageBoxes();
+  ScriptMessageBoxAnswers({IDOK, IDOK});
+  frame->SendMessage(WM_COMMAND, 57664, 0);
+  frame->SendMessage(WM_COMMAND, 32848, 0);
+  std::vector<MessageBoxRequest> boxes = RecordedMessageBoxes();
+  ClearScriptedMessageBoxAnswers();
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_FALSE(StringOf(59165).empty());
+  EXPECT_EQ(boxes[0].text.rfind(StringOf(59165), 0), 0u);
+  EXPECT_EQ(boxes[1].text, StringOf(59171));
 }
 
 TEST(CursorReadout, MetricAndImperialTextKeepTheSignOfBothParts) {
