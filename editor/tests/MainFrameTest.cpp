@@ -2,6 +2,7 @@
 // and the status-bar progress indicator that lives in it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -150,6 +151,15 @@ TEST_F(MainFrameTest, MenuModesSwapMenusAndBars) {
     EXPECT_EQ(TopLevel(menu), ResourceMenu(step.menu));
     EXPECT_EQ(frame->m_hMenuDefault, menu);
     EXPECT_EQ(Bars(), step.bars);
+    // For reviewing the layout: LAYVANE_SAVE_SCREENSHOTS names a folder for the images.
+    if (const char* folder = std::getenv("LAYVANE_SAVE_SCREENSHOTS"); folder && folder[0]) {
+      frame->MoveWindow(0, 0, 900, 600);
+      PumpMessagesFor(50);
+      std::string name = std::string(folder) + "/mainframe-" + step.name + ".png";
+      for (char& c : name)
+        if (c == ' ') c = '-';
+      EXPECT_TRUE(SaveWindowImage(frame->m_hWnd, name));
+    }
   }
 }
 
