@@ -65,8 +65,6 @@ void GenRender::ColorizeAndCacheTexture(BYTE* data, GUID& library, int index) {
   LoadIntoCache(key, recoded ? recoded.get() : data);
 }
 
-void GenRender::DrawLibraryTexture(BYTE* data, GUID& library, int index) { SetTexture(data, library, index); }
-
 float GenRender::GroundTextureCoordinate(float inches) {
   return float(std::fmod(double(inches) / 192.0, 512.0) - 256.0);
 }
@@ -119,15 +117,7 @@ void GenRender::RenderSurfaceStructure(tagPolyObject* object, float x, float y, 
   SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER);
   SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
   SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matWorld);
-  GUID id = library ? library->GetId() : GUID{};
-  for (int i = 0; i < object->numGroups; ++i) {
-    const tagPolyGroup& g = object->Group(i);
-    if (g.numPolys <= 0 || g.numPoints <= 0) continue;
-    BYTE* data = library && g.texture >= 0 ? library->GetTexture(WORD(g.texture)) : nullptr;
-    SetTexture(data, id, int(g.texture));
-    DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kTerrainFVF, object->GetPoints(i), DWORD(g.numPoints),
-                         reinterpret_cast<WORD*>(object->GetPolys(i)), DWORD(g.numPolys) * 3, D3DDP_WAIT);
-  }
+  DrawPolyGroups(object, library);
   SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matIdentity);
 }
 

@@ -44,7 +44,7 @@ class GenRender : public Render3D {
   static float GroundTextureCoordinate(float inches);
 
  protected:
-  void DrawLibraryTexture(BYTE* data, GUID& library, int index);
+  void SetLibraryTexture(BYTE* data, GUID& library, int index) override { SetTexture(data, library, index); }
 
  private:
   CachableTextureC* LoadIntoCache(const CLibObjInfo& key, BYTE* data);

@@ -15,6 +15,11 @@
 class CDisplay;
 class CachableTextureC;
 class LibraryC;
+struct tagPolyObject;
+
+// The sky of the perspective view, 1-based: sky n is panorama block n - 1 of the sky-dome library.
+using SKYTYPE = int;
+enum PanFlagsE : int { PAN_DEFAULT = 0 };
 
 class Render3D : public CDirect3DDevice2 {
  public:
@@ -95,6 +100,15 @@ class Render3D : public CDirect3DDevice2 {
   const D3DMATRIX& GetScreenMatrix() const { return m_matScreen; }
   void SetBackgroundColor(float r, float g, float b) { m_fRed = r; m_fGreen = g; m_fBlue = b; }
 
+  void RenderSkyDome(SKYTYPE type);
+  void RenderPan(LibraryC* library, float height, PanFlagsE flags);
+  void RenderBackground(LibraryC*, int, D3DTLVERTEX*, unsigned short*) {}
+  // Draws a panorama block (or the sky dome) moved to lie around the viewer: the block's
+  // x/z centre under the viewer, its lowest point at 0, or with y moved to `height` when given.
+  void RenderPanoramaBlock(tagPolyObject* block, LibraryC* library, const float* height, bool alphaTestOff);
+  // The translation that puts a dome's centre under the viewer and its lowest point at 0.
+  D3DVECTOR SkyDomeOffset(const tagPolyObject& block) const;
+
   // The sky-dome library shared by every renderer, and its reference count.
   static void InitSkydomeLibrary();
   static LibraryC* SkydomeLibrary();
@@ -103,6 +117,10 @@ class Render3D : public CDirect3DDevice2 {
  protected:
   void SetDirectionalLight(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient);
   D3DMATRIX* RegisteredMatrix(int index) const;
+  // Makes a library texture current; the scene renderer keeps them in its cache.
+  virtual void SetLibraryTexture(BYTE* data, GUID& library, int index);
+  // Every sub-mesh of a poly object (or panorama block) with its library texture.
+  void DrawPolyGroups(tagPolyObject* object, LibraryC* library);
   int& TransformCache(D3DTRANSFORMSTATETYPE state);
 
   CPtrArray m_Matrices;
