@@ -1,0 +1,123 @@
+// The pane: surfaces follow its size, the splitter divides them, the caption band shows the
+// focus, and rendering copies the visible parts to the window.
+#include "CameraFixture.h"
+
+using panetest::PaneFixture;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+class CameraTest : public PaneFixture {
+ protected:
+  // Exposes the protected drawing for the tests.
+  class Pane : public CCamera {
+   public:
+    using CCamera::CCamera;
+    using CCamera::DrawCamera;
+  };
+};
+
+TEST_F(CameraTest, SurfacesAreMadeOnlyWhenTheSizeChanges) {
+  Pane pane(*display_, CAMERA_PLAN, 0, nullptr);
+  EXPECT_TRUE(pane.Surface().IsEmpty());
+  ASSERT_TRUE(pane.MoveWindow(CRect(10, 20, 210, 170), false));
+  EXPECT_EQ(SurfaceSize(pane.Surface()), CSize(200, 150));
+  EXPECT_EQ(SurfacePixel(pane.Surface(), 100, 100), CAMERA_BACKGROUND);
+  IDirectDrawSurface7* first = pane.Surface().GetSurface7();
+
+  pane.MoveWindow(CRect(50, 60, 250, 210), false);
+  EXPECT_EQ(pane.Surface().GetSurface7(), first) << "a move keeps the surface";
+  EXPECT_EQ(pane.Rect(), CRect(50, 60, 250, 210));
+
+  pane.MoveWindow(CRect(50, 60, 250, 200), false);
+  EXPECT_EQ(SurfaceSize(pane.Surface()), CSize(200, 140)) << "a new height makes new surfaces";
+  EXPECT_TRUE(pane.SplitSurface().IsEmpty());
+}
+
+TEST_F(CameraTest, SplitterDividesTheImageOnlyInSplitMode) {
+  Pane plain(*display_, CAMERA_PLAN, 0, nullptr);
+  plain.MoveWindow(CRect(0, 0, 300, 200), false);
+  IDirectDrawSurface7* before = plain.Surface().GetSurface7();
+  plain.SplitterPos(120);
+  EXPECT_EQ(plain.SplitterPos(), 0);
+  EXPECT_EQ(plain.Surface().GetSurface7(), before);
+
+  Pane split(*display_, CAMERA_PERSPECTIVE, CAMERA_SPLIT, nullptr);
+  split.SplitterPos(120);
+  split.MoveWindow(CRect(0, 0, 300, 200), false);
+  EXPECT_EQ(SurfaceSize(split.Surface()), CSize(120, 200));
+  EXPECT_EQ(SurfaceSize(split.SplitSurface()), CSize(180, 200));
+  IDirectDrawSurface7* left = split.Surface().GetSurface7();
+  split.SplitterPos(120);
+  EXPECT_EQ(split.Surface().GetSurface7(), left) << "the same position makes nothing new";
+
+  split.SplitterPos(100);
+  EXPECT_EQ(SurfaceSize(split.Surface()), CSize(100, 200));
+  EXPECT_EQ(SurfaceSize(split.SplitSurface()), CSize(200, 200));
+  // Drawn at once: the splitter line is the first column of the right part, under the caption.
+  EXPECT_EQ(SurfacePixel(split.SplitSurface(), 0, 100), kWhite);
+  EXPECT_EQ(SurfacePixel(split.SplitSurface(), 5, 100), kBlack);
+}
+
+TEST_F(CameraTest, CaptionBandShowsTheFocus) {
+  struct Case {
+    DWORD styles;
+    bool focus;
+    COLORREF caption;
+    bool hasFocus;
+  };
+  const Case cases[] = {
+      {0, true, CAMERA_FOCUS_CAPTION, true},
+      {0, false, RGB(128, 128, 128), false},
+      {CAMERA_FULLWINDOW, true, kBlack, false},
+  };
+  for (const Case& c : cases) {
+    Pane pane(*display_, CAMERA_PLAN, c.styles, nullptr);
+    pane.MoveWindow(CRect(0, 0, 200, 100), false);
+    pane.Focus(c.focus);
+    pane.DrawCamera();
+    SCOPED_TRACE(c.styles);
+    EXPECT_EQ(pane.HasFocus(), c.hasFocus);
+    EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 6), c.caption);
+    EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 12), c.caption) << "the band is 14 pixels high";
+    EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 40), kBlack);
+    if (c.styles != CAMERA_FULLWINDOW) {
+      EXPECT_EQ(SurfacePixel(pane.Surface(), 0, 40), kWhite) << "white frame";
+      EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 13), kWhite) << "the frame starts under the band";
+    }
+  }
+}
+
+TEST_F(CameraTest, GainingTheFocusRecoloursTheBandAndShowsThePane) {
+  Pane pane(*display_, CAMERA_PLAN, 0, nullptr);
+  pane.MoveWindow(CRect(100, 50, 300, 150), true);
+  EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 6), RGB(128, 128, 128));
+  pane.Focus(true);
+  EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 6), CAMERA_FOCUS_CAPTION);
+  EXPECT_EQ(SurfacePixel(pane.Surface(), 50, 40), kBlack) << "only the band is redrawn";
+  EXPECT_EQ(ScreenPixel(150, 56), CAMERA_FOCUS_CAPTION);
+  EXPECT_EQ(ScreenPixel(150, 100), kBlack);
+  EXPECT_EQ(ScreenPixel(99, 56), kBlack) << "nothing outside the pane";
+}
+
+TEST_F(CameraTest, RenderTakesEachSideOfTheSplitterFromItsOwnSurface) {
+  Pane pane(*display_, CAMERA_PERSPECTIVE, CAMERA_SPLIT, nullptr);
+  pane.SplitterPos(100);
+  pane.MoveWindow(CRect(40, 30, 340, 230), false);
+  pane.Surface().FillSurface(RGB(255, 0, 0));
+  pane.SplitSurface().FillSurface(RGB(0, 0, 255));
+
+  CRect part(90, 100, 200, 120);  // crosses the splitter at x = 140
+  CCameraRectArray rects;
+  rects.Add(&part);
+  pane.Render(rects, nullptr);
+  EXPECT_EQ(ScreenPixel(139, 110), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenPixel(140, 110), RGB(0, 0, 255));
+  EXPECT_EQ(ScreenPixel(199, 110), RGB(0, 0, 255));
+  EXPECT_EQ(ScreenPixel(200, 110), kBlack);
+  EXPECT_EQ(ScreenPixel(139, 99), kBlack);
+}
+
+}  // namespace
