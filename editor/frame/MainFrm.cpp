@@ -154,6 +154,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_CREATE()
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_COMMAND_RANGE(kCmdViewEditTools, kCmdViewNavigationTools, OnViewBar)
   ON_COMMAND_RANGE(kCmdViewWizardBar, kCmdViewWizardBar, OnViewBar)
   ON_COMMAND_RANGE(kCmdViewStatusBar, kCmdViewStatusBar, OnViewBar)
@@ -233,6 +234,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   RedrawFloatButton();
 
   m_bStatusBarReady = true;
+  CStatusProgress::SetDisplay(&m_progressDisplay);
   SetWizardMode(false);
   return 0;
 }
@@ -247,6 +249,14 @@ void CMainFrame::OnClose() {
     SaveBarState("Toolbars");
   }
   CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy() {
+  // Indicators made from now on stay invisible; a shown one goes with the bar.
+  CStatusProgress::SetDisplay(nullptr);
+  m_progressDisplay.Hide();
+  m_bStatusBarReady = false;
+  CFrameWnd::OnDestroy();
 }
 
 void CMainFrame::SetToolText(LPCSTR text) {

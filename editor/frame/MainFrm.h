@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mfc/CFrameWnd.h"
+#include "frame/StatusProgress.h"
 #include "mfc/Controls.h"
 #include "mfc/CToolBar.h"
 #include "win32/Messages.h"
@@ -56,6 +57,7 @@ class CMainFrame : public CFrameWnd {
   bool PlanViewFillsWorkArea() const { return m_bPlanViewFills; }
   void RedrawFloatButton();
   CButton& GetFloatButton() { return m_wndFloatButton; }
+  CStatusBarProgressDisplay& GetProgressDisplay() { return m_progressDisplay; }
 
   bool IsStatusBarReady() const { return m_bStatusBarReady; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
@@ -65,6 +67,7 @@ class CMainFrame : public CFrameWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnClose();
+  afx_msg void OnDestroy();
   afx_msg void OnViewBar(UINT nID);
   afx_msg void OnUpdateViewBar(CCmdUI* pCmdUI);
   afx_msg void OnAppAbout();
@@ -79,6 +82,7 @@ class CMainFrame : public CFrameWnd {
   bool m_bStatusBarReady = false;
   bool m_bPlanViewFills = false;
   CButton m_wndFloatButton;
+  CStatusBarProgressDisplay m_progressDisplay;
   CMainStatusBar m_wndStatusBar;
   CMainToolBar m_bars[5];  // bars 1 to 5
 

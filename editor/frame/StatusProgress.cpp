@@ -7,15 +7,15 @@
 #include "mfc/CString.h"
 #include "win32/Resources.h"
 
-CStatusProgress* g_pLoadProgress = nullptr;
-CStatusProgress* g_pTerrainProgress = nullptr;
+CStatusBarProgressDisplay::~CStatusBarProgressDisplay() { Hide(); }
 
-CStatusProgress::CStatusProgress(UINT labelStringId, std::uint32_t lower, std::uint32_t upper) {
+void CStatusBarProgressDisplay::Show(UINT nLabelId, int nLower, int nUpper) {
+  Hide();
   CMainFrame* frame = GetMainFrame();
   if (!frame || !frame->IsStatusBarReady()) return;
   CStatusBar& bar = frame->GetStatusBar();
   std::string text;
-  FindStringInResourceChain(labelStringId, &text);
+  FindStringInResourceChain(nLabelId, &text);
   CString label(text.c_str());
   m_labelFont.CreateFont(8, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, 1, FF_SWISS, "Helv");
@@ -36,30 +36,28 @@ CStatusProgress::CStatusProgress(UINT labelStringId, std::uint32_t lower, std::u
     if (old) ::SelectObject(dc, old);
     ::ReleaseDC(owner, dc);
   }
-  if (!Create(WS_CHILD | WS_VISIBLE, CRect(labelWidth + 18, 4, labelWidth + 219, 16), &bar, 1)) return;
+  if (!m_control.Create(WS_CHILD | WS_VISIBLE, CRect(labelWidth + 18, 4, labelWidth + 219, 16), &bar, 1)) {
+    m_labelFont.DeleteObject();
+    return;
+  }
   // The full 32-bit range: course files pass 64 KB.
-  SetRange32(static_cast<int>(lower), static_cast<int>(upper));
-  CProgressCtrl::SetPos(static_cast<int>(lower));
-  m_nPosition = lower;
-  m_nStepSize = 0;
-  m_nUpper = upper;
+  m_control.SetRange32(nLower, nUpper);
+  m_control.SetPos(nLower);
   m_bShown = true;
 }
 
-CStatusProgress::~CStatusProgress() {
-  m_labelFont.DeleteObject();
-  if (m_hWnd) DestroyWindow();
+void CStatusBarProgressDisplay::SetPos(int nPos) {
+  if (m_bShown) m_control.SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos));
 }
 
-void CStatusProgress::SetPos(std::uint32_t position) {
-  if (m_bShown) SendMessage(PBM_SETPOS, static_cast<WPARAM>(position));
-  m_nPosition = position;
-  Update();
-}
-
-void CStatusProgress::Update() {
+void CStatusBarProgressDisplay::Repaint() {
   // At the end the label goes with the bar's next paint.
-  if (m_bShown && m_nPosition >= m_nUpper) {
-    if (CMainFrame* frame = GetMainFrame()) frame->GetStatusBar().InvalidateRect(nullptr, FALSE);
-  }
+  if (!m_bShown) return;
+  if (CMainFrame* frame = GetMainFrame()) frame->GetStatusBar().InvalidateRect(nullptr, FALSE);
+}
+
+void CStatusBarProgressDisplay::Hide() {
+  if (m_control.m_hWnd) m_control.DestroyWindow();
+  m_labelFont.DeleteObject();
+  m_bShown = false;
 }

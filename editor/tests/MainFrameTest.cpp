@@ -317,27 +317,35 @@ TEST_F(MainFrameTest, CloseSavesThePlacementUnlessMinimized) {
 TEST_F(MainFrameTest, ProgressIndicatorBeforeTheFrameStaysInvisibleAndHarmless) {
   CStatusProgress early(59019, 0, 100);
   EXPECT_FALSE(early.IsShown());
-  EXPECT_EQ(early.m_hWnd, nullptr);
   early.SetPos(100);
   early.Update();
-  EXPECT_EQ(early.GetPosition(), 100u);
+  EXPECT_EQ(early.GetPos(), 100);
+  // After the frame has gone, indicators are invisible again.
+  Open();
+  Close();
+  CStatusProgress late(59019, 0, 100);
+  EXPECT_FALSE(late.IsShown());
+  late.SetPos(50);
 }
 
-TEST_F(MainFrameTest, ProgressIndicatorKeepsTheFullRangeAndClearsItsLabelAtTheEnd) {
+TEST_F(MainFrameTest, ProgressIndicatorKeepsTheFullRangeAndGoesWithTheObject) {
   CMainFrame* frame = Open();
   CStatusBar& status = frame->GetStatusBar();
+  CStatusBarProgressDisplay& display = frame->GetProgressDisplay();
+  CProgressCtrl& control = display.GetControl();
   {
     CStatusProgress progress(59019, 0, 200000);  // a course file past 64 KB
     ASSERT_TRUE(progress.IsShown());
-    EXPECT_EQ(progress.GetParent(), &status);
-    EXPECT_EQ(progress.GetDlgCtrlID(), 1);
+    ASSERT_TRUE(display.IsShown());
+    EXPECT_EQ(control.GetParent(), &status);
+    EXPECT_EQ(control.GetDlgCtrlID(), 1);
     int lower = -1, upper = -1;
-    progress.GetRange(lower, upper);
+    control.GetRange(lower, upper);
     EXPECT_EQ(lower, 0);
     EXPECT_EQ(upper, 200000);
-    EXPECT_EQ(progress.m_nStepSize, 0);
+    EXPECT_EQ(progress.m_nStep, 0);
     CRect placed;
-    progress.GetWindowRect(&placed);
+    control.GetWindowRect(&placed);
     EXPECT_EQ(placed.Width(), 201);
     EXPECT_EQ(placed.Height(), 12);
     CRect bar;
@@ -345,11 +353,13 @@ TEST_F(MainFrameTest, ProgressIndicatorKeepsTheFullRangeAndClearsItsLabelAtTheEn
     EXPECT_GT(placed.left - bar.left, 18);  // beside the label
 
     progress.SetPos(150000);
+    EXPECT_EQ(control.GetPos(), 150000);
     EXPECT_EQ(progress.GetPos(), 150000);
-    EXPECT_EQ(progress.GetPosition(), 150000u);
     progress.SetPos(200000);
-    EXPECT_EQ(progress.GetPos(), 200000);
+    EXPECT_EQ(control.GetPos(), 200000);
   }
+  EXPECT_FALSE(display.IsShown());
+  EXPECT_EQ(control.m_hWnd, nullptr);
   PumpWaitingMessages();
 }
 
