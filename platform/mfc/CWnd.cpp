@@ -702,7 +702,9 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase) {
   return ::GetUpdateRect(m_hWnd, lpRect, bErase);
 }
 
-void CWnd::DragAcceptFiles(BOOL) {}
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+  ::DragAcceptFiles(m_hWnd, bAccept);
+}
 
 // ---- input ----
 

@@ -15,7 +15,7 @@ class CMenu;
 class CDC;
 class CFrameWnd;
 struct CCreateContext;
-using HDROP = HANDLE;
+
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)

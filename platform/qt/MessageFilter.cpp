@@ -1,6 +1,10 @@
 // Qt input, focus, size, move and close events of every window, as window messages.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +13,12 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "dx/WindowImage.h"
 
@@ -226,6 +235,31 @@ bool MessageFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move: {
       QPoint pos = static_cast<QMoveEvent*>(event)->pos();
       SendMessage(object->Handle(), WM_MOVE, 0, PointParam(pos));
+      break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if ((object->exStyle & WS_EX_ACCEPTFILES) && drag->mimeData()->hasUrls()) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        consumed = true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if ((object->exStyle & WS_EX_ACCEPTFILES) && drop->mimeData()->hasUrls()) {
+        std::vector<std::string> files;
+        for (const QUrl& url : drop->mimeData()->urls())
+          if (url.isLocalFile()) files.push_back(ToAnsi(url.toLocalFile()));
+        if (!files.empty()) {
+          HDROP handle = MakeDropHandle(files, ToPoint(drop->position().toPoint()));
+          SendMessage(object->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
+        }
+        drop->acceptProposedAction();
+        consumed = true;
+      }
       break;
     }
     case QEvent::Close:
@@ -514,4 +548,83 @@ void PaintWindow(WindowObject* object, const QRect& area, QPainter* /*painter*/)
     --object->eventDepth;
     object->inPaint = false;
   }
+}
+
+// ---- dropped files ----
+
+namespace {
+
+struct DropObject {
+  std::vector<std::string> files;
+  POINT point;
+};
+
+std::set<DropObject*>& Drops() {
+  static std::set<DropObject*> drops;
+  return drops;
+}
+
+DropObject* LookupDrop(HDROP drop) {
+  auto* object = static_cast<DropObject*>(drop);
+  return Drops().count(object) ? object : nullptr;
+}
+
+}  // namespace
+
+HDROP MakeDropHandle(const std::vector<std::string>& files, POINT point) {
+  auto* object = new DropObject{files, point};
+  Drops().insert(object);
+  return object;
+}
+
+void DragAcceptFiles(HWND window, BOOL accept) {
+  WindowObject* object = LookupWindow(window);
+  if (!object) return;
+  if (accept)
+    object->exStyle |= WS_EX_ACCEPTFILES;
+  else
+    object->exStyle &= ~WS_EX_ACCEPTFILES;
+  if (object->widget) object->widget->setAcceptDrops(accept != FALSE);
+}
+
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT bufferMax) {
+  DropObject* object = LookupDrop(drop);
+  if (!object) return 0;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(object->files.size());
+  if (index >= object->files.size()) return 0;
+  const std::string& path = object->files[index];
+  if (!buffer || bufferMax == 0) return static_cast<UINT>(path.size());
+  size_t n = std::min(path.size(), static_cast<size_t>(bufferMax) - 1);
+  std::memcpy(buffer, path.data(), n);
+  buffer[n] = 0;
+  return static_cast<UINT>(n);
+}
+
+BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
+  DropObject* object = LookupDrop(drop);
+  if (!object || !point) return FALSE;
+  *point = object->point;
+  return TRUE;
+}
+
+void DragFinish(HDROP drop) {
+  DropObject* object = LookupDrop(drop);
+  if (!object) return;
+  Drops().erase(object);
+  delete object;
+}
+
+void SimulateFileDrop(HWND window, const std::vector<std::string>& paths, int x, int y) {
+  WindowObject* object = LookupWindow(window);
+  if (!object || !object->widget) return;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths) urls << QUrl::fromLocalFile(FromAnsi(path));
+  data.setUrls(urls);
+  // Qt delivers a drop to the widget that took the drag when it entered.
+  QDragEnterEvent enter(QPoint(x, y), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(object->widget, &enter);
+  if (!enter.isAccepted() || !IsLiveWindow(object)) return;
+  QDropEvent event(QPointF(x, y), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(object->widget, &event);
 }

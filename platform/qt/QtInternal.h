@@ -112,3 +112,6 @@ void InstallScreenMessageBoxes();
 // A GDI bitmap from resource bytes: a DIB (with or without the "BM" file header) or an
 // image file Qt reads (PNG); null when the bytes are neither (Images.cpp).
 HBITMAP BitmapFromImageData(const BYTE* data, size_t size);
+
+// A drop handle for WM_DROPFILES, freed by DragFinish.
+HDROP MakeDropHandle(const std::vector<std::string>& files, POINT point);

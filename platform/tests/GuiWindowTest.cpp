@@ -473,3 +473,41 @@ TEST(GuiWindowTest, RubberBandFollowsTheMouseInItsOwnLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+class DropWnd : public CWnd {
+ public:
+  std::vector<std::string> files;
+  CPoint at;
+
+ protected:
+  afx_msg void OnDropFiles(HDROP drop) {
+    UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      char path[MAX_PATH];
+      ::DragQueryFile(drop, i, path, MAX_PATH);
+      files.emplace_back(path);
+    }
+    ::DragQueryPoint(drop, &at);
+    ::DragFinish(drop);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DropWnd, CWnd)
+  ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+
+TEST(GuiWindowTest, DroppedFilesArriveOnlyWhereTheyAreAccepted) {
+  DropWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "drop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                           nullptr, nullptr));
+  SimulateFileDrop(wnd, {"/tmp/a.lyc"}, 5, 6);
+  EXPECT_TRUE(wnd.files.empty());
+  wnd.DragAcceptFiles(TRUE);
+  SimulateFileDrop(wnd, {"/tmp/a.lyc", "/tmp/b.dvh"}, 5, 6);
+  EXPECT_EQ(wnd.files, (std::vector<std::string>{"/tmp/a.lyc", "/tmp/b.dvh"}));
+  EXPECT_EQ(wnd.at, CPoint(5, 6));
+}
+
+}  // namespace

@@ -279,6 +279,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   }
   if (!IsWindow(hwnd)) return nullptr;
   if (style & WS_DISABLED) widget->setEnabled(false);
+  if (exStyle & WS_EX_ACCEPTFILES) widget->setAcceptDrops(true);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
   SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(widget->x(), widget->y()));
   if (IsWindow(hwnd) && (style & WS_VISIBLE)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win32/Messages.h"
 #include "win32/WinBase.h"
@@ -342,3 +343,14 @@ void PumpMessagesFor(int milliseconds);
 bool SaveWindowImage(HWND window, const std::string& path);
 // A click on the up (or down) arrow of an up-down control.
 void SimulateUpDownClick(HWND updown, bool up);
+
+// ---- files dropped on a window (WM_DROPFILES) ----
+using HDROP = HANDLE;
+// Windows that accept files get WM_DROPFILES with a drop handle when files are dropped.
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF the number of files; else the file's path (its length without a buffer).
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT bufferMax);
+BOOL DragQueryPoint(HDROP drop, LPPOINT point);
+void DragFinish(HDROP drop);
+// Local files dropped on the window at a client position, as a file manager would.
+void SimulateFileDrop(HWND window, const std::vector<std::string>& paths, int x, int y);
