@@ -33,3 +33,6 @@
 #if __has_include("mfc/Sync.h")
 #include "mfc/Sync.h"
 #endif
+#if __has_include("mfc/Windowing.h")
+#include "mfc/Windowing.h"
+#endif

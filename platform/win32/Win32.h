@@ -45,3 +45,15 @@
 #if __has_include("win32/Gdi.h")
 #include "win32/Gdi.h"
 #endif
+#if __has_include("win32/Windows.h")
+#include "win32/Windows.h"
+#endif
+#if __has_include("win32/Messages.h")
+#include "win32/Messages.h"
+#endif
+#if __has_include("win32/Cursors.h")
+#include "win32/Cursors.h"
+#endif
+#if __has_include("win32/Menus.h")
+#include "win32/Menus.h"
+#endif
