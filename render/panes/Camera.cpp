@@ -1,6 +1,8 @@
 #include "panes/Camera.h"
 
 #include "panes/CameraManager.h"
+#include "renderer/GenRender.h"
+#include "renderer/Render3D.h"
 #include "win32/Gdi.h"
 #include "win32/Windows.h"
 
@@ -117,6 +119,13 @@ bool CCamera::CreateSurfaces(short width, short height, bool draw) {
     m_Surface.FillSurface(CAMERA_BACKGROUND);
     m_SplitSurface.FillSurface(CAMERA_BACKGROUND);
   }
+  if (m_pRenderer && m_bResizeRenderer) {
+    Render3DLock lock(m_pRenderer);
+    if (!m_pRenderer->IsInitialized())
+      m_pRenderer->CreateFromDD(m_pDisplay, width, height);
+    else
+      m_pRenderer->SizeChanged(m_pDisplay, width, height);
+  }
   if (draw) DrawCamera();
   return true;
 }
@@ -131,9 +140,14 @@ void CCamera::DrawCamera() {
     PaintFrame(dc, xOffset, width, height, IsFullWindow(), m_bFocus, false, splitter);
     surface.ReleaseDC(dc);
   };
-  if (!IsSplit()) {
-    paint(m_Surface, 0, -1);
-  } else {
+  if (!IsSplit()) paint(m_Surface, 0, -1);
+  if (m_pRenderer) {
+    Render3DLock lock(m_pRenderer);
+    m_pRenderer->Render(m_vDirection, m_vPosition, 0.0f);
+    RECT whole{0, 0, width, height};
+    if (!m_Surface.IsEmpty()) m_pRenderer->Blt(whole, whole, &m_Surface);
+  }
+  if (IsSplit()) {
     // Both halves are drawn as one picture cut at the splitter.
     m_Surface.FillSurface(0);
     m_SplitSurface.FillSurface(0);

@@ -1,6 +1,7 @@
 // The pane: surfaces follow its size, the splitter divides them, the caption band shows the
 // focus, and rendering copies the visible parts to the window.
 #include "CameraFixture.h"
+#include "renderer/Render3D.h"
 
 using panetest::PaneFixture;
 
@@ -118,6 +119,69 @@ TEST_F(CameraTest, RenderTakesEachSideOfTheSplitterFromItsOwnSurface) {
   EXPECT_EQ(ScreenPixel(199, 110), RGB(0, 0, 255));
   EXPECT_EQ(ScreenPixel(200, 110), kBlack);
   EXPECT_EQ(ScreenPixel(139, 99), kBlack);
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer with an empty scene that notes the viewer it was given.
+class StubRenderer : public Render3D {
+ public:
+  bool RenderData(bool) override { return true; }
+  bool Render(const D3DVECTOR& direction, const D3DVECTOR& position, float roll) override {
+    ++renders;
+    lastDirection = direction;
+    lastPosition = position;
+    lastRoll = roll;
+    return Render3D::Render(direction, position, roll);
+  }
+  int renders = 0;
+  D3DVECTOR lastDirection{0.0f};
+  D3DVECTOR lastPosition{0.0f};
+  float lastRoll = -1.0f;
+};
+
+// A view that owns its renderer, so the pane sizes it together with its surfaces.
+class RenderedPane : public CCamera {
+ public:
+  RenderedPane(CDisplay& display, Render3D* renderer) : CCamera(display, CAMERA_PERSPECTIVE, 0, nullptr) {
+    m_pRenderer = renderer;
+  }
+  using CCamera::DrawCamera;
+};
+
+class CameraRendererTest : public PaneFixture {};
+
+TEST_F(CameraRendererTest, AttachedRendererFollowsThePaneAndDrawsItsView) {
+  StubRenderer renderer;
+  RenderedPane pane(*display_, &renderer);
+  pane.MoveWindow(CRect(0, 0, 160, 120), false);
+  ASSERT_TRUE(renderer.IsInitialized());
+  EXPECT_EQ(renderer.GetSize(), CSize(160, 120));
+  pane.MoveWindow(CRect(0, 0, 200, 100), false);
+  EXPECT_EQ(renderer.GetSize(), CSize(200, 100));
+  EXPECT_EQ(renderer.renders, 0);
+
+  D3DVECTOR direction(0.0f);
+  direction.z = 1.0f;
+  D3DVECTOR position(0.0f);
+  position.y = 50.0f;
+  pane.SetCameraDirection(direction);
+  pane.SetCameraPosition(position);
+  pane.DrawCamera();
+  EXPECT_EQ(renderer.renders, 1);
+  EXPECT_EQ(renderer.lastDirection.z, 1.0f);
+  EXPECT_EQ(renderer.lastPosition.y, 50.0f);
+  EXPECT_EQ(renderer.lastRoll, 0.0f);
+
+  // A renderer handed over with SetRenderer is sized by its owner, not by the pane.
+  StubRenderer shared;
+  CCamera plain(*display_, CAMERA_PLAN, 0, nullptr);
+  plain.SetRenderer(&shared);
+  plain.MoveWindow(CRect(0, 0, 100, 100), false);
+  EXPECT_FALSE(shared.IsInitialized());
+  plain.SetRenderer(nullptr);
 }
 
 }  // namespace
