@@ -20,6 +20,8 @@ GenRender::GenRender() {
   SetProjection(10.0f, 200000.0f, 0.785398f);
   SetBackgroundColor(0.1f, 0.35f, 0.1f);
   SetClearState(false);
+  SetBlendZShift(250.0f);
+  SetBlendScaleScale(0.0005f);
 }
 
 GenRender::~GenRender() { Release(); }

@@ -353,10 +353,6 @@ void Render3D::TransformVertices(D3DVERTEX* in, D3DTLVERTEX* out, int count, con
   }
 }
 
-void Render3D::SetupWindow() {
-  m_nWindowIdealWidth = std::max(m_nWidth, m_nHeight * 4 / 3);
-  m_nIdealHorizon = int(std::lround(float(m_nHeight) - float(m_nWindowIdealWidth) / 2));
-}
 
 namespace {
 LibraryC* g_pSkydomeLibrary = nullptr;

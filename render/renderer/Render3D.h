@@ -109,6 +109,21 @@ class Render3D : public CDirect3DDevice2 {
   // The translation that puts a dome's centre under the viewer and its lowest point at 0.
   D3DVECTOR SkyDomeOffset(const tagPolyObject& block) const;
 
+  // The software rasteriser's set-up from this renderer, and the conversions through it.
+  void BeginRenderMorrick();
+  void EndRenderMorrick() {}
+  void SetRenderStateMorrick(int, DWORD) {}
+  static void SetShadowDistance(int distance);
+  static void SetBlendZShift(float shift);
+  static void SetBlendScaleScale(float scale);
+  void SetWorldMatrixMorrick(const D3DMATRIX& world);
+  void GlobalToScreen(float x, float y, float z, float& screenX, float& screenY, float& depth, bool setUp);
+  void GlobalToScreen(float x, float y, float z, float& screenX, float& screenY, bool setUp);
+  void GlobalToScreen(float& x, float& y, float& z, bool setUp);
+  void ScreenToGlobal(int x, int y, float& worldX, float& worldY, float& worldZ, bool setUp);
+  void ScreenToGlobal(int x, int y, int depth, float& worldX, float& worldY, float& worldZ, bool setUp);
+  float ViewHeight(float x, float y, float z);
+
   // The sky-dome library shared by every renderer, and its reference count.
   static void InitSkydomeLibrary();
   static LibraryC* SkydomeLibrary();
@@ -117,6 +132,7 @@ class Render3D : public CDirect3DDevice2 {
  protected:
   void SetDirectionalLight(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient);
   D3DMATRIX* RegisteredMatrix(int index) const;
+  void SetMatricesMorrick();
   // Makes a library texture current; the scene renderer keeps them in its cache.
   virtual void SetLibraryTexture(BYTE* data, GUID& library, int index);
   // Every sub-mesh of a poly object (or panorama block) with its library texture.

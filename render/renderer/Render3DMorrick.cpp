@@ -1,0 +1,85 @@
+#include <cmath>
+
+#include "raster/MorrickConvert.h"
+#include "raster/MorrickSharedBlock.h"
+#include "renderer/Render3D.h"
+#include "utils/MatrixHelpers.h"
+
+void Render3D::SetupWindow() {
+  m_nWindowIdealWidth = std::max(m_nWidth, m_nHeight * 4 / 3);
+  m_nIdealHorizon = int(std::lround(float(m_nHeight) - float(m_nWindowIdealWidth) / 2));
+  MorrickSharedBlock.clipLeft = 0;
+  MorrickSharedBlock.clipTop = 0;
+  MorrickSharedBlock.clipRight = m_nWidth;
+  MorrickSharedBlock.clipBottom = m_nHeight;
+  MorrickSharedBlock.nearPlaneRounded = std::int32_t(m_fNear + 0.5f);
+  MorrickSharedBlock.objectFront = m_nObjectFront;
+  MorrickSharedBlock.zPitch = std::uint32_t(m_nZPitch);
+  MorrickSharedBlock.colourPitch = std::uint32_t(m_nTargetPitch);
+}
+
+void Render3D::SetMatricesMorrick() {
+  MorrickSetMatrices(m_matWorld, m_matView, m_matProjection, m_matScreen, m_matCombined);
+}
+
+void Render3D::SetWorldMatrixMorrick(const D3DMATRIX& world) {
+  m_matWorld = world;
+  SetMatricesMorrick();
+}
+
+void Render3D::BeginRenderMorrick() {
+  SetupWindow();
+  MorrickSharedBlock.clipRight = m_nWidth;
+  MorrickSharedBlock.colourPitch = std::uint32_t(m_nTargetPitch);
+  MorrickSharedBlock.zPitch = std::uint32_t(m_nZPitch);
+  MorrickSharedBlock.farPlane = m_fFar;
+  MorrickSharedBlock.nearPlane = m_fNear;
+  MorrickSharedBlock.fieldOfView = m_fFov;
+  SetMatricesMorrick();
+  MorrickSharedBlock.colourBuffer = m_pTargetMemory;
+  MorrickSharedBlock.zBuffer = m_pZMemory;
+}
+
+void Render3D::SetShadowDistance(int distance) { MorrickSharedBlock.shadowDistance = distance; }
+void Render3D::SetBlendZShift(float shift) { MorrickSharedBlock.blendZShift = shift; }
+void Render3D::SetBlendScaleScale(float scale) { MorrickSharedBlock.blendScale = scale; }
+
+void Render3D::GlobalToScreen(float x, float y, float z, float& screenX, float& screenY, float& depth, bool setUp) {
+  if (setUp) BeginRenderMorrick();
+  MorrickGlobalToScreen(x, y, z, screenX, screenY, depth);
+}
+
+void Render3D::GlobalToScreen(float x, float y, float z, float& screenX, float& screenY, bool setUp) {
+  float depth;
+  GlobalToScreen(x, y, z, screenX, screenY, depth, setUp);
+}
+
+void Render3D::GlobalToScreen(float& x, float& y, float& z, bool setUp) {
+  float sx, sy, sz;
+  GlobalToScreen(x, y, z, sx, sy, sz, setUp);
+  x = sx;
+  y = sy;
+  z = sz;
+}
+
+void Render3D::ScreenToGlobal(int x, int y, float& worldX, float& worldY, float& worldZ, bool setUp) {
+  if (setUp) BeginRenderMorrick();
+  MorrickScreenToGlobal(x, y, worldX, worldY, worldZ);
+}
+
+void Render3D::ScreenToGlobal(int x, int y, int depth, float& worldX, float& worldY, float& worldZ, bool setUp) {
+  if (setUp) BeginRenderMorrick();
+  MorrickScreenDepthToGlobal(x, y, depth, worldX, worldY, worldZ);
+}
+
+float Render3D::ViewHeight(float x, float y, float z) {
+  D3DVECTOR p{x, y, z};
+  TransformVector(p, int(kViewMatrix));
+  TransformVector(p, int(kProjectionMatrix));
+  const int depth = int(p.z * 65535.0f);
+  const int column = m_nWidth / 2;
+  BeginRenderMorrick();
+  float wx, wy, wz;
+  MorrickScreenDepthToGlobal(column, 10, depth, wx, wy, wz);
+  return wy - y;
+}
