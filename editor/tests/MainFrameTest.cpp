@@ -126,6 +126,9 @@ TEST_F(MainFrameTest, CreationMakesTheBarsAndPanesAndStartsInTheFullMenu) {
   EXPECT_EQ(fifth, fourth);
   EXPECT_EQ(Bars(), "11110");
   EXPECT_EQ(TopLevel(::GetMenu(frame->m_hWnd)), ResourceMenu(128));
+  // Context help: the status bar answers 4, every tool bar 68.
+  EXPECT_EQ(status.SendMessage(WM_HELPHITTEST), 4);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(frame->GetBar(i).SendMessage(WM_HELPHITTEST), 68) << i;
 }
 
 TEST_F(MainFrameTest, MenuModesSwapMenusAndBars) {
