@@ -177,6 +177,10 @@ TEST_F(CameraManagerTest, SplitterDragIsHeldAwayFromTheSides) {
 
   // Dragging the right edge in keeps 80 pixels right of the splitter.
   EXPECT_EQ(Drag(pane, CPoint(399, 200), CPoint(200, 200)), CRect(100, 100, 400, 300));
+  // Dragging the left edge in keeps 80 pixels right of the splitter, which moves with it.
+  pane->SplitterPos(150);
+  EXPECT_EQ(Drag(pane, CPoint(100, 200), CPoint(350, 200)), CRect(170, 100, 400, 300));
+  EXPECT_EQ(SurfaceSize(pane->SplitSurface()), CSize(80, 200));
 }
 
 TEST_F(CameraManagerTest, MouseGoesToTheCaptureHolderElseTheFrontMostPane) {
