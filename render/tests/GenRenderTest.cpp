@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -78,6 +79,25 @@ TEST_F(GenRenderTest, ColorizedTexturesAreCachedButNotMadeCurrent) {
   EXPECT_EQ(BoundTexture(), nullptr);
   renderer_.ColorizeAndCacheTexture(dxt.data(), a, 1);
   EXPECT_EQ(renderer_.CachedTexture(a, 1), t);
+
+  // The same image loaded as it is shows another (less green) colour.
+  GUID b = kLibraryB;
+  renderer_.SetTexture(dxt.data(), b, 1);
+  CachableTextureC* plain = renderer_.CachedTexture(b, 1);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE((*plain)->GetSurface(), nullptr);
+  auto firstBytes = [](IDirectDrawSurface7* s) {
+    DDSURFACEDESC2 d;
+    std::memset(&d, 0, sizeof d);
+    d.dwSize = sizeof d;
+    std::vector<BYTE> out(8, 0);
+    if (SUCCEEDED(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) {
+      std::memcpy(out.data(), d.lpSurface, 8);
+      s->Unlock(nullptr);
+    }
+    return out;
+  };
+  EXPECT_NE(firstBytes((*t)->GetSurface()), firstBytes((*plain)->GetSurface()));
 
   // Formats the recoder refuses are cached as they are.
   auto argb = rendertest::LibraryTexture(0, 4, 4, rendertest::SolidArgb(4, 4, 0xFF00FF00u));
