@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "bitmaps/CDib.h"
+#include "frame/EditorArt.h"
 #include "mfc/CDC.h"
 
 CSplashWnd* g_pSplashWnd = nullptr;
@@ -10,15 +11,26 @@ BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+namespace {
+// The text library may carry a picture of its own; otherwise the program's is used.
+void LoadSplash(CDib& dib) {
+  if (HINSTANCE text = GetTxtInstance(); text && dib.Load(CSplashWnd::IDB_SPLASH, text)) return;
+  RegisterEditorResources();
+  dib.Load(CSplashWnd::IDB_SPLASH, nullptr);
+}
+}  // namespace
+
 CSize CSplashWnd::PictureSize() {
-  CDib dib(IDB_SPLASH, GetTxtInstance());
+  CDib dib;
+  LoadSplash(dib);
   int height = dib.Height();
   return CSize(dib.Width(), height < 0 ? -height : height);
 }
 
 void CSplashWnd::OnPaint() {
   CPaintDC dc(this);
-  CDib dib(IDB_SPLASH, GetTxtInstance());
+  CDib dib;
+  LoadSplash(dib);
   if (!dib.IsEmpty()) {
     int width = dib.Width();
     int height = dib.Height() < 0 ? -dib.Height() : dib.Height();

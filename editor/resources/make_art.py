@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the editor's tool bar buttons (16 x 15 each) and writes one XPM strip per tool bar.
+"""Draws the editor's pictures: one XPM strip per tool bar (16 x 15 buttons), the splash and
+float-button bitmaps (BMP) and the program icon (XPM).
 
-Run from this folder; the XPM files it writes are kept in the repository."""
+Run from this folder; the files it writes are kept in the repository."""
 
 W, H = 16, 15
 PALETTE = {
@@ -176,6 +177,135 @@ def write_strip(resource_id, glyphs):
         out.write("\n".join(lines) + "\n")
 
 
+# --- larger pictures: the splash, the program icon and the float caption button ---
+
+class Canvas:
+    """A paletted picture; colours are indexes into its own palette."""
+
+    def __init__(self, w, h, palette, fill=0):
+        self.w, self.h, self.palette = w, h, palette
+        self.px = [[fill] * w for _ in range(h)]
+
+    def dot(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.dot(x, y, c)
+
+    def ellipse(self, cx, cy, rx, ry, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                if ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0:
+                    self.dot(x, y, c)
+
+    def triangle(self, x0, y0, x1, y1, x2, y2, c):
+        def side(ax, ay, bx, by, px, py):
+            return (bx - ax) * (py - ay) - (by - ay) * (px - ax)
+        for y in range(min(y0, y1, y2), max(y0, y1, y2) + 1):
+            for x in range(min(x0, x1, x2), max(x0, x1, x2) + 1):
+                d = (side(x0, y0, x1, y1, x, y), side(x1, y1, x2, y2, x, y), side(x2, y2, x0, y0, x, y))
+                if all(v >= 0 for v in d) or all(v <= 0 for v in d):
+                    self.dot(x, y, c)
+
+
+def write_bmp(name, canvas):
+    """An 8-bit bottom-up Windows bitmap file; the build drops the file header, as resources keep none."""
+    import struct
+    stride = (canvas.w + 3) & ~3
+    bits = bytearray()
+    for row in reversed(canvas.px):
+        bits += bytes(row) + bytes(stride - canvas.w)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in canvas.palette)
+    offset = 14 + 40 + len(palette)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.w, canvas.h, 1, 8, 0, len(bits), 2835, 2835,
+                       len(canvas.palette), 0)
+    with open(name, "wb") as out:
+        out.write(head + info + palette + bytes(bits))
+
+
+# Lower-case letters sit on row 6; rows 7 and 8 hold descenders.
+FONT = {
+    "L": ["1....", "1....", "1....", "1....", "1....", "1....", "11111", ".....", "....."],
+    "a": [".....", ".....", ".111.", "....1", ".1111", "1...1", ".1111", ".....", "....."],
+    "y": [".....", ".....", "1...1", "1...1", "1...1", "1..11", ".11.1", "....1", ".111."],
+    "v": [".....", ".....", "1...1", "1...1", "1...1", ".1.1.", "..1..", ".....", "....."],
+    "n": [".....", ".....", "1.11.", "11..1", "1...1", "1...1", "1...1", ".....", "....."],
+    "e": [".....", ".....", ".111.", "1...1", "11111", "1....", ".1111", ".....", "....."],
+}
+
+
+def text(canvas, word, x, y, scale, c):
+    for ch in word:
+        for row, bits in enumerate(FONT[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    canvas.rect(x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                                y + row * scale + scale - 1, c)
+        x += 6 * scale
+
+
+def splash():
+    # sky shades 0-5, then rough, fairway, green, cup, pole, flag, lettering, shadow
+    sky = [(90 + 12 * i, 150 + 10 * i, 220 + 6 * i) for i in range(6)]
+    c = Canvas(400, 250, sky + [(40, 110, 40), (70, 150, 60), (110, 200, 90), (20, 30, 20),
+                                (240, 240, 240), (210, 30, 30), (20, 80, 30), (60, 90, 140)])
+    ROUGH, FAIRWAY, GREEN, CUP, POLE, FLAG, INK, SHADOW = range(6, 14)
+    for y in range(130):
+        c.rect(0, y, 399, y, min(5, y * 6 // 130))
+    c.rect(0, 130, 399, 249, ROUGH)
+    c.ellipse(200, 250, 260, 105, FAIRWAY)
+    c.ellipse(270, 200, 90, 32, GREEN)
+    c.ellipse(285, 203, 6, 3, CUP)
+    c.rect(284, 110, 286, 202, POLE)
+    c.triangle(287, 110, 330, 123, 287, 136, FLAG)
+    text(c, "Layvane", 39, 23, 7, SHADOW)
+    text(c, "Layvane", 36, 20, 7, INK)
+    return c
+
+
+def float_button(pressed):
+    face, light, dark, ink = 0, 1, 2, 3
+    c = Canvas(16, 14, [(192, 192, 192), (255, 255, 255), (128, 128, 128), (0, 0, 0)])
+    top, bottom = (dark, light) if pressed else (light, dark)
+    c.rect(0, 0, 15, 0, top); c.rect(0, 0, 0, 13, top)
+    c.rect(0, 13, 15, 13, bottom); c.rect(15, 0, 15, 13, bottom)
+    shift = 1 if pressed else 0
+    # two overlapping windows: the pane lifts off the frame
+    for x0, y0 in ((3, 5), (7, 2)):
+        x0 += shift; y0 += shift
+        c.rect(x0, y0, x0 + 5, y0 + 5, face)
+        c.rect(x0, y0, x0 + 5, y0 + 1, ink)
+        c.rect(x0, y0 + 5, x0 + 5, y0 + 5, ink); c.rect(x0, y0, x0, y0 + 5, ink); c.rect(x0 + 5, y0, x0 + 5, y0 + 5, ink)
+    return c
+
+
+def write_icon(name):
+    """The program icon, 32 x 32: a green with its flag."""
+    keys = ".kgGwrp"
+    colours = ["None", "#000000", "#206020", "#60C050", "#F0F0F0", "#D02020", "#102010"]
+    c = Canvas(32, 32, None, 0)
+    c.ellipse(15.5, 23, 15, 8, 6)
+    c.ellipse(15.5, 23, 14, 7, 3)
+    c.ellipse(19, 24, 2.5, 1.2, 1)
+    c.rect(18, 2, 19, 23, 4)
+    c.triangle(20, 2, 30, 6, 20, 10, 5)
+    lines = ['/* XPM */', 'static const char* icon[] = {', f'"32 32 {len(keys)} 1",']
+    lines += [f'"{k} c {v}",' for k, v in zip(keys, colours)]
+    lines += ['"' + "".join(keys[p] for p in row) + '",' for row in c.px]
+    lines[-1] = lines[-1].rstrip(",")
+    lines.append("};")
+    with open(name, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     for rid, glyphs in BARS.items():
         write_strip(rid, glyphs)
+    write_bmp("bitmap-273.bmp", splash())
+    write_bmp("bitmap-259.bmp", float_button(False))
+    write_bmp("bitmap-260.bmp", float_button(True))
+    write_icon("icon-128.xpm")
