@@ -87,11 +87,12 @@ TEST(BeginSessionDlg, ClickedChoiceIsStoredOnlyWhenConfirmed) {
   EXPECT_EQ(CBeginSessionDlg::ReadStoredChoice(), 3);
 }
 
-TEST(SplashWnd, WithoutAPictureTheSizeIsThatOfAnEmptyImage) {
+// The text library carries no splash picture, so the program's own is shown.
+TEST(SplashWnd, WithoutAPictureInTheTextLibraryTheProgramsOwnIsUsed) {
   GetTxtInstance();
   CSize size = CSplashWnd::PictureSize();
-  EXPECT_EQ(size.cx, 0);
-  EXPECT_EQ(size.cy, 0);
+  EXPECT_EQ(size.cx, 400);
+  EXPECT_EQ(size.cy, 250);
 }
 
 }  // namespace
