@@ -81,14 +81,14 @@ void RegisterToolBars() {
   // The status bar's indicator panes start as wide as these texts.
   static const char* const kIndicatorText[3][2] = {
       {"104", "Tool Mode"}, {"105", "Pos: 0'0\" 0'0\"   Elev: 0'0\""}, {"116", "Point Count:  0"}};
-  static ResourceEntry entries[8 + 16];
+  static ResourceEntry entries[8 + 32];
   for (int i = 0; i < 5; ++i)
     entries[i] = ResourceEntry{"RT_TOOLBAR", kBars[i].resourceId, bars[i].data(), bars[i].size()};
   for (int i = 0; i < 3; ++i)
     entries[5 + i] = ResourceEntry{"RT_STRING", static_cast<unsigned>(std::atoi(kIndicatorText[i][0])),
                                    kIndicatorText[i][1], std::strlen(kIndicatorText[i][1])};
   // The pictures: each bar's buttons as a strip under the bar's own id, the splash, the float
-  // buttons and the icon.
+  // buttons, the icon and the cursors.
   size_t count = 8;
   for (size_t i = 0; i < kEditorArtCount && count < std::size(entries); ++i)
     entries[count++] = ResourceEntry{kEditorArt[i].type, kEditorArt[i].id, kEditorArt[i].data, kEditorArt[i].size};

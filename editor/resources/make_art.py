@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the editor's pictures: one XPM strip per tool bar (16 x 15 buttons), the splash and
-float-button bitmaps (BMP) and the program icon (XPM).
+float-button bitmaps (BMP), the program icon (XPM) and the cursors (hot spot + XPM).
 
 Run from this folder; the files it writes are kept in the repository."""
 
@@ -302,6 +302,82 @@ def write_icon(name):
         out.write("\n".join(lines) + "\n")
 
 
+# --- cursors: 32 x 32, black strokes on a white halo so they show on any ground ---
+# A cursor resource is a 4-byte hot spot (x, y as little-endian words) followed by the picture.
+class CursorCanvas:
+    def __init__(self):
+        self.px = [["."] * 32 for _ in range(32)]
+
+    def dot(self, x, y, c):
+        if 0 <= x < 32 and 0 <= y < 32:
+            self.px[y][x] = c
+
+    def stroke(self, points):
+        """A polyline, first as a white halo, then in black on top."""
+        for colour, reach in (("w", 1), ("k", 0)):
+            for (x0, y0), (x1, y1) in zip(points, points[1:]):
+                steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+                for i in range(steps + 1):
+                    x = round(x0 + (x1 - x0) * i / steps)
+                    y = round(y0 + (y1 - y0) * i / steps)
+                    for dy in range(-reach, reach + 1):
+                        for dx in range(-reach, reach + 1):
+                            if colour == "w" and self.px[min(max(y + dy, 0), 31)][min(max(x + dx, 0), 31)] == "k":
+                                continue
+                            self.dot(x + dx, y + dy, colour)
+
+    def circle(self, cx, cy, r, start=0.0, end=360.0):
+        import math
+        n = max(int(r * 8), 8)
+        pts = [(cx + r * math.cos(math.radians(start + (end - start) * i / n)),
+                cy + r * math.sin(math.radians(start + (end - start) * i / n))) for i in range(n + 1)]
+        self.stroke(pts)
+
+
+def cross(c, cx, cy, arm, gap=2):
+    c.stroke([(cx - arm, cy), (cx - gap, cy)]); c.stroke([(cx + gap, cy), (cx + arm, cy)])
+    c.stroke([(cx, cy - arm), (cx, cy - gap)]); c.stroke([(cx, cy + gap), (cx, cy + arm)])
+
+
+def arrow(c):
+    c.stroke([(1, 1), (1, 17), (5, 13), (8, 20), (10, 19), (7, 12), (12, 12), (1, 1)])
+
+
+def cursors():
+    """Each cursor: (resource id, hot spot, drawing)."""
+    out = []
+    c = CursorCanvas(); cross(c, 15, 15, 10)                                   # over an item
+    out.append((130, (15, 15), c))
+    c = CursorCanvas(); c.circle(15, 15, 8, 30, 320); c.stroke([(22, 4), (22, 11), (15, 10)])  # turning
+    out.append((134, (15, 15), c))
+    c = CursorCanvas(); cross(c, 12, 12, 8); c.stroke([(24, 20), (24, 28)]); c.stroke([(20, 24), (28, 24)])
+    out.append((135, (12, 12), c))                                             # adding points
+    c = CursorCanvas(); c.stroke([(1, 30), (4, 22), (22, 4), (27, 9), (9, 27), (1, 30)]); c.stroke([(4, 22), (9, 27)])
+    out.append((166, (1, 30), c))                                              # drawing
+    c = CursorCanvas(); cross(c, 15, 15, 10, 5); c.stroke([(12, 12), (18, 12), (18, 18), (12, 18), (12, 12)])
+    out.append((235, (15, 15), c))                                             # over a handle
+    c = CursorCanvas(); arrow(c); c.stroke([(22, 18), (22, 28)]); c.stroke([(17, 23), (27, 23)])
+    out.append((241, (1, 1), c))                                               # placing
+    c = CursorCanvas(); c.circle(15, 15, 10); c.circle(15, 15, 5); c.dot(15, 15, "k")
+    out.append((279, (15, 15), c))                                             # aiming
+    c = CursorCanvas(); c.stroke([(3, 30), (3, 3)]); c.stroke([(4, 3), (16, 7), (4, 11)]); c.stroke([(1, 30), (8, 30)])
+    out.append((282, (3, 30), c))                                              # a flag stick
+    return out
+
+
+def write_cursor(resource_id, hot, c):
+    keys = ".kw"
+    colours = ["None", "#000000", "#FFFFFF"]
+    lines = ['/* XPM */', 'static const char* cursor[] = {', f'"32 32 {len(keys)} 1",']
+    lines += [f'"{k} c {v}",' for k, v in zip(keys, colours)]
+    lines += ['"' + "".join(row) + '",' for row in c.px]
+    lines[-1] = lines[-1].rstrip(",")
+    lines.append("};")
+    with open(f"cursor-{resource_id}.cur", "wb") as out:
+        out.write(bytes([hot[0] & 255, hot[0] >> 8, hot[1] & 255, hot[1] >> 8]))
+        out.write(("\n".join(lines) + "\n").encode())
+
+
 if __name__ == "__main__":
     for rid, glyphs in BARS.items():
         write_strip(rid, glyphs)
@@ -309,3 +385,5 @@ if __name__ == "__main__":
     write_bmp("bitmap-259.bmp", float_button(False))
     write_bmp("bitmap-260.bmp", float_button(True))
     write_icon("icon-128.xpm")
+    for rid, hot, canvas in cursors():
+        write_cursor(rid, hot, canvas)

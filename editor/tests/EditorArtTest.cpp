@@ -38,3 +38,14 @@ TEST(EditorArt, SplashIconAndFloatButtonsLoadById) {
     EXPECT_EQ(info.bmHeight, 14) << id;
   }
 }
+
+TEST(EditorArt, EveryToolCursorLoadsById) {
+  EditorTestHome::Use();
+  RegisterEditorResources();
+  for (UINT id : {130u, 134u, 135u, 166u, 235u, 241u, 279u, 282u}) {
+    LPCSTR name = MAKEINTRESOURCE(id);
+    HINSTANCE module = AfxFindResourceHandle(name, RT_CURSOR);
+    ASSERT_NE(FindResource(module, name, RT_CURSOR), nullptr) << id;
+    EXPECT_NE(::LoadCursor(module, name), nullptr) << id;
+  }
+}
