@@ -12,6 +12,21 @@ namespace {
 constexpr UINT kDiskReadFailedText = 24951;
 constexpr UINT kProductCaption = 24000;
 
+// Tries a read, and after each failure asks the retry box; the user decides, since a read error
+// may pass (a network drive coming back). The bound keeps a process that cannot ask anyone (no
+// display and no scripted answer, where the box answers its default, Retry) from asking forever.
+template <class Attempt>
+bool RetryWhileUserAsks(Attempt&& attempt) {
+  constexpr int kMaxAsks = 100;
+  for (int asked = 0; asked < kMaxAsks; ++asked) {
+    if (attempt()) return true;
+    if (MB(kDiskReadFailedText, kProductCaption, MB_RETRYCANCEL | MB_ICONSTOP | MB_SYSTEMMODAL) != IDRETRY) {
+      return false;
+    }
+  }
+  return attempt();
+}
+
 }  // namespace
 
 // ---- blocks ----
@@ -72,24 +87,17 @@ bool MappedDataManagerC::LoadMemObject(tagDescriptor* descriptor) {
     }
     std::vector<BYTE>& copy = m_copies[descriptor];
     copy.assign(descriptor->size > 0 ? descriptor->size : 1, 0);
-    // A read error may pass (a network drive coming back); the user decides. Cancel makes
-    // this load fail instead of ending the process, so an open course is not lost.
-    while (!ReadBlock(descriptor->location, descriptor->size, copy.data())) {
-      if (MB(kDiskReadFailedText, kProductCaption, MB_RETRYCANCEL | MB_ICONSTOP | MB_SYSTEMMODAL) != IDRETRY) {
-        m_copies.erase(descriptor);
-        SetError("a block could not be read");
-        return false;
-      }
+    // Cancel makes this load fail instead of ending the process, so an open course is not lost.
+    if (!RetryWhileUserAsks([&] { return ReadBlock(descriptor->location, descriptor->size, copy.data()); })) {
+      m_copies.erase(descriptor);
+      SetError("a block could not be read");
+      return false;
     }
     block = copy.data();
   } else {
-    block = m_file.GetPointer(descriptor->location, descriptor->size);
-    while (block == nullptr) {
-      if (MB(kDiskReadFailedText, kProductCaption, MB_RETRYCANCEL | MB_ICONSTOP | MB_SYSTEMMODAL) != IDRETRY) {
-        SetError("a block could not be read");
-        return false;
-      }
-      block = m_file.GetPointer(descriptor->location, descriptor->size);
+    if (!RetryWhileUserAsks([&] { return (block = m_file.GetPointer(descriptor->location, descriptor->size)) != nullptr; })) {
+      SetError("a block could not be read");
+      return false;
     }
   }
   m_blocks[descriptor] = block;

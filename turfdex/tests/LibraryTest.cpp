@@ -269,6 +269,20 @@ TEST_F(LibraryTest, FailedReadAsksAndCancelFailsTheLoadOnly) {
   ClearScriptedMessageBoxAnswers();
 }
 
+TEST_F(LibraryTest, ARetryNobodyAnswersEndsInAFailedLoad) {
+  const std::string path = Write(SmallLibrary());
+  CopyModeCourse course;
+  ASSERT_TRUE(course.Init(path.c_str(), nullptr));
+  tagDescriptor* d = course.View().Descriptor(kTableSounds, 1);
+
+  // No display and no scripted answer: every box answers its default, Retry.
+  ClearRecordedMessageBoxes();
+  course.failReads = 1000000;
+  EXPECT_FALSE(course.LoadMemObject(d));
+  EXPECT_EQ(RecordedMessageBoxes().size(), 100u);
+  EXPECT_EQ(course.BlockOf(d), nullptr);
+}
+
 TEST_F(LibraryTest, MissingFileAndNonLibrary) {
   LibraryC lib;
   EXPECT_FALSE(lib.Init(m_folder.File("absent.qcl").c_str(), nullptr));
