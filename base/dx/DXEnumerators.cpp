@@ -17,33 +17,29 @@ DX_IMPLEMENT_ENUM_LISTS(DirectSound)
 
 namespace {
 
+// Each record enumerator keeps a copy of the record with its size field set to this build's size.
+template <class Item, class List, class Record, class Stored>
+void AddRecord(const Record* record, Stored Item::*field, void* context) {
+  if (!record) return;
+  auto* item = new Item;
+  item->*field = *record;
+  (item->*field).dwSize = sizeof(Stored);
+  static_cast<List*>(context)->AddTail(item);
+}
+
 HRESULT CALLBACK AddTextureFormat(LPDDPIXELFORMAT format, LPVOID context) {
-  if (format) {
-    auto* item = new CTextureFormatsEnumItem;
-    item->m_PixelFormat = *format;
-    item->m_PixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-    static_cast<CTextureFormatsEnumerator*>(context)->AddTail(item);
-  }
+  AddRecord<CTextureFormatsEnumItem, CTextureFormatsEnumerator>(format, &CTextureFormatsEnumItem::m_PixelFormat,
+                                                                context);
   return D3DENUMRET_OK;
 }
 
 BOOL CALLBACK AddInputDevice(LPCDIDEVICEINSTANCEA instance, LPVOID context) {
-  if (instance) {
-    auto* item = new CDIDeviceEnumItem;
-    item->m_Instance = *instance;
-    item->m_Instance.dwSize = sizeof(DIDEVICEINSTANCEA);
-    static_cast<CDIDeviceEnumerator*>(context)->AddTail(item);
-  }
+  AddRecord<CDIDeviceEnumItem, CDIDeviceEnumerator>(instance, &CDIDeviceEnumItem::m_Instance, context);
   return DIENUM_CONTINUE;
 }
 
 BOOL CALLBACK AddInputObject(LPCDIDEVICEOBJECTINSTANCEA instance, LPVOID context) {
-  if (instance) {
-    auto* item = new CDIObjectsEnumItem;
-    item->m_Instance = *instance;
-    item->m_Instance.dwSize = sizeof(DIDEVICEOBJECTINSTANCEA);
-    static_cast<CDIObjectsEnumerator*>(context)->AddTail(item);
-  }
+  AddRecord<CDIObjectsEnumItem, CDIObjectsEnumerator>(instance, &CDIObjectsEnumItem::m_Instance, context);
   return DIENUM_CONTINUE;
 }
 

@@ -147,11 +147,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     return S_OK;
   }
   STDMETHOD_(ULONG, AddRef)() override { return refs_.AddRefCount(); }
-  STDMETHOD_(ULONG, Release)() override {
-    ULONG left;
-    if (refs_.ReleaseCount(&left)) delete this;
-    return left;
-  }
+  STDMETHOD_(ULONG, Release)() override { return refs_.Release([this] { delete this; }); }
 
   STDMETHOD(GetCaps)(LPD3DDEVICEDESC7 desc) override {
     if (!desc) return DDERR_INVALIDPARAMS;
@@ -542,11 +538,7 @@ class Direct3DImpl final : public IDirect3D7 {
     return E_NOINTERFACE;
   }
   STDMETHOD_(ULONG, AddRef)() override { return refs_.AddRefCount(); }
-  STDMETHOD_(ULONG, Release)() override {
-    ULONG left;
-    if (refs_.ReleaseCount(&left)) delete this;
-    return left;
-  }
+  STDMETHOD_(ULONG, Release)() override { return refs_.Release([this] { delete this; }); }
 
   STDMETHOD(EnumDevices)(LPD3DENUMDEVICESCALLBACK7 callback, LPVOID context) override {
     if (!callback) return DDERR_INVALIDPARAMS;

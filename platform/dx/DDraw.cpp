@@ -95,11 +95,7 @@ ULONG DirectDrawImpl::AddRef() {
   return refs_.AddRefCount();
 }
 
-ULONG DirectDrawImpl::Release() {
-  ULONG left;
-  if (refs_.ReleaseCount(&left)) delete this;
-  return left;
-}
+ULONG DirectDrawImpl::Release() { return refs_.Release([this] { delete this; }); }
 
 HRESULT DirectDrawImpl::Compact() {
   return DD_OK;
@@ -311,11 +307,7 @@ ULONG DirectDrawClipperImpl::AddRef() {
   return refs_.AddRefCount();
 }
 
-ULONG DirectDrawClipperImpl::Release() {
-  ULONG left;
-  if (refs_.ReleaseCount(&left)) delete this;
-  return left;
-}
+ULONG DirectDrawClipperImpl::Release() { return refs_.Release([this] { delete this; }); }
 
 HWND DirectDrawClipperImpl::Window() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -452,11 +444,7 @@ ULONG DirectDrawPaletteImpl::AddRef() {
   return refs_.AddRefCount();
 }
 
-ULONG DirectDrawPaletteImpl::Release() {
-  ULONG left;
-  if (refs_.ReleaseCount(&left)) delete this;
-  return left;
-}
+ULONG DirectDrawPaletteImpl::Release() { return refs_.Release([this] { delete this; }); }
 
 HRESULT DirectDrawPaletteImpl::GetCaps(LPDWORD caps) {
   if (!caps) return DDERR_INVALIDPARAMS;

@@ -239,11 +239,7 @@ ULONG DirectDrawSurfaceImpl::AddRef() {
   return refs_.AddRefCount();
 }
 
-ULONG DirectDrawSurfaceImpl::Release() {
-  ULONG left;
-  if (refs_.ReleaseCount(&left)) delete this;
-  return left;
-}
+ULONG DirectDrawSurfaceImpl::Release() { return refs_.Release([this] { delete this; }); }
 
 // ---- Facts ----------------------------------------------------------------------------
 

@@ -114,11 +114,7 @@ class SoundDevice final : public IDirectSound {
     return E_NOINTERFACE;
   }
   STDMETHODIMP_(ULONG) AddRef() override { return refs_.AddRefCount(); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = 0;
-    if (refs_.ReleaseCount(&left)) delete this;
-    return left;
-  }
+  STDMETHODIMP_(ULONG) Release() override { return refs_.Release([this] { delete this; }); }
 
   STDMETHODIMP CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, LPUNKNOWN outer) override;
   STDMETHODIMP GetCaps(LPDSCAPS caps) override {
@@ -229,11 +225,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DList
     return E_NOINTERFACE;
   }
   STDMETHODIMP_(ULONG) AddRef() override { return refs_.AddRefCount(); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = 0;
-    if (refs_.ReleaseCount(&left)) delete this;
-    return left;
-  }
+  STDMETHODIMP_(ULONG) Release() override { return refs_.Release([this] { delete this; }); }
 
   // ---- buffer ----
   STDMETHODIMP GetCaps(LPDSBCAPS caps) override {
@@ -452,11 +444,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DBu
     return E_NOINTERFACE;
   }
   STDMETHODIMP_(ULONG) AddRef() override { return refs_.AddRefCount(); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = 0;
-    if (refs_.ReleaseCount(&left)) delete this;
-    return left;
-  }
+  STDMETHODIMP_(ULONG) Release() override { return refs_.Release([this] { delete this; }); }
 
   DWORD Flags() const { return flags_; }
   const WAVEFORMATEX& Format() const { return format_; }

@@ -41,6 +41,14 @@ class ComRefCount {
     return left == 0;
   }
   ULONG Count() const { return count_.load(); }
+  // Release of an object that owns this count: runs its deleter at zero (the owner's, so that
+  // destructors can stay private). Nothing of the count is touched after the delete.
+  template <class Destroy>
+  ULONG Release(Destroy&& destroy) {
+    ULONG left = 0;
+    if (ReleaseCount(&left)) destroy();
+    return left;
+  }
 
  private:
   std::atomic<ULONG> count_{1};
