@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Scene.h"
+#include "dx/Display.h"
+#include "dx/WindowImage.h"
+#include "format/ContainerRecords.h"
+#include "library/LibraryC.h"
+#include "renderer/GenRender.h"
+#include "terrain/CTerrain.h"
+#include "win32/Gdi.h"
+
+namespace scene {
+
+// ---- off-screen renderer ----
+
+struct OffscreenRenderer::State {
+  int windowTag = 0;
+  HWND window = nullptr;
+  std::shared_ptr<WindowImage> image;
+  std::unique_ptr<CDisplay> display;
+  std::unique_ptr<GenRender> renderer;
+
+  ~State() {
+    renderer.reset();
+    display.reset();
+    image.reset();
+    if (window) DestroyWindowImage(window);
+  }
+};
+
+OffscreenRenderer::OffscreenRenderer() : m_state(std::make_unique<State>()) {}
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+bool OffscreenRenderer::Create(int width, int height, std::string* error) {
+  auto fail = [error](const char* why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (width < 16 || height < 16 || width > 8192 || height > 8192) return fail("the picture size must be 16 to 8192 pixels a side");
+  State& s = *m_state;
+  // The display wants a window; an image of our own stands in for one that nobody shows.
+  s.window = reinterpret_cast<HWND>(&s.windowTag);
+  s.image = CreateWindowImage(s.window, RECT{0, 0, width, height});
+  s.display = std::make_unique<CDisplay>();
+  if (!s.display->Create(s.window, short(width), short(height), -1)) return fail("the display could not be made");
+  s.renderer = std::make_unique<GenRender>();
+  if (!s.renderer->CreateFromDD(s.display.get(), width, height)) return fail("the renderer's surfaces could not be made");
+  return true;
+}
+
+GenRender& OffscreenRenderer::Renderer() { return *m_state->renderer; }
+int OffscreenRenderer::Width() const { return m_state->renderer ? m_state->renderer->Width() : 0; }
+int OffscreenRenderer::Height() const { return m_state->renderer ? m_state->renderer->Height() : 0; }
+
+namespace {
+
+// One channel from a pixel by its mask, widened to 8 bits.
+DWORD Channel(DWORD pixel, DWORD mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const DWORD max = mask >> shift;
+  return ((pixel & mask) >> shift) * 255 / max;
+}
+
+}  // namespace
+
+bool OffscreenRenderer::ReadPixels(std::vector<uint32_t>* pixels) {
+  if (!m_state->renderer) return false;
+  IDirectDrawSurface7* surface = m_state->renderer->GetSurface7();
+  if (!surface) return false;
+  DDSURFACEDESC2 d;
+  std::memset(&d, 0, sizeof d);
+  d.dwSize = sizeof d;
+  if (FAILED(surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) return false;
+  const DDPIXELFORMAT& f = d.ddpfPixelFormat;
+  const DWORD bytes = f.dwRGBBitCount / 8;
+  const int w = Width(), h = Height();
+  bool ok = bytes >= 2 && bytes <= 4 && d.lpSurface != nullptr;
+  if (ok) {
+    pixels->assign(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+      const BYTE* row = static_cast<const BYTE*>(d.lpSurface) + size_t(y) * size_t(d.lPitch);
+      for (int x = 0; x < w; ++x) {
+        DWORD v = 0;
+        std::memcpy(&v, row + size_t(x) * bytes, bytes);
+        (*pixels)[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | (Channel(v, f.dwRBitMask) << 16) |
+                                                       (Channel(v, f.dwGBitMask) << 8) | Channel(v, f.dwBBitMask);
+      }
+    }
+  }
+  surface->Unlock(nullptr);
+  return ok;
+}
+
+// ---- drawing ----
+
+namespace {
+
+// Each terrain of the tree with its own library texture: one triangle list a terrain.
+void DrawTerrainTree(GenRender& r, CTerrain* t, LibraryC* library, const D3DVECTOR& direction,
+                     const D3DVECTOR& position, float roll) {
+  if (t->GetTriangleCount() == 0) return;
+  BYTE* texture = library->GetTexture(t->GetTextureIndex());
+  if (texture) {
+    GUID guid = t->GetTextureLibrary();
+    r.SetTexture(texture, guid, t->GetTextureIndex());
+    r.SetPolys(&t->GetTriangles()[0].v[0], int(t->GetTriangleCount()));
+    r.SetPoints(t->GetVertices().data(), int(t->GetVertexCount()));
+    r.Render(direction, position, roll);
+    r.SetPolys(nullptr, 0);
+    r.SetPoints(nullptr, 0);
+  }
+  for (int k = 0; k < t->GetChildCount(); ++k) DrawTerrainTree(r, t->GetChild(k), library, direction, position, roll);
+}
+
+void BeginFrame(GenRender& r, const D3DVECTOR& direction, const D3DVECTOR& position, float roll) {
+  r.SetViewer(direction, position, roll);
+  r.Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
+  r.BeginScene();
+}
+
+bool EndFrame(GenRender& r) { return SUCCEEDED(r.EndScene()); }
+
+}  // namespace
+
+bool DrawPlan(GenRender& r, Course& course, float centreX, float centreZ, float width) {
+  if (!r.IsInitialized() || width <= 0) return false;
+  // Straight down from high above through a narrow field, so the picture is nearly a map:
+  // the rolled view puts east to the right and north up.
+  const float aspect = float(r.Width()) / float(r.Height());
+  const float halfHeight = std::max(width / 2, width / 2 / aspect);
+  const float fov = 0.2f;
+  const float distance = halfHeight / std::tan(fov / 2);
+  const float top = 6000.0f;  // above every hill, tree and roof
+  r.SetProjection(std::max(10.0f, distance - top), distance + 2000.0f, fov);
+  const D3DVECTOR eye(centreX, distance, centreZ);
+  const D3DVECTOR down(0, -1, 0);
+  const float roll = 3.14159265f / 2;
+  BeginFrame(r, down, eye, roll);
+  DrawTerrainTree(r, course.Root(), course.Library(), down, eye, roll);
+  for (const PlacedObject& o : course.Objects()) {
+    LibraryC* library = course.Library();
+    if (o.structure) {
+      r.RenderSurfaceStructure(library->GetSurfStruct(o.item), o.x, o.y, o.z, o.scale, o.rotation, library);
+    } else if (tagPolyObject* large = library->GetLargeObject(o.item)) {
+      r.RenderObjectTopView(library->GetSmallObject(o.item), o.x, o.y, o.z, large->Width() * o.scale, library);
+    }
+  }
+  const bool ok = EndFrame(r);
+  r.SetProjection(10.0f, 200000.0f, 0.785398f);
+  return ok;
+}
+
+bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D3DVECTOR& look, int sky) {
+  if (!r.IsInitialized()) return false;
+  const D3DVECTOR direction(look.x - eye.x, look.y - eye.y, look.z - eye.z);
+  r.SetProjection(10.0f, 200000.0f, 0.785398f);
+  BeginFrame(r, direction, eye, 0.0f);
+  LibraryC* skies = course.SkyLibrary();
+  if (sky > 0 && skies) {
+    auto* block = reinterpret_cast<tagPolyObject*>(skies->GetPanBlock(sky - 1, false));
+    if (block) {
+      // A dome may reach past the scene's far plane; it writes no depth, so a deeper
+      // projection for it alone costs the scene nothing.
+      float reach = 0;
+      for (int k = 0; k < 3; ++k) reach = std::max({reach, std::abs(block->minXYZ[k]), std::abs(block->maxXYZ[k])});
+      r.SetProjection(10.0f, std::max(200000.0f, reach * 2.0f), 0.785398f);
+      r.RenderPanoramaBlock(block, skies, nullptr, true);
+      r.SetProjection(10.0f, 200000.0f, 0.785398f);
+    }
+  }
+  DrawTerrainTree(r, course.Root(), course.Library(), direction, eye, 0.0f);
+  for (const PlacedObject& o : course.Objects()) {
+    LibraryC* library = course.Library();
+    tagPolyObject* model = o.structure ? library->GetSurfStruct(o.item) : library->GetLargeObject(o.item);
+    r.RenderSurfaceStructure(model, o.x, o.y, o.z, o.scale, o.rotation, library);
+  }
+  return EndFrame(r);
+}
+
+}  // namespace scene
