@@ -1,0 +1,341 @@
+// Runs layvane-render on the build's sample libraries and checks facts of its pictures that
+// the eye would catch: the plan shows each green, bunker and pond where the course has it,
+// north up, in its own texture; the perspective view has sky above and trees standing
+// upright on the ground.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "Scene.h"
+#include "geometry/TerrainVertex.h"
+#include "library/LibraryC.h"
+#include "renderer/GenRender.h"
+#include "terrain/CTerrain.h"
+
+extern char** environ;
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string err;
+};
+
+std::string TempFolder() {
+  std::string pattern = testing::TempDir() + "render-tool-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const char* made = mkdtemp(buffer.data());
+  return made ? std::string(made) : std::string();
+}
+
+// The tool with the given arguments; its standard error is kept.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& folder) {
+  std::vector<std::string> all = {LAYVANE_RENDER_TOOL};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string errPath = folder + "/stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  ToolRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(errPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.err = text.str();
+  return run;
+}
+
+struct Colour {
+  double r = 0, g = 0, b = 0;
+  // Shading scales the ground's colour; the shares of the channels stay.
+  double Distance(const Colour& o) const {
+    const double s = r + g + b + 1e-9, t = o.r + o.g + o.b + 1e-9;
+    return std::hypot(r / s - o.r / t, g / s - o.g / t, b / s - o.b / t);
+  }
+};
+
+Colour MeanOf(const QImage& image, int cx, int cy, int half) {
+  Colour c;
+  int n = 0;
+  for (int y = cy - half; y <= cy + half; ++y) {
+    for (int x = cx - half; x <= cx + half; ++x) {
+      if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+      const QRgb p = image.pixel(x, y);
+      c.r += qRed(p);
+      c.g += qGreen(p);
+      c.b += qBlue(p);
+      ++n;
+    }
+  }
+  if (n > 0) {
+    c.r /= n;
+    c.g /= n;
+    c.b /= n;
+  }
+  return c;
+}
+
+class RenderToolTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    course_ = scene::Course::Generate(LAYVANE_SAMPLE_DATA, scene::CourseOptions{}, &error).release();
+    ASSERT_NE(course_, nullptr) << error;
+    folder_ = TempFolder();
+    ASSERT_FALSE(folder_.empty());
+  }
+  static void TearDownTestSuite() {
+    delete course_;
+    course_ = nullptr;
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+
+  QImage Render(const std::vector<std::string>& args, const std::string& name) {
+    const std::string out = folder_ + "/" + name;
+    std::vector<std::string> all = {"--data", LAYVANE_SAMPLE_DATA, "--out", out};
+    all.insert(all.end(), args.begin(), args.end());
+    const ToolRun run = RunTool(all, folder_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    QImage image(QString::fromStdString(out));
+    EXPECT_FALSE(image.isNull()) << out;
+    return image;
+  }
+
+  // Each ground texture's mean colour as the device draws it: a flat white-lit square of it
+  // seen from above.
+  static std::map<int, Colour> TextureColours(const std::vector<int>& textures) {
+    std::map<int, Colour> colours;
+    scene::OffscreenRenderer target;
+    std::string error;
+    if (!target.Create(64, 64, &error)) return colours;
+    GenRender& r = target.Renderer();
+    LibraryC* library = course_->Library();
+    GUID guid = library->GetId();
+    for (int t : textures) {
+      std::vector<TerrainVertex> quad(4);
+      const float corners[4][2] = {{-20000, -20000}, {20000, -20000}, {20000, 20000}, {-20000, 20000}};
+      for (int k = 0; k < 4; ++k) {
+        quad[k] = TerrainVertex{corners[k][0], 0, corners[k][1], 0xFFFFFFFFu, 0, 0, 0, 0};
+      }
+      unsigned short indices[6] = {0, 2, 1, 0, 3, 2};
+      r.SetViewer(D3DVECTOR(0, -1, 0), D3DVECTOR(0, 2000, 0), 0);
+      r.Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
+      r.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+      r.SetTexture(library->GetTexture(WORD(t)), guid, t);
+      r.SetPolys(indices, 2);
+      r.SetPoints(quad.data(), 4);
+      r.Render(D3DVECTOR(0, -1, 0), D3DVECTOR(0, 2000, 0), 0);
+      std::vector<uint32_t> pixels;
+      if (!target.ReadPixels(&pixels)) continue;
+      Colour c;
+      for (uint32_t p : pixels) {
+        c.r += (p >> 16) & 0xFF;
+        c.g += (p >> 8) & 0xFF;
+        c.b += p & 0xFF;
+      }
+      c.r /= double(pixels.size());
+      c.g /= double(pixels.size());
+      c.b /= double(pixels.size());
+      colours[t] = c;
+    }
+    return colours;
+  }
+
+  static scene::Course* course_;
+  static std::string folder_;
+};
+
+scene::Course* RenderToolTest::course_ = nullptr;
+std::string RenderToolTest::folder_;
+
+// The whole course, and close views of the small features: every green, bunker, fairway, tee box and the
+// pond shows, at the place a north-up map puts it, the texture of its own kind rather than
+// another's.
+TEST_F(RenderToolTest, PlanShowsEachFeatureInItsTextureWhereTheCourseHasIt) {
+  std::vector<int> textures;
+  for (const scene::Feature& f : course_->Features()) textures.push_back(f.texture);
+  const int rough = course_->Root()->GetTextureIndex();
+  textures.push_back(rough);
+  const std::map<int, Colour> colours = TextureColours(textures);
+  ASSERT_EQ(colours.size(), 6u) << "rough, tee box, fairway, green, sand and water";
+
+  struct View {
+    float x, z, side;
+    bool region;
+  };
+  std::vector<View> views = {{course_->Size() / 2, course_->Size() / 2, course_->Size() * 1.02f, false}};
+  // Small features get a close view of their own unless an earlier one holds them.
+  for (const scene::Feature& f : course_->Features()) {
+    bool held = f.radius >= 400.0f;
+    for (size_t v = 1; v < views.size(); ++v) {
+      held = held || (std::abs(f.x - views[v].x) < views[v].side / 2 - f.radius &&
+                      std::abs(f.z - views[v].z) < views[v].side / 2 - f.radius);
+    }
+    if (!held) views.push_back(View{f.x, f.z, 6000.0f, true});
+  }
+  const int size = 800;
+  std::map<const scene::Feature*, int> checked;
+  for (size_t v = 0; v < views.size(); ++v) {
+    const View& view = views[v];
+    const std::string name = "plan" + std::to_string(v) + ".png";
+    std::vector<std::string> args = {"--plan", "--size", std::to_string(size) + "x" + std::to_string(size)};
+    if (view.region) {
+      std::ostringstream region;
+      region << view.x << "," << view.z << "," << view.side;
+      args.insert(args.end(), {"--region", region.str()});
+    }
+    const QImage image = Render(args, name);
+    ASSERT_FALSE(image.isNull());
+    const float scale = float(size) / view.side;
+    for (const scene::Feature& f : course_->Features()) {
+      if (std::abs(f.x - view.x) > view.side / 2 - f.radius || std::abs(f.z - view.z) > view.side / 2 - f.radius) continue;
+      const int half = int(f.radius * scale * 0.5f);
+      if (half < 2) continue;
+      // East to the right, north up.
+      const int px = int(std::lround(size / 2.0 + (f.x - view.x) * scale));
+      const int py = int(std::lround(size / 2.0 - (f.z - view.z) * scale));
+      const Colour seen = MeanOf(image, px, py, half);
+      int nearest = -1;
+      double best = 1e9;
+      for (const auto& [t, c] : colours) {
+        if (seen.Distance(c) < best) {
+          best = seen.Distance(c);
+          nearest = t;
+        }
+      }
+      EXPECT_EQ(nearest, f.texture) << name << ": feature of kind " << int(f.kind) << " at " << f.x << "," << f.z
+                                    << " (pixel " << px << "," << py << ")";
+      ++checked[&f];
+    }
+  }
+  EXPECT_EQ(checked.size(), course_->Features().size()) << "every feature was looked at";
+}
+
+// From the tee the sky dome fills the top of the picture and the course its bottom.
+TEST_F(RenderToolTest, PerspectiveHasSkyAboveAndGroundBelow) {
+  const QImage image = Render({"--perspective", "--hole", "1", "--size", "320x240"}, "tee.png");
+  ASSERT_FALSE(image.isNull());
+  const QImage bare = Render({"--perspective", "--hole", "1", "--size", "320x240", "--sky", "0"}, "tee-nosky.png");
+  ASSERT_FALSE(bare.isNull());
+  for (int x = 5; x < 320; x += 40) {
+    const Colour sky = MeanOf(image, x, 4, 3);
+    EXPECT_GT(sky.b, sky.g + 20) << "sky at column " << x;
+    EXPECT_GT(sky.b, sky.r + 40) << "sky at column " << x;
+    const Colour none = MeanOf(bare, x, 4, 3);
+    EXPECT_LT(none.b, none.g) << "without a dome the background shows";
+    const Colour ground = MeanOf(image, x, 234, 3);
+    EXPECT_GT(ground.g, ground.b + 30) << "grass at column " << x;
+    EXPECT_GT(ground.g, ground.r + 30) << "grass at column " << x;
+  }
+}
+
+// A tree seen from the side, level with the eye: its crown shows where an upright tree's
+// crown is, the sky above its top is untouched, and without trees the crown's place shows
+// what lies behind.
+TEST_F(RenderToolTest, TreesStandUprightOnTheGround) {
+  const scene::PlacedObject* tree = nullptr;
+  float eyeZ = 0;
+  for (const scene::PlacedObject& o : course_->Objects()) {
+    if (o.structure || o.item > 1) continue;
+    const float ez = o.z - 2500.0f;
+    bool clear = ez > 1000.0f;
+    for (const scene::PlacedObject& other : course_->Objects()) {
+      if (&other == &o) continue;
+      if (std::abs(other.x - o.x) < 900.0f && other.z > ez - 200.0f && other.z < o.z + 4000.0f) clear = false;
+    }
+    if (clear) {
+      tree = &o;
+      eyeZ = ez;
+      break;
+    }
+  }
+  ASSERT_NE(tree, nullptr) << "a tree with a clear view from the south";
+  tagPolyObject* model = course_->Library()->GetLargeObject(tree->item);
+  ASSERT_NE(model, nullptr);
+  const float height = model->maxXYZ[1] * tree->scale;
+  const float eyeY = std::max(tree->y, course_->Elevation(tree->x, eyeZ)) + height * 0.6f;
+  std::ostringstream eye, look;
+  eye << tree->x << "," << eyeY << "," << eyeZ;
+  look << tree->x << "," << eyeY << "," << tree->z;
+  const std::vector<std::string> view = {"--perspective", "--eye", eye.str(), "--look", look.str(), "--size", "400x400"};
+  std::vector<std::string> bareView = view;
+  bareView.insert(bareView.end(), {"--trees", "0"});
+  const QImage with = Render(view, "tree.png");
+  const QImage without = Render(bareView, "notree.png");
+  ASSERT_FALSE(with.isNull());
+  ASSERT_FALSE(without.isNull());
+
+  // Rows of points on the tree's axis at a height relative to its base.
+  const float focal = 200.0f / std::tan(0.785398f / 2);
+  auto row = [&](float above) { return int(std::lround(200.0f - (tree->y + above - eyeY) * focal / 2500.0f)); };
+  const Colour crownWith = MeanOf(with, 200, row(height * 0.6f), 2);
+  const Colour crownWithout = MeanOf(without, 200, row(height * 0.6f), 2);
+  EXPECT_GT(crownWith.Distance(crownWithout) + std::abs(crownWith.g - crownWithout.g) / 255.0, 0.03)
+      << "the crown is drawn at two-thirds of the tree's height";
+  const Colour aboveWith = MeanOf(with, 200, row(height * 1.4f), 2);
+  const Colour aboveWithout = MeanOf(without, 200, row(height * 1.4f), 2);
+  EXPECT_LT(std::abs(aboveWith.r - aboveWithout.r) + std::abs(aboveWith.g - aboveWithout.g) +
+                std::abs(aboveWith.b - aboveWithout.b),
+            6.0)
+      << "nothing of the tree above its top";
+}
+
+// Bad calls say what is wrong and fail.
+TEST_F(RenderToolTest, BadArgumentsAndMissingLibrariesFail) {
+  const std::string out = folder_ + "/never.png";
+  const std::string empty = folder_ + "/empty-data";
+  ASSERT_EQ(mkdir(empty.c_str(), 0755), 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out}, "--plan and --perspective"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--perspective"}, "--plan and --perspective"},
+      {{"--data", folder_ + "/missing", "--out", out, "--plan"}, "does not exist"},
+      {{"--data", empty, "--out", out, "--plan"}, "cannot open the object library"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--perspective", "--eye", "1,2"}, "invalid value"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--perspective", "--eye", "1,2,3"}, "go together"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--size", "100x0"}, "invalid value"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--trees"}, "needs a value"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--colour", "red"}, "unknown option"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", folder_ + "/no/such/folder/p.png", "--plan", "--size", "32x32"},
+       "cannot write"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args, folder_);
+    std::string call;
+    for (const std::string& a : c.args) call += a + " ";
+    EXPECT_NE(run.status, 0) << call;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << call << "\n" << run.err;
+  }
+  struct stat st {};
+  EXPECT_NE(stat(out.c_str(), &st), 0) << "no picture is written by a failed call";
+}
+
+}  // namespace
