@@ -1,5 +1,6 @@
 // What the course model needs of the open course document: its size, its modified flag and
-// undo stack, the red highlight outline of the plan view, the light direction and redraws.
+// undo stack, the red highlight outline of the plan view, the light direction, redraws, its
+// libraries and its terrain-texture lookup.
 // The editor's document implements it; model code reaches it through the process-wide slot.
 #pragma once
 
@@ -7,7 +8,9 @@
 #include "win32/WinTypes.h"
 
 class CPoly;
+class CTerrainTextureLookup;
 class CUndoAction;
+class LibraryC;
 
 class CCourseDocumentServices {
  public:
@@ -28,6 +31,15 @@ class CCourseDocumentServices {
   virtual void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) = 0;
   // The document owns the action afterwards.
   virtual void PushUndo(CUndoAction* pAction) = 0;
+
+  // The rest have defaults, so that a stand-in document needs only what its user calls.
+  // The document's library of that GUID; with bRegister a placeholder library is registered
+  // when it is missing. Null when there is none.
+  virtual LibraryC* FindLibrary(const GUID& /*guid*/, BOOL /*bRegister*/) { return nullptr; }
+  // The lowest terrain height recorded while terrains loaded.
+  virtual float GetLowestTerrainHeight() const { return 0.0f; }
+  // The lookup object the document owns; the terrain drawing takes its textures from it.
+  virtual CTerrainTextureLookup* GetTextureLookup() { return nullptr; }
 };
 
 // Set by the root terrain's constructor; null when no document is open.

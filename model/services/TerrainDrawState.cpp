@@ -1,0 +1,4 @@
+#include "services/TerrainDrawState.h"
+
+bool g_bTerrainTopView = true;
+BYTE* g_pTerrainOverrideTexture = nullptr;
