@@ -20,6 +20,7 @@ class CCourseDocumentServices;
 class CDxfWriter;
 class CFile;
 class CLibObject;
+class GenRender;
 class CStatusProgress;
 class CTerrainCollector;
 class CTerrainPatch;
@@ -212,6 +213,15 @@ class CTerrain : public CObject, public CTerrainSurface {
   void DistributePoints(TerrainVertexList& points);
   void AddCrossingPoints(TerrainVertexList& points);
   static void ThinPoints(TerrainVertexList& points, float fAmount);
+
+  // ---- drawing ----
+  // Draws this terrain and its descendants with the pane's renderer. The update rectangle is
+  // in ground inches (empty: the whole pane); the view polygon is what the pane sees, in
+  // ground coordinates for a top view and in the viewer's space otherwise.
+  void Render(const D3DVECTOR& position, const D3DVECTOR& direction, GenRender* pRenderer, float roll,
+              const CRect& update, CPoly& view);
+  // Whether the terrain may be seen in the view polygon.
+  bool IsVisible(GenRender* pRenderer, CPoly& view);
 
   // ---- point check ----
   void RepairInvalidPoints(DWORD& nRemoved, CObArray& failed);

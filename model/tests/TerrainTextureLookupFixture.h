@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LibraryWriter.h"
+#include "RendererFixture.h"
 #include "TerrainTestUtil.h"
 #include "library/LibraryC.h"
 #include "terrain/CTerrainTextureLookup.h"
@@ -35,7 +36,7 @@ class LibraryDocument : public FakeCourseDocument {
   }
 
   // Writes and opens a library whose texture k has first terrain info kinds[k] (0: no
-  // terrain info record at all) and an image of its own bytes.
+  // terrain info record at all) and an image of its own colour.
   LibraryC* AddLibrary(const GUID& guid, const std::vector<DWORD>& kinds) {
     LibraryWriter w;
     w.SetName("Lookup test");
@@ -64,7 +65,12 @@ class LibraryDocument : public FakeCourseDocument {
     return raw;
   }
 
-  static std::vector<BYTE> TextureImage(size_t k) { return std::vector<BYTE>(40 + k, BYTE(0xA0 + k)); }
+  // A 4 x 4 image of one colour per texture; the library puts the size word in front.
+  static std::vector<BYTE> TextureImage(size_t k) {
+    const DWORD colour = 0xFF000000u | DWORD(0x102030u * (k + 1));
+    std::vector<BYTE> stored = rendertest::LibraryTexture(0, 4, 4, rendertest::SolidArgb(4, 4, colour));
+    return std::vector<BYTE>(stored.begin() + 4, stored.end());
+  }
 
   LibraryC* FindLibrary(const GUID& guid, BOOL bRegister) override {
     registerFlags.push_back(bRegister);

@@ -1,0 +1,88 @@
+// Drawing of the terrain tree: one textured triangle list per terrain, whole subtrees culled
+// by outline, and only the triangles that reach the updated part of a pane on a partial redraw.
+#include <new>
+#include <vector>
+
+#include "mfc/Exceptions.h"
+#include "renderer/GenRender.h"
+#include "renderer/TerrainDrawSelection.h"
+#include "services/CourseDocument.h"
+#include "services/TerrainDrawState.h"
+#include "terrain/CTerrain.h"
+#include "terrain/CTerrainCollector.h"
+#include "terrain/CTerrainTextureLookup.h"
+
+// The renderer reads the triangle array as consecutive 16-bit corner indices.
+static_assert(sizeof(TerrainTriangle) == 3 * sizeof(unsigned short));
+
+bool CTerrain::IsVisible(GenRender* pRenderer, CPoly& view) {
+  if (g_bTerrainTopView) return !m_outline.IsDisjoint(view);
+  if (pRenderer == nullptr) return true;
+  const float y = g_pCourseDocument != nullptr ? g_pCourseDocument->GetLowestTerrainHeight() : 0.0f;
+  return !m_outline.IsApartTransformed(view, pRenderer->GetViewMatrix(), y);
+}
+
+void CTerrain::Render(const D3DVECTOR& position, const D3DVECTOR& direction, GenRender* pRenderer, float roll,
+                      const CRect& update, CPoly& view) {
+  if (pRenderer == nullptr || m_triangles.empty()) return;
+  if (!IsVisible(pRenderer, view)) return;
+
+  CFloatRect bounds = m_outline.GetBoundingRect();
+  CRect rect = bounds.GetCRect();
+  rect.NormalizeRect();
+
+  // The override texture shares one cache entry for every terrain.
+  BYTE* pTexture = nullptr;
+  GUID key{};
+  int nKeyIndex = 0;
+  if (g_pTerrainOverrideTexture != nullptr) {
+    pTexture = g_pTerrainOverrideTexture;
+  } else {
+    key = m_textureLibrary;
+    nKeyIndex = m_nTextureIndex;
+    CTerrainTextureLookup* pLookup = g_pCourseDocument != nullptr ? g_pCourseDocument->GetTextureLookup() : nullptr;
+    if (pLookup != nullptr) pTexture = pLookup->GetTexture(m_textureLibrary, m_nTextureIndex);
+  }
+
+  // A terrain without a texture is left out, but its children are still drawn.
+  if (pTexture != nullptr) {
+    auto* pIndices = reinterpret_cast<unsigned short*>(m_triangles.data());
+    CRect cut;
+    switch (ChooseTerrainDraw(rect, update, &cut)) {
+      case TerrainDraw::Whole:
+        pRenderer->SetTexture(pTexture, key, nKeyIndex);
+        pRenderer->SetPolys(pIndices, static_cast<int>(m_triangles.size()));
+        pRenderer->SetPoints(m_vertices.data(), static_cast<int>(m_vertices.size()));
+        pRenderer->Render(direction, position, roll);
+        break;
+      case TerrainDraw::Nothing:
+        // The children lie inside this terrain's rectangle.
+        return;
+      case TerrainDraw::Partial: {
+        std::vector<unsigned short> listed;
+        int nListed = 0;
+        try {
+          nListed = SelectTrianglesReaching(m_vertices.data(), static_cast<int>(m_vertices.size()), pIndices,
+                                            static_cast<int>(m_triangles.size()), cut, listed);
+        } catch (const std::bad_alloc&) {
+          AfxThrowMemoryException();
+        }
+        if (nListed > 0) {
+          pRenderer->SetTexture(pTexture, key, nKeyIndex);
+          pRenderer->SetPolys(listed.data(), nListed);
+          pRenderer->SetPoints(m_vertices.data(), static_cast<int>(m_vertices.size()));
+          pRenderer->Render(direction, position, roll);
+          // The renderer must not keep pointing into the array freed below.
+          pRenderer->SetPolys(nullptr, 0);
+        }
+        break;
+      }
+    }
+  }
+
+  const int nChildren = GetChildCount();
+  for (int k = 0; k < nChildren; ++k) {
+    CTerrain* pChild = GetChild(k);
+    if (pChild != nullptr) pChild->Render(position, direction, pRenderer, roll, update, view);
+  }
+}
