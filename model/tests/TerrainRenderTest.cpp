@@ -290,6 +290,14 @@ TEST_F(TerrainRenderTest, PerspectiveCullsInTheViewersSpace) {
   renderer_.SetViewer(D3DVECTOR(1, 0, 0), D3DVECTOR(-20000, 50, 500), 0.0f);
   CPoly narrow = Polygon({{0, 0}, {1000, 100}, {1000, -100}});
   EXPECT_FALSE(root_->IsVisible(&renderer_, narrow));
+
+  // Looking steeply down from high above, the ground's depth in view depends on the height
+  // the outline is taken at: the document's lowest terrain height.
+  renderer_.SetViewer(D3DVECTOR(0, -1, 0.05f), D3DVECTOR(500, 10000, 500), 0.0f);
+  doc_.lowestHeight = 0.0f;
+  EXPECT_FALSE(root_->IsVisible(&renderer_, wedge));
+  doc_.lowestHeight = 5000.0f;
+  EXPECT_TRUE(root_->IsVisible(&renderer_, wedge));
 }
 
 }  // namespace
