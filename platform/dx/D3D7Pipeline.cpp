@@ -3,6 +3,7 @@
 // rasteriser.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -430,6 +431,14 @@ bool IndexAt(const DrawCall& call, DWORD i, DWORD* out) {
 
 bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth, const DrawCall& call) {
   if (!target.bits || call.vertexCount == 0 || !call.vertices) return call.vertexCount == 0;
+  if (call.indices && reinterpret_cast<uintptr_t>(call.indices) % alignof(WORD) != 0) {
+    // Index arrays inside mapped library files may sit at odd addresses; read them aligned.
+    std::vector<WORD> aligned(call.indexCount);
+    std::memcpy(aligned.data(), call.indices, aligned.size() * sizeof(WORD));
+    DrawCall copy = call;
+    copy.indices = aligned.data();
+    return Draw(state, target, depth, copy);
+  }
   if (call.type < D3DPT_POINTLIST || call.type > D3DPT_TRIANGLEFAN) return false;
   Context ctx;
   ctx.state = &state;

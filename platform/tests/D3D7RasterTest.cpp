@@ -642,3 +642,25 @@ TEST(D3D7Raster, SpecularIsAddedOnlyWhenEnabled) {
     EXPECT_EQ(s.Pixel(0, 0), enabled ? 0xFF706050u : 0xFF404040u);
   }
 }
+
+TEST(D3D7Raster, IndicesAtAnOddAddressDrawAsAligned) {
+  // Library files hand over index arrays straight from the mapped file, at any address.
+  const std::vector<D3DTLVERTEX> v{TL(4, 4, 0.5f, 0xFFFF0000u), TL(60, 4, 0.5f, 0xFF00FF00u),
+                                   TL(4, 60, 0.5f, 0xFF0000FFu), TL(60, 60, 0.5f, 0xFFFFFFFFu)};
+  const std::vector<WORD> indices{0, 1, 2, 2, 1, 3};
+  Scene aligned(64, 64), odd(64, 64);
+  ASSERT_TRUE(aligned.Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, indices));
+  std::vector<uint8_t> bytes(indices.size() * sizeof(WORD) + 1);
+  std::memcpy(bytes.data() + 1, indices.data(), indices.size() * sizeof(WORD));
+  DrawCall call;
+  call.type = D3DPT_TRIANGLELIST;
+  call.fvf = D3DFVF_TLVERTEX;
+  call.vertices = v.data();
+  call.vertexCount = static_cast<DWORD>(v.size());
+  call.indices = reinterpret_cast<const WORD*>(bytes.data() + 1);
+  call.indexCount = static_cast<DWORD>(indices.size());
+  ASSERT_TRUE(d3d7raster::Draw(odd.state, odd.target, &odd.zbuffer, call));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(odd.Pixel(x, y), aligned.Pixel(x, y)) << x << "," << y;
+  EXPECT_NE(odd.Pixel(32, 32), 0xFF000000u);
+}
