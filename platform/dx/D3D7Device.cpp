@@ -1,6 +1,8 @@
 // IDirect3D7 and the RGB device: the interfaces keep state and hand draws to the
 // software pipeline, which works on the render target's memory directly.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -8,12 +10,51 @@
 
 #include "dx/D3D7.h"
 #include "dx/D3D7Raster.h"
+#include "dx/D3D7Stats.h"
 #include "dx/D3D7Texture.h"
 #include "dx/DDrawSurfaceImpl.h"
 
 namespace {
 
 using namespace d3d7raster;
+
+// The process-wide counters behind D3D7Stats.h. Relaxed: they order nothing.
+struct StatCounter {
+  std::atomic<uint64_t> calls{0};
+  std::atomic<uint64_t> nanoseconds{0};
+};
+StatCounter g_drawStats, g_decodeStats, g_clearStats, g_endSceneStats;
+std::atomic<uint64_t> g_primitives{0};
+
+// Adds the time from construction to destruction, and one call, to a counter.
+class ScopedStatTimer {
+ public:
+  explicit ScopedStatTimer(StatCounter& counter) : counter_(counter), start_(std::chrono::steady_clock::now()) {}
+  ~ScopedStatTimer() {
+    auto spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_);
+    counter_.calls.fetch_add(1, std::memory_order_relaxed);
+    counter_.nanoseconds.fetch_add(static_cast<uint64_t>(spent.count()), std::memory_order_relaxed);
+  }
+  ScopedStatTimer(const ScopedStatTimer&) = delete;
+  ScopedStatTimer& operator=(const ScopedStatTimer&) = delete;
+
+ private:
+  StatCounter& counter_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Whole primitives that 'count' vertices (or indices) make.
+uint64_t PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
+  switch (type) {
+    case D3DPT_POINTLIST: return count;
+    case D3DPT_LINELIST: return count / 2;
+    case D3DPT_LINESTRIP: return count >= 2 ? count - 1 : 0;
+    case D3DPT_TRIANGLELIST: return count / 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return count >= 3 ? count - 2 : 0;
+    default: return 0;
+  }
+}
 
 // Limit on light indices, so that a stray index cannot make the table huge.
 constexpr DWORD kMaxLights = 1024;
@@ -171,6 +212,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     return D3D_OK;
   }
   STDMETHOD(EndScene)() override {
+    ScopedStatTimer timer(g_endSceneStats);
     std::lock_guard<std::mutex> lock(mutex_);
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
@@ -193,6 +235,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     return D3D_OK;
   }
   STDMETHOD(Clear)(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD) override {
+    ScopedStatTimer timer(g_clearStats);
     std::lock_guard<std::mutex> lock(mutex_);
     ColorBuffer target;
     DepthBuffer depth;
@@ -475,6 +518,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
       CachedTexture& cached = textureCache_[surface];
       DWORD version = TextureChainVersion(s);
       if (!cached.surface || !cached.decoded || version != cached.version) {
+        ScopedStatTimer timer(g_decodeStats);
         cached.surface = bound_[stage];
         cached.decoded = DecodeTexture(s);
         cached.version = version;
@@ -485,6 +529,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
 
   HRESULT DrawCommon(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD vertexCount, const WORD* indices,
                      DWORD indexCount, DWORD flags) {
+    ScopedStatTimer timer(g_drawStats);
     if (type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN) return D3DERR_INVALIDPRIMITIVETYPE;
     if (VertexSize(fvf) == 0) return D3DERR_INVALIDVERTEXTYPE;
     if (!vertices && vertexCount) return DDERR_INVALIDPARAMS;
@@ -503,6 +548,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     call.indexCount = indices ? indexCount : 0;
     call.flags = flags;
     if (!Draw(state_, target, hasDepth ? &depth : nullptr, call)) return DDERR_INVALIDPARAMS;
+    g_primitives.fetch_add(PrimitiveCount(type, indices ? indexCount : vertexCount), std::memory_order_relaxed);
     MarkDrawn(hasDepth && state_.renderStates[D3DRENDERSTATE_ZWRITEENABLE]);
     return D3D_OK;
   }
@@ -618,3 +664,40 @@ HRESULT MakeDirect3D(IDirectDraw7* dd, REFIID iid, void** out) {
 const bool g_registered = (RegisterDirect3DInterfaceMaker(&MakeDirect3D), true);
 
 }  // namespace
+
+D3D7DeviceStats GetD3D7DeviceStats() {
+  auto load = [](const std::atomic<uint64_t>& v) { return v.load(std::memory_order_relaxed); };
+  D3D7DeviceStats s;
+  s.drawCalls = load(g_drawStats.calls);
+  s.drawNanoseconds = load(g_drawStats.nanoseconds);
+  s.primitives = load(g_primitives);
+  s.textureDecodes = load(g_decodeStats.calls);
+  s.textureDecodeNanoseconds = load(g_decodeStats.nanoseconds);
+  s.clearCalls = load(g_clearStats.calls);
+  s.clearNanoseconds = load(g_clearStats.nanoseconds);
+  s.endScenes = load(g_endSceneStats.calls);
+  s.endSceneNanoseconds = load(g_endSceneStats.nanoseconds);
+  return s;
+}
+
+void ResetD3D7DeviceStats() {
+  for (StatCounter* c : {&g_drawStats, &g_decodeStats, &g_clearStats, &g_endSceneStats}) {
+    c->calls.store(0, std::memory_order_relaxed);
+    c->nanoseconds.store(0, std::memory_order_relaxed);
+  }
+  g_primitives.store(0, std::memory_order_relaxed);
+}
+
+D3D7DeviceStats operator-(const D3D7DeviceStats& later, const D3D7DeviceStats& earlier) {
+  D3D7DeviceStats d;
+  d.drawCalls = later.drawCalls - earlier.drawCalls;
+  d.drawNanoseconds = later.drawNanoseconds - earlier.drawNanoseconds;
+  d.primitives = later.primitives - earlier.primitives;
+  d.textureDecodes = later.textureDecodes - earlier.textureDecodes;
+  d.textureDecodeNanoseconds = later.textureDecodeNanoseconds - earlier.textureDecodeNanoseconds;
+  d.clearCalls = later.clearCalls - earlier.clearCalls;
+  d.clearNanoseconds = later.clearNanoseconds - earlier.clearNanoseconds;
+  d.endScenes = later.endScenes - earlier.endScenes;
+  d.endSceneNanoseconds = later.endSceneNanoseconds - earlier.endSceneNanoseconds;
+  return d;
+}
