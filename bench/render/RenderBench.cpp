@@ -4,9 +4,10 @@
 // own counters split each frame into the device's share and the scene code's share.
 //
 // The peer, measured in the same run, is the same frame with no scene code at all: every
-// device call of one frame is recorded once and played back straight to the device. That
-// is the floor the scene code could reach; the play-back also times the device's draws by
-// what they draw (sky, terrain, objects), which shows where the next optimisation lies.
+// device call of one frame is recorded once and played back straight to the device, after
+// each scene frame. That is the floor the scene code could reach; the play-back also times
+// the device's draws by what they draw (sky, terrain, objects), which shows where the next
+// optimisation lies. LAYVANE_RASTER_THREADS=1 gives steadier figures on a busy machine.
 //
 // The libraries come from the build's data folder, or from --data <folder>.
 #include <benchmark/benchmark.h>
@@ -71,41 +72,19 @@ double Milliseconds(uint64_t nanoseconds, int64_t frames) {
   return frames > 0 ? static_cast<double>(nanoseconds) / 1e6 / static_cast<double>(frames) : 0.0;
 }
 
-void BM_SceneFrame(benchmark::State& state) {
-  Setup* s = TheSetup();
-  if (!s->course) {
-    state.SkipWithError(("no course: " + s->error).c_str());
-    return;
-  }
-  // The first frame decodes the textures; it is not the editor's steady state.
-  if (!s->DrawFrame()) {
-    state.SkipWithError("the frame could not be drawn");
-    return;
-  }
-  const D3D7DeviceStats before = GetD3D7DeviceStats();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    if (!s->DrawFrame()) {
-      state.SkipWithError("the frame could not be drawn");
-      return;
-    }
-  }
-  const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-  const D3D7DeviceStats d = GetD3D7DeviceStats() - before;
-  const int64_t frames = state.iterations();
-  const uint64_t total = static_cast<uint64_t>(wall.count());
-  const uint64_t device = std::min(d.DeviceNanoseconds(), total);
-  state.counters["fps"] = frames > 0 ? 1e9 * static_cast<double>(frames) / static_cast<double>(total) : 0.0;
-  state.counters["device_ms"] = Milliseconds(device, frames);
-  state.counters["scene_ms"] = Milliseconds(total - device, frames);
-  state.counters["device_pct"] = total ? 100.0 * static_cast<double>(device) / static_cast<double>(total) : 0.0;
-  state.counters["draws"] = frames ? static_cast<double>(d.drawCalls) / static_cast<double>(frames) : 0.0;
-  state.counters["triangles"] = frames ? static_cast<double>(d.primitives) / static_cast<double>(frames) : 0.0;
-  state.counters["decodes"] = frames ? static_cast<double>(d.textureDecodes) / static_cast<double>(frames) : 0.0;
-  state.counters["threads"] = d3d7raster::RasterThreadCount();
+double PerFrame(uint64_t count, int64_t frames) {
+  return frames > 0 ? static_cast<double>(count) / static_cast<double>(frames) : 0.0;
 }
 
-void BM_DeviceCallsAlone(benchmark::State& state) {
+uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Each iteration draws one frame through the scene code, then plays the recorded device
+// calls of a frame back alone, so that both see the same load of a shared machine; the
+// iteration's time is the scene frame's.
+void BM_SceneFrame(benchmark::State& state) {
   Setup* s = TheSetup();
   if (!s->course) {
     state.SkipWithError(("no course: " + s->error).c_str());
@@ -118,7 +97,9 @@ void BM_DeviceCallsAlone(benchmark::State& state) {
     state.SkipWithError("no device to record");
     return;
   }
-  // Two frames first, so that the recorded one starts from the device state a frame leaves.
+  // The first frame decodes the textures, which is not the editor's steady state; the
+  // second leaves the device as every later frame finds it, so the recorded third one
+  // plays back from the state it was recorded in.
   bool drawn = s->DrawFrame() && s->DrawFrame();
   if (drawn) {
     renderer.*DeviceSlot::Member() = recorder.Get();
@@ -129,34 +110,56 @@ void BM_DeviceCallsAlone(benchmark::State& state) {
     state.SkipWithError("the frame could not be drawn");
     return;
   }
+
+  uint64_t sceneNs = 0, deviceNs = 0, aloneNs = 0, draws = 0, triangles = 0, decodes = 0;
   FrameRecorder::PartTimes parts;
   int refused = 0;
-  const D3D7DeviceStats before = GetD3D7DeviceStats();
-  for (auto _ : state) refused += recorder->Replay(device, &parts);
-  const D3D7DeviceStats d = GetD3D7DeviceStats() - before;
+  for (auto _ : state) {
+    const D3D7DeviceStats before = GetD3D7DeviceStats();
+    const auto frameStart = std::chrono::steady_clock::now();
+    if (!s->DrawFrame()) {
+      state.SkipWithError("the frame could not be drawn");
+      return;
+    }
+    const uint64_t frameNs = NanosecondsSince(frameStart);
+    const D3D7DeviceStats d = GetD3D7DeviceStats() - before;
+    sceneNs += frameNs;
+    deviceNs += std::min(d.DeviceNanoseconds(), frameNs);
+    draws += d.drawCalls;
+    triangles += d.primitives;
+    decodes += d.textureDecodes;
+    state.SetIterationTime(static_cast<double>(frameNs) / 1e9);
+
+    const auto aloneStart = std::chrono::steady_clock::now();
+    refused += recorder->Replay(device, &parts);
+    aloneNs += NanosecondsSince(aloneStart);
+  }
   if (refused) {
     state.SkipWithError("the device refused recorded calls when they were played back");
     return;
   }
   const int64_t frames = state.iterations();
-  state.counters["calls"] = static_cast<double>(recorder->RecordedCalls());
-  state.counters["decodes"] = frames ? static_cast<double>(d.textureDecodes) / static_cast<double>(frames) : 0.0;
-  state.counters["device_ms"] = Milliseconds(d.DeviceNanoseconds(), frames);
+  state.counters["fps"] = sceneNs ? 1e9 * static_cast<double>(frames) / static_cast<double>(sceneNs) : 0.0;
+  state.counters["device_ms"] = Milliseconds(deviceNs, frames);
+  state.counters["scene_ms"] = Milliseconds(sceneNs - deviceNs, frames);
+  state.counters["device_pct"] = sceneNs ? 100.0 * static_cast<double>(deviceNs) / static_cast<double>(sceneNs) : 0.0;
+  state.counters["alone_ms"] = Milliseconds(aloneNs, frames);
+  state.counters["draws"] = PerFrame(draws, frames);
+  state.counters["triangles"] = PerFrame(triangles, frames);
+  state.counters["decodes"] = PerFrame(decodes, frames);
+  state.counters["threads"] = d3d7raster::RasterThreadCount();
   for (int p = 0; p < FrameRecorder::kPartCount; ++p) {
     const std::string name = FrameRecorder::PartName(static_cast<FrameRecorder::Part>(p));
     state.counters[name + "_ms"] = Milliseconds(parts.nanoseconds[p], frames);
-    state.counters[name + "_draws"] = frames ? static_cast<double>(parts.draws[p]) / static_cast<double>(frames) : 0;
-    state.counters[name + "_tris"] =
-        frames ? static_cast<double>(parts.primitives[p]) / static_cast<double>(frames) : 0;
+    state.counters[name + "_draws"] = PerFrame(parts.draws[p], frames);
+    state.counters[name + "_tris"] = PerFrame(parts.primitives[p], frames);
   }
 }
 
-BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_DeviceCallsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
-// Prints, after the table, what the two runs mean together: frame rate, the device's and
-// the scene code's shares, how far the scene code is from the floor, and the device's
-// time by part.
+// Prints, after the table, what the run means: frame rate, the device's and the scene
+// code's shares, how far the scene code is from the floor, and the device's time by part.
 class ShareReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -171,30 +174,28 @@ class ShareReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto scene = results_.find("BM_SceneFrame");
-    auto alone = results_.find("BM_DeviceCallsAlone");
-    if (scene == results_.end()) return;
-    Result& sc = scene->second;
-    std::printf("\n%dx%d perspective, %.0f triangles drawn in %.0f draws, %d raster threads\n", kWidth, kHeight,
-                sc.counters["triangles"], sc.counters["draws"], static_cast<int>(sc.counters["threads"]));
+    auto found = results_.find("BM_SceneFrame");
+    if (found == results_.end()) return;
+    Result& r = found->second;
+    auto c = [&](const std::string& name) { return r.counters[name]; };
+    std::printf("\n%dx%d perspective, %.0f triangles in %.0f draws a frame, %d raster threads\n", kWidth, kHeight,
+                c("triangles"), c("draws"), static_cast<int>(c("threads")));
     std::printf("scene frame %.2f ms (%.1f frames per second): device %.2f ms (%.0f%%), scene code %.2f ms (%.0f%%)\n",
-                sc.frameMs, sc.counters["fps"], sc.counters["device_ms"], sc.counters["device_pct"],
-                sc.counters["scene_ms"], 100.0 - sc.counters["device_pct"]);
-    if (alone == results_.end() || alone->second.frameMs <= 0) return;
-    Result& al = alone->second;
-    std::printf(
-        "the same device calls alone %.2f ms (%.1f frames per second): the scene frame takes %.2f times as long\n",
-        al.frameMs, 1000.0 / al.frameMs, sc.frameMs / al.frameMs);
+                r.frameMs, c("fps"), c("device_ms"), c("device_pct"), c("scene_ms"), 100.0 - c("device_pct"));
+    if (c("alone_ms") > 0) {
+      std::printf("the same device calls alone %.2f ms a frame: the scene frame takes %.2f times as long\n",
+                  c("alone_ms"), r.frameMs / c("alone_ms"));
+    }
     double drawn = 0;
     for (int p = 0; p < FrameRecorder::kPartCount; ++p) {
-      drawn += al.counters[std::string(FrameRecorder::PartName(static_cast<FrameRecorder::Part>(p))) + "_ms"];
+      drawn += c(std::string(FrameRecorder::PartName(static_cast<FrameRecorder::Part>(p))) + "_ms");
     }
     std::printf("device draws by part:");
     for (int p = 0; p < FrameRecorder::kPartCount; ++p) {
       const std::string name = FrameRecorder::PartName(static_cast<FrameRecorder::Part>(p));
-      const double ms = al.counters[name + "_ms"];
+      const double ms = c(name + "_ms");
       std::printf(" %s %.2f ms (%.0f%%, %.0f draws, %.0f triangles)%s", name.c_str(), ms,
-                  drawn > 0 ? 100.0 * ms / drawn : 0.0, al.counters[name + "_draws"], al.counters[name + "_tris"],
+                  drawn > 0 ? 100.0 * ms / drawn : 0.0, c(name + "_draws"), c(name + "_tris"),
                   p + 1 < FrameRecorder::kPartCount ? "," : "\n");
     }
   }
