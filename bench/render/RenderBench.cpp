@@ -138,6 +138,16 @@ void BM_SceneFrame(benchmark::State& state) {
     state.SkipWithError("the device refused recorded calls when they were played back");
     return;
   }
+  // The floor means something only when the play-back draws what the scene frames drew.
+  uint64_t replayedDraws = 0, replayedTriangles = 0;
+  for (int p = 0; p < FrameRecorder::kPartCount; ++p) {
+    replayedDraws += parts.draws[p];
+    replayedTriangles += parts.primitives[p];
+  }
+  if (replayedDraws != draws || replayedTriangles != triangles) {
+    state.SkipWithError("the played-back frames do not draw what the scene frames drew");
+    return;
+  }
   const int64_t frames = state.iterations();
   state.counters["fps"] = sceneNs ? 1e9 * static_cast<double>(frames) / static_cast<double>(sceneNs) : 0.0;
   state.counters["device_ms"] = Milliseconds(deviceNs, frames);
