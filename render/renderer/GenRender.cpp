@@ -1,12 +1,18 @@
 #include "renderer/GenRender.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "dx/D3DTexture.h"
 #include "format/ContainerRecords.h"
 #include "library/LibraryC.h"
+#include "raster/MorrickRaster.h"
+#include "raster/MorrickSharedBlock.h"
+#include "raster/MorrickTerrainVertex.h"
 #include "renderer/DecompressDXT.h"
 #include "utils/MatrixHelpers.h"
 
@@ -71,9 +77,38 @@ float GenRender::GroundTextureCoordinate(float inches) {
   return float(std::fmod(double(inches) / 192.0, 512.0) - 256.0);
 }
 
+bool GenRender::RenderSoftware() {
+  if (!m_pIndices || m_nTriangles <= 0 || !m_pVertices || m_nVertices <= 0) return false;
+  // The terrain lies in world coordinates, as in the device's branch; a structure drawn
+  // before must not move it.
+  m_matWorld = m_matIdentity;
+  // Window, pitches, planes, field of view, matrices and buffer addresses.
+  BeginRenderMorrick();
+  if (!MorrickSharedBlock.colourBuffer || !MorrickSharedBlock.zBuffer) return false;
+  MorrickApplyState(MORRICK_STATE_PIXEL_DEPTH, std::uintptr_t(m_nTargetPixelDepth));
+  // The fillers need a texture image of the rasteriser's own form.
+  if (!MorrickSharedBlock.currentTexture || m_nTargetPixelDepth == 0) return false;
+
+  const size_t vertices = size_t(m_nVertices);
+  const size_t indices = size_t(m_nTriangles) * 3;
+  static_assert(sizeof(MorrickTransformedVertexUV) <= kSoftwareScratchPerVertex);
+  std::unique_ptr<std::byte[]> scratch(new (std::nothrow) std::byte[vertices * kSoftwareScratchPerVertex]);
+  std::unique_ptr<MorrickSourceVertex[]> source(new (std::nothrow) MorrickSourceVertex[vertices]);
+  std::unique_ptr<std::uint32_t[]> wide(new (std::nothrow) std::uint32_t[indices]);
+  if (!scratch || !source || !wide) return false;
+  for (size_t i = 0; i < vertices; ++i) source[i] = MorrickSourceFromTerrain(m_pVertices[i]);
+  for (size_t i = 0; i < indices; ++i) wide[i] = m_pIndices[i];
+
+  MorrickSharedBlock.scratchVertices = scratch.get();
+  MorrickResetDirtyRect();
+  MorrickRenderTriangles(unsigned(m_nTriangles), wide.get(), source.get(),
+                         reinterpret_cast<MorrickTransformedVertex*>(scratch.get()), nullptr, unsigned(m_nVertices));
+  MorrickSharedBlock.scratchVertices = nullptr;
+  return true;
+}
+
 bool GenRender::RenderData(bool useDirect3D) {
-  // Drawing without the device belongs to the software rasteriser's own path.
-  if (!useDirect3D) return false;
+  if (!useDirect3D) return RenderSoftware();
   SetTransform(D3DTRANSFORMSTATE_WORLD, int(kIdentityMatrix));
   SetTransform(D3DTRANSFORMSTATE_VIEW, int(kViewMatrix));
   SetTransform(D3DTRANSFORMSTATE_PROJECTION, int(kProjectionMatrix));
@@ -120,6 +155,8 @@ void GenRender::RenderSurfaceStructure(tagPolyObject* object, float x, float y, 
   SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
   SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matWorld);
   DrawPolyGroups(object, library);
+  // Later conversions and software passes set up from the world matrix: it goes back too.
+  m_matWorld = m_matIdentity;
   SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matIdentity);
 }
 

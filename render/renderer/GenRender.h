@@ -16,6 +16,8 @@ struct tagPolyObject;
 class GenRender : public Render3D {
  public:
   static constexpr int kMaxIndicesPerDraw = 65535;
+  // Work space of the software path for each vertex it transforms.
+  static constexpr size_t kSoftwareScratchPerVertex = 32;
 
   GenRender();
   ~GenRender() override;
@@ -48,6 +50,8 @@ class GenRender : public Render3D {
 
  private:
   CachableTextureC* LoadIntoCache(const CLibObjInfo& key, BYTE* data);
+  // The terrain through the software rasteriser, into the render target and its z-buffer.
+  bool RenderSoftware();
 
   std::map<CLibObjInfo, CachableTextureC*> m_Textures;
   unsigned short* m_pIndices = nullptr;

@@ -10,6 +10,7 @@
 #include "dx/D3DXMath.h"
 #include "dx/Display.h"
 #include "library/LibraryC.h"
+#include "raster/MorrickSharedBlock.h"
 #include "registry/CRegistry.h"
 #include "utils/MatrixHelpers.h"
 
@@ -39,8 +40,11 @@ Render3D::Render3D() {
 
 void Render3D::Release() {
   m_bInitialized = false;
+  // The rasteriser must not keep addresses into surfaces that are about to go.
+  MorrickForgetBuffers(m_pTargetMemory, m_pZMemory);
   m_pZMemory = nullptr;
   m_pTargetMemory = nullptr;
+  m_nTargetPixelDepth = 0;
   m_ZBuffer.Release();
   if (m_bResizing && m_lpD3DDevice7) {
     // The device survives a resize; only its target is made again.
@@ -99,6 +103,7 @@ bool Render3D::CreateFromDD(CDisplay* display, int width, int height) {
   if (SUCCEEDED(Lock(nullptr, &target, DDLOCK_WAIT, nullptr))) {
     m_pTargetMemory = static_cast<BYTE*>(target.lpSurface);
     m_nTargetPitch = target.lPitch;
+    m_nTargetPixelDepth = PixelDepthMorrick(target.ddpfPixelFormat);
     Unlock(nullptr);
   }
   // The device stays inside this one scene, so later scene pairs never reach it.

@@ -97,6 +97,9 @@ class Render3D : public CDirect3DDevice2 {
   int GetWindowIdealWidth() const { return m_nWindowIdealWidth; }
   int GetObjectFront() const { return m_nObjectFront; }
   int GetSceneCount() const { return m_nSceneCount; }
+  // The software rasteriser's pixel depth for the render target's format (0: not one it draws).
+  int GetTargetPixelDepth() const { return m_nTargetPixelDepth; }
+  static int PixelDepthMorrick(const DDPIXELFORMAT& format);
   const D3DMATRIX& GetScreenMatrix() const { return m_matScreen; }
   void SetBackgroundColor(float r, float g, float b) { m_fRed = r; m_fGreen = g; m_fBlue = b; }
 
@@ -160,6 +163,7 @@ class Render3D : public CDirect3DDevice2 {
   long m_nZRowPixels = 0;
   BYTE* m_pTargetMemory = nullptr;
   long m_nTargetPitch = 0;
+  int m_nTargetPixelDepth = 0;
   int m_nObjectFront = 450;
   const void* m_pShadowMasks = nullptr;
   float m_fRed = 0, m_fGreen = 0, m_fBlue = 0;

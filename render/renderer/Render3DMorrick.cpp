@@ -40,6 +40,15 @@ void Render3D::BeginRenderMorrick() {
   MorrickSharedBlock.zBuffer = m_pZMemory;
 }
 
+int Render3D::PixelDepthMorrick(const DDPIXELFORMAT& f) {
+  // Only the channel layouts the fillers write: red high, blue low.
+  if (f.dwRGBBitCount == 16 && f.dwRBitMask == 0xF800 && f.dwGBitMask == 0x07E0 && f.dwBBitMask == 0x001F) return 16;
+  if (f.dwRGBBitCount == 16 && f.dwRBitMask == 0x7C00 && f.dwGBitMask == 0x03E0 && f.dwBBitMask == 0x001F) return 15;
+  const bool eightBit = f.dwRBitMask == 0xFF0000 && f.dwGBitMask == 0xFF00 && f.dwBBitMask == 0xFF;
+  if (eightBit && (f.dwRGBBitCount == 24 || f.dwRGBBitCount == 32)) return int(f.dwRGBBitCount);
+  return 0;
+}
+
 void Render3D::SetShadowDistance(int distance) { MorrickSharedBlock.shadowDistance = distance; }
 void Render3D::SetBlendZShift(float shift) { MorrickSharedBlock.blendZShift = shift; }
 void Render3D::SetBlendScaleScale(float scale) { MorrickSharedBlock.blendScale = scale; }

@@ -40,6 +40,7 @@ void Render3D::RenderPanoramaBlock(tagPolyObject* block, LibraryC* library, cons
     m_matWorld = TranslateMatrix(offset.x, offset.y, offset.z);
     SetTransform(D3DTRANSFORMSTATE_WORLD, &m_matWorld);
     DrawPolyGroups(block, library);
+    m_matWorld = m_matIdentity;
   }
   SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
   if (m_nWorldIndex != int(kIdentityMatrix)) SetTransform(D3DTRANSFORMSTATE_WORLD, int(kIdentityMatrix));
