@@ -103,7 +103,11 @@ struct Course::State {
   std::vector<Feature> features;
   std::vector<PlacedObject> objects;
 
-  ~State() { root.reset(); }
+  ~State() {
+    root.reset();
+    // The root made this the process-wide document; nobody may reach it once it is gone.
+    if (g_pCourseDocument == &document) g_pCourseDocument = nullptr;
+  }
 };
 
 Course::Course(std::unique_ptr<State> state) : m_state(std::move(state)) {}

@@ -11,6 +11,7 @@
 
 #include "dx/D3DTypes.h"
 
+class CPoly;
 class CTerrain;
 class GenRender;
 class LibraryC;
@@ -103,5 +104,10 @@ class OffscreenRenderer {
 bool DrawPlan(GenRender& renderer, Course& course, float centreX, float centreZ, float width);
 bool DrawPerspective(GenRender& renderer, Course& course, const D3DVECTOR& eye, const D3DVECTOR& look,
                      int sky = 1);
+
+// What a pane sees, for the terrain tree's visibility test: the plan's ground rectangle, and
+// the perspective view's field as a wedge in the viewer's space (the renderer's projection).
+void PlanViewPolygon(float minX, float minZ, float maxX, float maxZ, CPoly* view);
+void PerspectiveWedge(const GenRender& renderer, CPoly* view);
 
 }  // namespace scene
