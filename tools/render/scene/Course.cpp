@@ -7,6 +7,7 @@
 #include "library/LibraryC.h"
 #include "services/CourseDocument.h"
 #include "terrain/CTerrain.h"
+#include "terrain/CTerrainTextureLookup.h"
 #include "triangulation/Tin.h"
 
 namespace scene {
@@ -17,9 +18,11 @@ constexpr float kPi = 3.14159265f;
 constexpr float kCourseSize = 40000.0f;
 
 // The document services the terrain model asks for: the course's size, the renderer's
-// default sun (shining down from the south-west), and nothing to redraw or undo.
+// default sun (shining down from the south-west), its one library and the texture lookup
+// over it, and nothing to redraw or undo.
 class SceneDocument : public CCourseDocumentServices {
  public:
+  SceneDocument() : lookup(this) {}
   int GetCourseWidth() const override { return int(kCourseSize) + 10; }
   int GetCourseLength() const override { return int(kCourseSize) + 10; }
   void SetModifiedFlag(BOOL) override {}
@@ -31,9 +34,16 @@ class SceneDocument : public CCourseDocumentServices {
   void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0.366069f, -0.855563f, -0.366069f); }
   void RedrawCameras(LPARAM, UINT, LPVOID) override {}
   void PushUndo(CUndoAction*) override {}
+  LibraryC* FindLibrary(const GUID& guid, BOOL) override {
+    return library != nullptr && IsEqualGUID(guid, library->GetId()) ? library : nullptr;
+  }
+  float GetLowestTerrainHeight() const override { return lowest; }
+  CTerrainTextureLookup* GetTextureLookup() override { return &lookup; }
 
   float highest = 0.0f;
   float lowest = 0.0f;
+  LibraryC* library = nullptr;
+  CTerrainTextureLookup lookup;
 };
 
 TerrainVertex Vertex(float x, float y, float z) {
@@ -123,6 +133,11 @@ int Course::HoleCount() const { return int(std::size(kHoles)); }
 
 namespace {
 
+void LowestVertex(CTerrain* t, float* lowest) {
+  for (const TerrainVertex& v : t->GetVertices()) *lowest = std::min(*lowest, v.y);
+  for (int k = 0; k < t->GetChildCount(); ++k) LowestVertex(t->GetChild(k), lowest);
+}
+
 void CountTerrains(CTerrain* t, DWORD* triangles, int* terrains) {
   *triangles += t->GetTriangleCount();
   ++*terrains;
@@ -172,9 +187,18 @@ std::unique_ptr<Course> Course::Generate(const std::string& dataFolder, const Co
   state->skyOpen = state->sky.Init(skyPath.c_str(), nullptr);
   if (!state->skyOpen) return fail("cannot open the sky-dome library " + skyPath);
   LibraryC& library = state->library;
+  state->document.library = &library;
   const GUID guid = library.GetId();
-  auto texture = [&](int type) { return library.GetTextureIdByType(type); };
-  const int rough = texture(kTextureRough), fairway = texture(kTextureFairway), green = texture(kTextureGreen);
+  // The kind bits that the lookup searches cannot tell rough from fringe, so the ground takes
+  // the library's own rough; every other surface is the lookup's first of its kind.
+  const CTerrainTextureLookup& lookup = state->document.lookup;
+  auto texture = [&](int type) {
+    const int t = lookup.FindTextureOfType(guid, type);
+    const int kinds = library.GetTextureCount() > 0 ? int(CTerrainTextureLookup::TerrainFlags(&library, t)) : 0;
+    return (kinds & int(CTerrainTextureLookup::FlagOfType(type))) != 0 ? t : -1;
+  };
+  const int rough = library.GetTextureIdByType(kTextureRough);
+  const int fairway = texture(kTextureFairway), green = texture(kTextureGreen);
   const int sand = texture(kTextureBunkerSand), water = texture(kTextureWater), tee = texture(kTextureTeeBox);
   for (int t : {rough, fairway, green, sand, water, tee}) {
     if (t < 0) return fail("the object library " + libraryPath + " lacks a terrain texture of the course's kinds");
@@ -238,6 +262,10 @@ std::unique_ptr<Course> Course::Generate(const std::string& dataFolder, const Co
   if (!insert(SurfaceKind::kWater, -1, water, Ellipse(26000, 30500, 2200, 1500, 0.3f, edge, 0.08f), 26000, 30500, 1100))
     return fail("the pond could not be inserted into the course");
   root.ComputeLightingInRect(root.GetOutline().GetBoundingRect());
+  // As a loading course would, the document knows the lowest ground for the view culling.
+  float lowest = 1e30f;
+  LowestVertex(&root, &lowest);
+  state->document.lowest = lowest;
 
   // Trees on the rough only, their crowns clear of every other terrain; the club house
   // beside the first tee.

@@ -8,6 +8,7 @@
 #include "format/ContainerRecords.h"
 #include "library/LibraryC.h"
 #include "renderer/GenRender.h"
+#include "services/TerrainDrawState.h"
 #include "shapes/CPoly.h"
 #include "terrain/CTerrain.h"
 #include "win32/Gdi.h"
@@ -124,23 +125,6 @@ void PerspectiveWedge(const GenRender& r, CPoly* view) {
 
 namespace {
 
-// Each terrain of the tree with its own library texture: one triangle list a terrain.
-void DrawTerrainTree(GenRender& r, CTerrain* t, LibraryC* library, const D3DVECTOR& direction,
-                     const D3DVECTOR& position, float roll) {
-  if (t->GetTriangleCount() == 0) return;
-  BYTE* texture = library->GetTexture(t->GetTextureIndex());
-  if (texture) {
-    GUID guid = t->GetTextureLibrary();
-    r.SetTexture(texture, guid, t->GetTextureIndex());
-    r.SetPolys(&t->GetTriangles()[0].v[0], int(t->GetTriangleCount()));
-    r.SetPoints(t->GetVertices().data(), int(t->GetVertexCount()));
-    r.Render(direction, position, roll);
-    r.SetPolys(nullptr, 0);
-    r.SetPoints(nullptr, 0);
-  }
-  for (int k = 0; k < t->GetChildCount(); ++k) DrawTerrainTree(r, t->GetChild(k), library, direction, position, roll);
-}
-
 void BeginFrame(GenRender& r, const D3DVECTOR& direction, const D3DVECTOR& position, float roll) {
   r.SetViewer(direction, position, roll);
   r.Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
@@ -165,7 +149,12 @@ bool DrawPlan(GenRender& r, Course& course, float centreX, float centreZ, float 
   const D3DVECTOR down(0, -1, 0);
   const float roll = 3.14159265f / 2;
   BeginFrame(r, down, eye, roll);
-  DrawTerrainTree(r, course.Root(), course.Library(), down, eye, roll);
+  CPoly view(TRUE, TRUE, TRUE, FALSE, FALSE);
+  const float halfWidth = halfHeight * aspect;
+  PlanViewPolygon(centreX - halfWidth, centreZ - halfHeight, centreX + halfWidth, centreZ + halfHeight, &view);
+  g_bTerrainTopView = true;
+  g_pTerrainOverrideTexture = nullptr;
+  course.Root()->Render(eye, down, &r, roll, CRect(0, 0, 0, 0), view);
   for (const PlacedObject& o : course.Objects()) {
     LibraryC* library = course.Library();
     if (o.structure) {
@@ -197,7 +186,11 @@ bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D
       r.SetProjection(10.0f, 200000.0f, 0.785398f);
     }
   }
-  DrawTerrainTree(r, course.Root(), course.Library(), direction, eye, 0.0f);
+  CPoly view(TRUE, TRUE, TRUE, FALSE, FALSE);
+  PerspectiveWedge(r, &view);
+  g_bTerrainTopView = false;
+  g_pTerrainOverrideTexture = nullptr;
+  course.Root()->Render(eye, direction, &r, 0.0f, CRect(0, 0, 0, 0), view);
   for (const PlacedObject& o : course.Objects()) {
     LibraryC* library = course.Library();
     tagPolyObject* model = o.structure ? library->GetSurfStruct(o.item) : library->GetLargeObject(o.item);
