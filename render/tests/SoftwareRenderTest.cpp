@@ -59,6 +59,25 @@ Quad Wall(float left, float right, float bottom, float top, float z) {
                {left, top, z, kWhite, 0, 0, 0, 0}}};
 }
 
+// Flat ground of 100-inch cells from x -3000 to 3000 and z -1500 to kFarEdge.
+constexpr float kFarEdge = 4000;
+Quad GroundGrid() {
+  constexpr int kColumns = 60, kRows = 55;
+  constexpr float kCell = 100, kLeft = -3000, kNearEdge = kFarEdge - kRows * kCell;
+  Quad ground{{}, {}};
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kColumns; ++c)
+      ground.points.push_back(TerrainVertex{kLeft + c * kCell, 0, kNearEdge + r * kCell, kWhite, 0, 0, 0, 0});
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const auto a = static_cast<unsigned short>(r * (kColumns + 1) + c), b = static_cast<unsigned short>(a + 1);
+      const auto d = static_cast<unsigned short>(a + kColumns + 1), e = static_cast<unsigned short>(d + 1);
+      ground.indices.insert(ground.indices.end(), {a, e, b, a, d, e});
+    }
+  }
+  return ground;
+}
+
 Rgb Decode565(DWORD v) { return Rgb{int((v >> 11) & 31), int((v >> 5) & 63), int(v & 31)}; }
 
 class SoftwareRenderTest : public rendertest::DisplayFixture {
@@ -105,19 +124,7 @@ class SoftwareRenderTest : public rendertest::DisplayFixture {
 TEST_F(SoftwareRenderTest, GroundIsDrawnTexturedWhereItProjects) {
   const D3DVECTOR eye{0, 600, -1000};
   renderer_.SetViewer(D3DVECTOR{0, -0.4f, 1}, eye, 0);
-  constexpr int kColumns = 60, kRows = 55;
-  constexpr float kCell = 100, kLeft = -3000, kNear = -1500, kFarEdge = kNear + kRows * kCell;
-  Quad ground{{}, {}};
-  for (int r = 0; r <= kRows; ++r)
-    for (int c = 0; c <= kColumns; ++c)
-      ground.points.push_back(TerrainVertex{kLeft + c * kCell, 0, kNear + r * kCell, kWhite, 0, 0, 0, 0});
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const auto a = static_cast<unsigned short>(r * (kColumns + 1) + c), b = static_cast<unsigned short>(a + 1);
-      const auto d = static_cast<unsigned short>(a + kColumns + 1), e = static_cast<unsigned short>(d + 1);
-      ground.indices.insert(ground.indices.end(), {a, e, b, a, d, e});
-    }
-  }
+  Quad ground = GroundGrid();
   // 128 inches red, then 128 inches blue: four texels per inch.
   const auto stripes = StripeTexture(1024, 512, {255, 0, 0}, {0, 0, 255}, {128, 0, 128});
   ASSERT_TRUE(Draw(ground, stripes));
@@ -161,6 +168,35 @@ TEST_F(SoftwareRenderTest, GroundIsDrawnTexturedWhereItProjects) {
   EXPECT_EQ(MorrickSharedBlock.dirtyBottom, kHeight - 1);
   EXPECT_NEAR(MorrickSharedBlock.dirtyTop, horizon, 1);
   EXPECT_EQ(MorrickSharedBlock.scratchVertices, nullptr) << "the work space is gone with the pass";
+}
+
+// The software pass leaves the same depths as the device's frame of the same ground, so the
+// two can share a z-buffer and the conversions read either alike.
+TEST_F(SoftwareRenderTest, DepthsMatchTheDevicesFrame) {
+  const D3DVECTOR eye{200, 450, -900}, direction{0.2f, -0.35f, 1};
+  renderer_.SetViewer(direction, eye, 0);
+  Quad ground = GroundGrid();
+  ASSERT_TRUE(Draw(ground, SolidTexture({90, 160, 60})));
+  std::vector<unsigned short> software;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) software.push_back(renderer_.GetZValue(x, y));
+
+  ClearTarget();
+  ASSERT_TRUE(renderer_.Render(direction, eye, 0));
+  int compared = 0, worst = 0, coverage = 0;
+  for (int y = 1; y < kHeight; ++y) {
+    for (int x = 1; x < kWidth; ++x) {
+      const int s = software[size_t(y) * kWidth + x], d = renderer_.GetZValue(x, y);
+      // The two fill rules may differ on a pixel that an edge of the ground just touches.
+      if ((s == 0xFFFF) != (d == 0xFFFF)) ++coverage;
+      if (s == 0xFFFF || d == 0xFFFF) continue;
+      worst = std::max(worst, std::abs(s - d));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, kWidth * kHeight / 3);
+  EXPECT_LE(coverage, kWidth / 8);
+  EXPECT_LE(worst, 40);
 }
 
 // Two meshes that overlap: the nearer one covers the farther in the overlap, whichever pass
