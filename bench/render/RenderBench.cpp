@@ -200,13 +200,13 @@ class ShareReporter : public benchmark::ConsoleReporter {
     for (int p = 0; p < FrameRecorder::kPartCount; ++p) {
       drawn += c(std::string(FrameRecorder::PartName(static_cast<FrameRecorder::Part>(p))) + "_ms");
     }
-    std::printf("device draws by part:");
+    std::printf("device draws by part, played back:\n");
     for (int p = 0; p < FrameRecorder::kPartCount; ++p) {
       const std::string name = FrameRecorder::PartName(static_cast<FrameRecorder::Part>(p));
-      const double ms = c(name + "_ms");
-      std::printf(" %s %.2f ms (%.0f%%, %.0f draws, %.0f triangles)%s", name.c_str(), ms,
-                  drawn > 0 ? 100.0 * ms / drawn : 0.0, c(name + "_draws"), c(name + "_tris"),
-                  p + 1 < FrameRecorder::kPartCount ? "," : "\n");
+      const double ms = c(name + "_ms"), draws = c(name + "_draws");
+      std::printf("  %-8s %7.2f ms %4.0f%% %6.0f draws %8.0f triangles %9.1f us a draw\n", name.c_str(), ms,
+                  drawn > 0 ? 100.0 * ms / drawn : 0.0, draws, c(name + "_tris"),
+                  draws > 0 ? 1000.0 * ms / draws : 0.0);
     }
   }
 
