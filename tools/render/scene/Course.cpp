@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <cmath>
 #include <random>
 
@@ -114,10 +112,8 @@ struct Course::State {
   std::unique_ptr<CTerrain> root;
   std::vector<Feature> features;
   std::vector<PlacedObject> objects;
-  std::map<std::pair<int, int>, tagPolyObject*> models;
 
   ~State() {
-    for (auto& [key, model] : models) DestroyPolyObject(model);
     root.reset();
     // The root made this the process-wide document; nobody may reach it once it is gone.
     if (g_pCourseDocument == &document) g_pCourseDocument = nullptr;
@@ -134,47 +130,6 @@ LibraryC* Course::SkyLibrary() { return m_state->skyOpen ? &m_state->sky : nullp
 const std::vector<Feature>& Course::Features() const { return m_state->features; }
 const std::vector<PlacedObject>& Course::Objects() const { return m_state->objects; }
 int Course::HoleCount() const { return int(std::size(kHoles)); }
-
-namespace {
-
-// The same model with arrays of its own; the library has checked the source's offsets.
-tagPolyObject* CopyModel(tagPolyObject* source) {
-  if (source == nullptr || source->numGroups <= 0) return nullptr;
-  tagPolyObject* copy = CreateEmptyPolyObject(source->numGroups);
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy->minXYZ, source->minXYZ, sizeof copy->minXYZ);
-  std::memcpy(copy->maxXYZ, source->maxXYZ, sizeof copy->maxXYZ);
-  std::memcpy(copy->name, source->name, sizeof copy->name);
-  copy->numPoints = source->numPoints;
-  for (int g = 0; g < source->numGroups; ++g) {
-    const tagPolyGroup& from = source->Group(g);
-    copy->CreateGroup(g, from.numPolys, from.numPoints, from.texture, nullptr, 0);
-    if (from.numPoints > 0) std::memcpy(copy->GetPoints(g), source->GetPoints(g), sizeof(FileVertex) * size_t(from.numPoints));
-    if (from.numPolys > 0) std::memcpy(copy->GetPolys(g), source->GetPolys(g), sizeof(PolyIndex) * 3 * size_t(from.numPolys));
-  }
-  return copy;
-}
-
-}  // namespace
-
-tagPolyObject* Course::GetModel(Model kind, int index) {
-  const std::pair<int, int> key(int(kind), index);
-  auto it = m_state->models.find(key);
-  if (it != m_state->models.end()) return it->second;
-  LibraryC& library = m_state->library;
-  tagPolyObject* source = nullptr;
-  switch (kind) {
-    case Model::kLarge: source = library.GetLargeObject(index); break;
-    case Model::kSmall: source = library.GetSmallObject(index); break;
-    case Model::kStructure: source = library.GetSurfStruct(index); break;
-    case Model::kSky:
-      if (m_state->skyOpen) source = reinterpret_cast<tagPolyObject*>(m_state->sky.GetPanBlock(index, false));
-      break;
-  }
-  tagPolyObject* copy = CopyModel(source);
-  m_state->models.emplace(key, copy);
-  return copy;
-}
 
 namespace {
 

@@ -158,11 +158,9 @@ bool DrawPlan(GenRender& r, Course& course, float centreX, float centreZ, float 
   for (const PlacedObject& o : course.Objects()) {
     LibraryC* library = course.Library();
     if (o.structure) {
-      r.RenderSurfaceStructure(course.GetModel(Course::Model::kStructure, o.item), o.x, o.y, o.z, o.scale,
-                               o.rotation, library);
-    } else if (tagPolyObject* large = course.GetModel(Course::Model::kLarge, o.item)) {
-      r.RenderObjectTopView(course.GetModel(Course::Model::kSmall, o.item), o.x, o.y, o.z, large->Width() * o.scale,
-                            library);
+      r.RenderSurfaceStructure(library->GetSurfStruct(o.item), o.x, o.y, o.z, o.scale, o.rotation, library);
+    } else if (tagPolyObject* large = library->GetLargeObject(o.item)) {
+      r.RenderObjectTopView(library->GetSmallObject(o.item), o.x, o.y, o.z, large->Width() * o.scale, library);
     }
   }
   const bool ok = EndFrame(r);
@@ -177,7 +175,8 @@ bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D
   BeginFrame(r, direction, eye, 0.0f);
   LibraryC* skies = course.SkyLibrary();
   if (sky > 0 && skies) {
-    if (tagPolyObject* block = course.GetModel(Course::Model::kSky, sky - 1)) {
+    auto* block = reinterpret_cast<tagPolyObject*>(skies->GetPanBlock(sky - 1, false));
+    if (block) {
       // A dome may reach past the scene's far plane; it writes no depth, so a deeper
       // projection for it alone costs the scene nothing.
       float reach = 0;
@@ -194,7 +193,7 @@ bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D
   course.Root()->Render(eye, direction, &r, 0.0f, CRect(0, 0, 0, 0), view);
   for (const PlacedObject& o : course.Objects()) {
     LibraryC* library = course.Library();
-    tagPolyObject* model = course.GetModel(o.structure ? Course::Model::kStructure : Course::Model::kLarge, o.item);
+    tagPolyObject* model = o.structure ? library->GetSurfStruct(o.item) : library->GetLargeObject(o.item);
     r.RenderSurfaceStructure(model, o.x, o.y, o.z, o.scale, o.rotation, library);
   }
   return EndFrame(r);

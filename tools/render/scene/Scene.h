@@ -15,7 +15,6 @@ class CPoly;
 class CTerrain;
 class GenRender;
 class LibraryC;
-struct tagPolyObject;
 
 namespace scene {
 
@@ -71,12 +70,6 @@ class Course {
   // A good eye point: behind and above the tee of a hole, looking at its green.
   void TeeView(int hole, D3DVECTOR* eye, D3DVECTOR* look);
   int HoleCount() const;
-
-  // A library model in memory of its own, made on first use and kept with the course: models
-  // in a library file may lie at odd offsets, which the device must not read as words and
-  // floats. Null when the library has no such model.
-  enum class Model { kLarge, kSmall, kStructure, kSky };
-  tagPolyObject* GetModel(Model kind, int index);
 
   struct State;
 
