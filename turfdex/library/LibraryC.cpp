@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Language.h"
+#include "dx/D3DXTexture.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ BYTE* LibraryC::GetTexture(WORD i) {
       DWORD imageSize = 0;
       std::memcpy(&imageSize, block, 4);
       ok = imageSize <= d->size - 4;
+    } else if (ok) {
+      // Without a size word the loaders trust the image's own header: it must fit the block.
+      DdsImage image;
+      ok = ParseDdsImage(block, d->size, &image, nullptr);
     }
     it = m_checked.emplace(d, ok).first;
   }

@@ -2,16 +2,26 @@
 // item it touches comes back as null; nothing reads outside the file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "TurfdexTestSupport.h"
+#include "Content.h"
 #include "library/LibraryC.h"
 
 namespace {
 
 DWORD Table(const Bytes& f, int table) { return GetAt<DWORD>(f, 108 + 4 * size_t(table)); }
 DWORD BlockOfTable(const Bytes& f, int table, int i) { return GetAt<DWORD>(f, Table(f, table) + 19 * size_t(i)); }
+
+// Drops the size word of texture i, leaving a block that starts at "DDS " (four stale bytes
+// at its end), a form the loaders accept too.
+void ToBareDds(Bytes& f, int i) {
+  const DWORD at = BlockOfTable(f, kTableTextures, i);
+  const DWORD size = GetAt<DWORD>(f, Table(f, kTableTextures) + 19 * size_t(i) + 12);
+  std::memmove(f.data() + at, f.data() + at + 4, size - 4);
+}
 
 struct Corruption {
   const char* what;
@@ -240,3 +250,36 @@ TEST(DamagedFiles, RandomDamageNeverReadsOutsideTheFile) {
 }
 
 }  // namespace
+
+TEST(DamagedFiles, BareDdsTextureIsServedOnlyWhenItsHeaderFitsTheBlock) {
+  // A texture block without its size word is read by its own header, which must not
+  // promise more image than the block holds.
+  LibraryWriter w;
+  w.SetName("Bare");
+  w.SetGuid(GUID{0x01020304, 0x0506, 0x0708, {1, 2, 3, 4, 5, 6, 7, 8}});
+  for (int i = 0; i < 2; ++i) {
+    TextureItem t;
+    t.name = "tile.dds";
+    t.image = MakeDdsArgb(8, 8, [](int x, int y) { return Rgba{BYTE(x * 30), BYTE(y * 30), 90, 255}; });
+    w.AddTexture(t);
+  }
+  const Bytes good = w.Build();
+  for (bool lying : {false, true}) {
+    Bytes file = good;
+    ToBareDds(file, 1);
+    if (lying) PutAt<DWORD>(file, BlockOfTable(file, kTableTextures, 1) + 12, 4096);  // the image's height
+    ScratchFolder folder;
+    const std::string path = folder.File("bare.qcl");
+    WriteBytes(path, file);
+    LibraryC lib;
+    ASSERT_TRUE(lib.Init(path.c_str(), nullptr)) << lib.LastError();
+    EXPECT_NE(lib.GetTexture(0), nullptr);
+    const BYTE* texture = lib.GetTexture(1);
+    if (lying) {
+      EXPECT_EQ(texture, nullptr);
+    } else {
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(std::memcmp(texture, "DDS ", 4), 0);
+    }
+  }
+}
