@@ -134,12 +134,18 @@ int main(int argc, char** argv) {
     return Fail("--data and --out are needed");
   }
   if (haveEye != haveLook) return Fail("--eye and --look go together");
+  if (haveEye && eye[0] == look[0] && eye[1] == look[1] && eye[2] == look[2]) {
+    return Fail("--eye and --look must be different points");
+  }
   if (!IsFolder(data)) return Fail("the data folder " + data + " does not exist");
 
   const auto start = std::chrono::steady_clock::now();
   std::string error;
   std::unique_ptr<scene::Course> course = scene::Course::Generate(data, options, &error);
   if (!course) return Fail(error);
+  if (perspective && sky > 0 && !course->SkyLibrary()) {
+    return Fail("cannot open the sky-dome library " + data + "/Courses/Skydome.qcl (--sky 0 draws none)");
+  }
   scene::OffscreenRenderer target;
   if (!target.Create(width, height, &error)) return Fail(error);
   bool drawn;

@@ -184,8 +184,8 @@ std::unique_ptr<Course> Course::Generate(const std::string& dataFolder, const Co
   const std::string libraryPath = dataFolder + "/Libraries/Default.qcl";
   const std::string skyPath = dataFolder + "/Courses/Skydome.qcl";
   if (!state->library.Init(libraryPath.c_str(), nullptr)) return fail("cannot open the object library " + libraryPath);
+  // Without the sky domes the plan still draws; SkyLibrary() answers null.
   state->skyOpen = state->sky.Init(skyPath.c_str(), nullptr);
-  if (!state->skyOpen) return fail("cannot open the sky-dome library " + skyPath);
   LibraryC& library = state->library;
   state->document.library = &library;
   const GUID guid = library.GetId();

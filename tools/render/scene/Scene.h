@@ -48,8 +48,9 @@ struct PlacedObject {
 
 class Course {
  public:
-  // The libraries are <data>/Libraries/Default.qcl and <data>/Courses/Skydome.qcl. Null,
-  // with the reason in *error, when a library is missing or the terrain cannot be built.
+  // The libraries are <data>/Libraries/Default.qcl and <data>/Courses/Skydome.qcl (the
+  // second may be missing: no sky). Null, with the reason in *error, when the object library
+  // is missing or unfit or the terrain cannot be built.
   static std::unique_ptr<Course> Generate(const std::string& dataFolder, const CourseOptions& options,
                                           std::string* error);
   ~Course();
@@ -60,7 +61,7 @@ class Course {
   float Size() const;
   CTerrain* Root();
   LibraryC* Library();
-  LibraryC* SkyLibrary();
+  LibraryC* SkyLibrary();  // null when the sky-dome library could not be opened
   DWORD TriangleCount() const;
   int TerrainCount() const;
   const std::vector<Feature>& Features() const;

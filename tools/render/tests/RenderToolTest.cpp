@@ -311,6 +311,13 @@ TEST_F(RenderToolTest, BadArgumentsAndMissingLibrariesFail) {
   const std::string out = folder_ + "/never.png";
   const std::string empty = folder_ + "/empty-data";
   ASSERT_EQ(mkdir(empty.c_str(), 0755), 0);
+  // Only the object library, and a sky-dome library that is not one.
+  const std::string skyless = folder_ + "/skyless-data";
+  ASSERT_EQ(mkdir(skyless.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((skyless + "/Libraries").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((skyless + "/Courses").c_str(), 0755), 0);
+  std::filesystem::copy_file(std::string(LAYVANE_SAMPLE_DATA) + "/Libraries/Default.qcl", skyless + "/Libraries/Default.qcl");
+  std::ofstream(skyless + "/Courses/Skydome.qcl") << "not a library";
   const struct {
     std::vector<std::string> args;
     const char* says;
@@ -319,8 +326,11 @@ TEST_F(RenderToolTest, BadArgumentsAndMissingLibrariesFail) {
       {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--perspective"}, "--plan and --perspective"},
       {{"--data", folder_ + "/missing", "--out", out, "--plan"}, "does not exist"},
       {{"--data", empty, "--out", out, "--plan"}, "cannot open the object library"},
+      {{"--data", skyless, "--out", out, "--perspective"}, "cannot open the sky-dome library"},
       {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--perspective", "--eye", "1,2"}, "invalid value"},
       {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--perspective", "--eye", "1,2,3"}, "go together"},
+      {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--perspective", "--eye", "1,2,3", "--look", "1,2,3"},
+       "must be different"},
       {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--size", "100x0"}, "invalid value"},
       {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--trees"}, "needs a value"},
       {{"--data", LAYVANE_SAMPLE_DATA, "--out", out, "--plan", "--colour", "red"}, "unknown option"},
@@ -336,6 +346,11 @@ TEST_F(RenderToolTest, BadArgumentsAndMissingLibrariesFail) {
   }
   struct stat st {};
   EXPECT_NE(stat(out.c_str(), &st), 0) << "no picture is written by a failed call";
+  // The plan needs no sky, nor does a perspective view without one.
+  for (const char* view : {"--plan", "--perspective"}) {
+    const ToolRun run = RunTool({"--data", skyless, "--out", out, view, "--sky", "0", "--size", "32x32"}, folder_);
+    EXPECT_EQ(run.status, 0) << view << "\n" << run.err;
+  }
 }
 
 }  // namespace
