@@ -1,5 +1,7 @@
 #include "panes/Camera.h"
 
+#include <algorithm>
+
 #include "panes/CameraManager.h"
 #include "renderer/GenRender.h"
 #include "renderer/Render3D.h"
@@ -82,8 +84,21 @@ CCamera::~CCamera() {
   m_SplitSurface.Release();
 }
 
+namespace {
+
+// Both halves of a split pane need at least one column; a pane too narrow for two keeps the
+// value until it has a size.
+short ClampSplitter(short pos, int width) {
+  if (width < 2) return pos;
+  return static_cast<short>(std::clamp<int>(pos, 1, width - 1));
+}
+
+}  // namespace
+
 void CCamera::SplitterPos(short pos) {
-  if (!IsSplit() || pos == m_nSplitterPos) return;
+  if (!IsSplit()) return;
+  pos = ClampSplitter(pos, m_Rect.Width());
+  if (pos == m_nSplitterPos) return;
   m_nSplitterPos = pos;
   CreateSurfaces(static_cast<short>(m_Rect.Width()), static_cast<short>(m_Rect.Height()), true);
 }
@@ -113,6 +128,8 @@ bool CCamera::CreateSurfaces(short width, short height, bool draw) {
     if (m_pDisplay->CreateSurface(&m_Surface, width, height) != DD_OK) return false;
     m_Surface.FillSurface(CAMERA_BACKGROUND);
   } else {
+    // A new split pane starts at 0, and a shrinking pane can leave the splitter outside.
+    m_nSplitterPos = ClampSplitter(m_nSplitterPos, width);
     long first = m_pDisplay->CreateSurface(&m_Surface, m_nSplitterPos, height);
     long second = m_pDisplay->CreateSurface(&m_SplitSurface, static_cast<short>(width - m_nSplitterPos), height);
     if (first != DD_OK || second != DD_OK) return false;

@@ -254,6 +254,7 @@ bool CCameraManager::OnLButtonDown(UINT flags, const CPoint& point) {
     m_eDrag = code;
     m_ptLast = point;
     m_rcDrag = camera->Rect();
+    m_bFeedbackShown = false;
     if (code == EVENT_SPLITTER) m_rcDrag.left = m_rcDrag.right = point.x;
     return true;
   }
@@ -300,8 +301,9 @@ void CCameraManager::CameraMoveOrSize(const CPoint& point) {
     LONG x = std::max<LONG>(pane.left + CAMERA_MIN_WIDTH, std::min<LONG>(point.x, pane.right - CAMERA_MIN_WIDTH));
     r.left = r.right = x;
     // A line is a focus rectangle two pixels wide ending at the line.
-    DrawFocusFrame(CRect(old.left - 1, pane.top + 13, old.left + 1, pane.bottom), false);
+    if (m_bFeedbackShown) DrawFocusFrame(CRect(old.left - 1, pane.top + 13, old.left + 1, pane.bottom), false);
     DrawFocusFrame(CRect(x - 1, pane.top + 13, x + 1, pane.bottom), false);
+    m_bFeedbackShown = true;
     return;
   }
 
@@ -340,14 +342,17 @@ void CCameraManager::CameraMoveOrSize(const CPoint& point) {
   if (r.top < 0) r.OffsetRect(0, -r.top);
   if (r.right > W) r.OffsetRect(W - 1 - r.right, 0);
   if (r.bottom > H) r.OffsetRect(0, H - 1 - r.bottom);
-  DrawFocusFrame(old, true);
+  if (m_bFeedbackShown) DrawFocusFrame(old, true);
   DrawFocusFrame(r, true);
+  m_bFeedbackShown = true;
 }
 
 void CCameraManager::OnLButtonUp(UINT flags, const CPoint& point) {
   if (m_eDrag == EVENT_SPLITTER && m_pDragged) {
     ::ReleaseCapture();
     m_pDragged->SplitterPos(static_cast<short>(m_rcDrag.left - m_pDragged->Rect().left));
+    // The last drag line is still on the primary surface, over the old image.
+    m_pDragged->Invalidate(nullptr);
   } else if (m_eDrag == EVENT_NONE || !m_pDragged) {
     if (CCamera* target = Target(point)) {
       if (!target->PreProcessMouseMessage(MOUSE_LBUTTONUP, flags, point) && IndexOf(target) >= 0)
@@ -361,6 +366,7 @@ void CCameraManager::OnLButtonUp(UINT flags, const CPoint& point) {
   m_rcDrag.SetRectEmpty();
   m_eDrag = EVENT_NONE;
   m_pDragged = nullptr;
+  m_bFeedbackShown = false;
 }
 
 bool CCameraManager::OnRButtonDown(UINT flags, const CPoint& point) {

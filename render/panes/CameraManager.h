@@ -104,4 +104,7 @@ class CCameraManager {
   HCURSOR m_hCursor;
   tagMOUSEEVENT m_eDrag = EVENT_NONE;
   CCamera* m_pDragged = nullptr;
+  // Whether the drag's feedback is on the primary surface, where XOR drawing would otherwise
+  // "erase" a frame that was never drawn.
+  bool m_bFeedbackShown = false;
 };

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr DWORD kTerrainFVF = 0x242;  // position, diffuse, two texture coordinate pairs
+constexpr DWORD kDdsMagic = 0x20534444u;  // "DDS "
 
 }  // namespace
 
@@ -58,15 +59,23 @@ void GenRender::SetTexture(BYTE* data, GUID& library, int index) {
   SetCurrentTexture(texture && (*texture)->GetSurface() ? texture : nullptr);
 }
 
+size_t GenRender::RecodeBufferSize(const BYTE* data) {
+  if (!data) return 0;
+  DWORD size = 0, magic = 0;
+  std::memcpy(&size, data, 4);
+  std::memcpy(&magic, data + 4, 4);
+  // Only a size word followed by the image's magic counts the image; a bare image would
+  // read its magic as a size of half a gigabyte.
+  if (magic != kDdsMagic || size == 0) return 0;
+  // The copy holds the size word as well as the image it counts.
+  return size_t(size) + 4;
+}
+
 void GenRender::ColorizeAndCacheTexture(BYTE* data, GUID& library, int index) {
   const CLibObjInfo key(library, index);
   if (!data || m_Textures.count(key)) return;
-  DWORD size = 0;
-  std::memcpy(&size, data, 4);
   std::unique_ptr<BYTE[]> recoded;
-  if (size != 0) {
-    // The copy holds the size word as well as the image it counts.
-    const size_t total = size_t(size) + 4;
+  if (const size_t total = RecodeBufferSize(data)) {
     recoded.reset(new (std::nothrow) BYTE[total]);
     if (recoded && !DecompressDXT(data, recoded.get(), total)) recoded.reset();
   }

@@ -44,6 +44,9 @@ class GenRender : public Render3D {
   CachableTextureC* CachedTexture(const GUID& library, int index) const;
   // The texture coordinate of the ground texture for a position in inches.
   static float GroundTextureCoordinate(float inches);
+  // Bytes the recoded copy of library texture data needs (its size word and the image it
+  // counts); 0 when the data carry no size word, which are then loaded as they are.
+  static size_t RecodeBufferSize(const BYTE* data);
 
  protected:
   void SetLibraryTexture(BYTE* data, GUID& library, int index) override { SetTexture(data, library, index); }

@@ -1,5 +1,7 @@
 // The pane manager: reading points against panes, z-order and focus, move, size and
 // splitter drags, and dispatch to the capture holder or the front-most pane.
+#include <algorithm>
+
 #include "CameraFixture.h"
 
 using panetest::kHeight;
@@ -181,6 +183,51 @@ TEST_F(CameraManagerTest, SplitterDragIsHeldAwayFromTheSides) {
   pane->SplitterPos(150);
   EXPECT_EQ(Drag(pane, CPoint(100, 200), CPoint(350, 200)), CRect(170, 100, 400, 300));
   EXPECT_EQ(SurfaceSize(pane->SplitSurface()), CSize(80, 200));
+}
+
+// Drag feedback is drawn by XOR on the window: the first step of a drag has nothing of its own
+// to erase, and the end of a splitter drag has the pane repainted over its last line.
+TEST_F(CameraManagerTest, DragFeedbackLeavesNoGhostAndSplitterDragsRepaintThePane) {
+  CCamera* pane = manager_->Create(CAMERA_PERSPECTIVE, CRect(100, 100, 400, 300), CAMERA_SPLIT);
+  pane->SplitterPos(150);
+  CRect all(0, 0, kWidth, kHeight);
+  manager_->RenderCameras(all, nullptr);
+  auto column = [&](int x) {
+    std::vector<COLORREF> pixels;
+    for (int y = 100; y < 300; ++y) pixels.push_back(ScreenPixel(x, y));
+    return pixels;
+  };
+  auto row = [&](int y) {
+    std::vector<COLORREF> pixels;
+    for (int x = 100; x < 400; ++x) pixels.push_back(ScreenPixel(x, y));
+    return pixels;
+  };
+  const auto start249 = column(249), start250 = column(250), moved299 = column(299);
+
+  std::vector<CRect> repainted;
+  image_->SetRepaintHandler([&](const RECT& r) { repainted.emplace_back(r); });
+  ASSERT_TRUE(manager_->OnLButtonDown(0, CPoint(250, 200)));
+  manager_->OnMouseMove(0, CPoint(300, 200));
+  EXPECT_EQ(column(249), start249) << "nothing was drawn at the start of the drag";
+  EXPECT_EQ(column(250), start250);
+  EXPECT_NE(column(299), moved299) << "the line follows the mouse";
+  manager_->OnLButtonUp(0, CPoint(300, 200));
+  EXPECT_EQ(pane->SplitterPos(), 200);
+  // Drawing on the window reports the whole window as changed; the pane asks for itself.
+  EXPECT_NE(std::find(repainted.begin(), repainted.end(), pane->Rect()), repainted.end());
+  image_->SetRepaintHandler(nullptr);
+
+  // A caption move: the frame appears only where the pane is going.
+  manager_->RenderCameras(all, nullptr);
+  const auto top = row(100);
+  const auto left = column(100);
+  ASSERT_TRUE(manager_->OnLButtonDown(0, CPoint(200, 105)));
+  manager_->OnMouseMove(0, CPoint(210, 115));
+  EXPECT_EQ(row(100), top);
+  EXPECT_EQ(column(100), left);
+  EXPECT_NE(row(110), top) << "the new frame is shown";
+  manager_->OnLButtonUp(0, CPoint(210, 115));
+  EXPECT_EQ(pane->Rect(), CRect(110, 110, 410, 310));
 }
 
 TEST_F(CameraManagerTest, MouseGoesToTheCaptureHolderElseTheFrontMostPane) {

@@ -62,6 +62,36 @@ TEST_F(CameraTest, SplitterDividesTheImageOnlyInSplitMode) {
   EXPECT_EQ(SurfacePixel(split.SplitSurface(), 5, 100), kBlack);
 }
 
+// The splitter stays inside the pane, so that both halves always have an image: a new split
+// pane (splitter 0), a splitter set past either side, and a pane shrunk below its splitter.
+TEST_F(CameraTest, SplitterIsKeptInsideThePane) {
+  Pane fresh(*display_, CAMERA_PERSPECTIVE, CAMERA_SPLIT, nullptr);
+  fresh.MoveWindow(CRect(0, 0, 300, 200), false);
+  EXPECT_EQ(fresh.SplitterPos(), 1);
+  EXPECT_EQ(SurfaceSize(fresh.Surface()), CSize(1, 200));
+  EXPECT_EQ(SurfaceSize(fresh.SplitSurface()), CSize(299, 200));
+
+  struct Case {
+    short set;
+    short kept;
+  };
+  const Case cases[] = {{0, 1}, {-40, 1}, {300, 299}, {1000, 299}, {150, 150}};
+  for (const Case& c : cases) {
+    fresh.SplitterPos(c.set);
+    EXPECT_EQ(fresh.SplitterPos(), c.kept) << c.set;
+    EXPECT_EQ(SurfaceSize(fresh.Surface()), CSize(c.kept, 200)) << c.set;
+    EXPECT_EQ(SurfaceSize(fresh.SplitSurface()), CSize(300 - c.kept, 200)) << c.set;
+  }
+
+  Pane shrunk(*display_, CAMERA_PERSPECTIVE, CAMERA_SPLIT, nullptr);
+  shrunk.MoveWindow(CRect(0, 0, 300, 200), false);
+  shrunk.SplitterPos(250);
+  shrunk.MoveWindow(CRect(0, 0, 120, 200), true);
+  EXPECT_EQ(shrunk.SplitterPos(), 119);
+  EXPECT_EQ(SurfaceSize(shrunk.Surface()), CSize(119, 200));
+  EXPECT_EQ(SurfaceSize(shrunk.SplitSurface()), CSize(1, 200));
+}
+
 TEST_F(CameraTest, CaptionBandShowsTheFocus) {
   struct Case {
     DWORD styles;

@@ -28,6 +28,18 @@ class GenRenderTest : public rendertest::DisplayFixture {
     if (s) s->Release();
     return s;
   }
+  // The first bytes of a texture surface (one DXT block).
+  static std::vector<BYTE> SurfaceBytes(IDirectDrawSurface7* s) {
+    DDSURFACEDESC2 d;
+    std::memset(&d, 0, sizeof d);
+    d.dwSize = sizeof d;
+    std::vector<BYTE> out(8, 0);
+    if (SUCCEEDED(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) {
+      std::memcpy(out.data(), d.lpSurface, 8);
+      s->Unlock(nullptr);
+    }
+    return out;
+  }
   GenRender renderer_;
 };
 
@@ -86,24 +98,43 @@ TEST_F(GenRenderTest, ColorizedTexturesAreCachedButNotMadeCurrent) {
   CachableTextureC* plain = renderer_.CachedTexture(b, 1);
   ASSERT_NE(plain, nullptr);
   ASSERT_NE((*plain)->GetSurface(), nullptr);
-  auto firstBytes = [](IDirectDrawSurface7* s) {
-    DDSURFACEDESC2 d;
-    std::memset(&d, 0, sizeof d);
-    d.dwSize = sizeof d;
-    std::vector<BYTE> out(8, 0);
-    if (SUCCEEDED(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) {
-      std::memcpy(out.data(), d.lpSurface, 8);
-      s->Unlock(nullptr);
-    }
-    return out;
-  };
-  EXPECT_NE(firstBytes((*t)->GetSurface()), firstBytes((*plain)->GetSurface()));
+  EXPECT_NE(SurfaceBytes((*t)->GetSurface()), SurfaceBytes((*plain)->GetSurface()));
 
   // Formats the recoder refuses are cached as they are.
   auto argb = rendertest::LibraryTexture(0, 4, 4, rendertest::SolidArgb(4, 4, 0xFF00FF00u));
   renderer_.ColorizeAndCacheTexture(argb.data(), a, 2);
   ASSERT_NE(renderer_.CachedTexture(a, 2), nullptr);
   EXPECT_NE((*renderer_.CachedTexture(a, 2))->GetSurface(), nullptr);
+}
+
+// Only data that begin with a size word and then the image are recoded; a bare image (its
+// magic where the size word would be) or other data are loaded as they are.
+TEST(GenRenderRecode, BufferOnlyForDataWithASizeWord) {
+  auto withSize = rendertest::LibraryTexture(0x31545844u, 4, 4, std::vector<BYTE>(8, 0));
+  std::vector<BYTE> bare(withSize.begin() + 4, withSize.end());
+  std::vector<BYTE> zeroSize = withSize;
+  std::memset(zeroSize.data(), 0, 4);
+  std::vector<BYTE> junk(64, 0x5A);
+  const std::pair<const std::vector<BYTE>*, size_t> cases[] = {
+      {&withSize, withSize.size()}, {&bare, 0}, {&zeroSize, 0}, {&junk, 0}};
+  for (auto [data, expected] : cases) EXPECT_EQ(GenRender::RecodeBufferSize(data->data()), expected);
+  EXPECT_EQ(GenRender::RecodeBufferSize(nullptr), 0u);
+}
+
+TEST_F(GenRenderTest, BareImagesAreCachedAsTheyAre) {
+  std::vector<BYTE> block = {0x00, 0x80, 0x00, 0x00, 0, 0, 0, 0};
+  auto withSize = rendertest::LibraryTexture(0x31545844u, 4, 4, block);
+  std::vector<BYTE> bare(withSize.begin() + 4, withSize.end());
+  GUID a = kLibraryA, b = kLibraryB;
+  renderer_.ColorizeAndCacheTexture(bare.data(), a, 1);
+  renderer_.SetTexture(withSize.data(), b, 1);
+  CachableTextureC* colorized = renderer_.CachedTexture(a, 1);
+  CachableTextureC* plain = renderer_.CachedTexture(b, 1);
+  ASSERT_NE(colorized, nullptr);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE((*colorized)->GetSurface(), nullptr);
+  ASSERT_NE((*plain)->GetSurface(), nullptr);
+  EXPECT_EQ(SurfaceBytes((*colorized)->GetSurface()), SurfaceBytes((*plain)->GetSurface()));
 }
 
 TEST(GenRenderGround, OneTextureRepeatPer192Inches) {
