@@ -140,7 +140,8 @@ void Fill(const MorrickTriangleInfo& tri) {
   if (block.layerImages != nullptr && (!horizonMode || states.layerFlag != 0)) {
     for (int j = 0; j < 3; ++j) {
       const std::uint8_t id = tri.layerIds[j];
-      const std::uint8_t* image = id != kMorrickNoLayer ? block.layerImages[id] : nullptr;
+      // Ids come from the course's layer lists; the table may be shorter than they run.
+      const std::uint8_t* image = id != kMorrickNoLayer && id < block.layerImageCount ? block.layerImages[id] : nullptr;
       if (image != nullptr) {
         masks[j].width = image[0] | (image[1] << 8);
         masks[j].height = image[2] | (image[3] << 8);

@@ -42,7 +42,12 @@ struct MorrickSharedBlockT {
   D3DMATRIX cameraToScreenInverse;
   D3DMATRIX cameraToScreen;  // Projection x Screen x depth scale
   D3DMATRIX objectToScreenInverse;
+  // Entries of the layer image table; layer ids at or past it have no image.
+  std::uint32_t layerImageCount;
 };
+
+// Layer ids of the shadow masks; 0xFF means no layer.
+constexpr unsigned kMorrickLayerIdCount = 0xFF;
 
 extern MorrickSharedBlockT MorrickSharedBlock;
 

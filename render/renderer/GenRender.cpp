@@ -82,6 +82,12 @@ void GenRender::ColorizeAndCacheTexture(BYTE* data, GUID& library, int index) {
   LoadIntoCache(key, recoded ? recoded.get() : data);
 }
 
+void GenRender::SetupWindow() {
+  Render3D::SetupWindow();
+  // The scene renderer draws its objects with a nearer depth limit than the default.
+  MorrickSharedBlock.objectFront = kObjectFront;
+}
+
 float GenRender::GroundTextureCoordinate(float inches) {
   return float(std::fmod(double(inches) / 192.0, 512.0) - 256.0);
 }

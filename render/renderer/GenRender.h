@@ -18,6 +18,8 @@ class GenRender : public Render3D {
   static constexpr int kMaxIndicesPerDraw = 65535;
   // Work space of the software path for each vertex it transforms.
   static constexpr size_t kSoftwareScratchPerVertex = 32;
+  // The rasteriser's object front while this renderer sets it up.
+  static constexpr int kObjectFront = 50;
 
   GenRender();
   ~GenRender() override;
@@ -28,7 +30,7 @@ class GenRender : public Render3D {
   void RenderSurfaceStructure(tagPolyObject* object, float x, float y, float z, float scale, float rotation,
                               LibraryC* library);
   void RenderObjectTopView(tagPolyObject* object, float x, float y, float z, float size, LibraryC* library);
-  void SetupWindow() override { Render3D::SetupWindow(); }
+  void SetupWindow() override;
   void Release() override;
 
   void SetPolys(unsigned short* indices, int triangles) {

@@ -385,6 +385,11 @@ int Render3D::SkydomeReferences() { return g_nSkydomeReferences; }
 
 Render3D::~Render3D() {
   Release();
+  // The rasteriser must not keep reading a layer table that goes with this renderer.
+  if (m_pShadowMasks && MorrickSharedBlock.layerImages == m_pShadowMasks->data()) {
+    MorrickSharedBlock.layerImages = nullptr;
+    MorrickSharedBlock.layerImageCount = 0;
+  }
   if (--g_nSkydomeReferences < 1) {
     g_nSkydomeReferences = 0;
     delete g_pSkydomeLibrary;

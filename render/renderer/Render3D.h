@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "dx/D3DTypes.h"
 #include "dx/Direct3DWrappers.h"
@@ -11,15 +12,19 @@
 #include "mfc/CArray.h"
 #include "mfc/Geometry.h"
 #include "mfc/Sync.h"
+#include "raster/MorrickSharedBlock.h"
 
 class CDisplay;
 class CachableTextureC;
 class LibraryC;
+struct CD3DTransformData;
 struct tagPolyObject;
 
 // The sky of the perspective view, 1-based: sky n is panorama block n - 1 of the sky-dome library.
 using SKYTYPE = int;
 enum PanFlagsE : int { PAN_DEFAULT = 0 };
+// The software rasteriser's states, by the ids it reads them with.
+using RenderStatesMorrickE = MorrickStateId;
 
 class Render3D : public CDirect3DDevice2 {
  public:
@@ -74,6 +79,8 @@ class Render3D : public CDirect3DDevice2 {
   void TransformVector(D3DVECTOR& v, D3DMATRIX* matrix) const;
   void TransformVector(D3DVECTOR& v, int index) const;
   void TransformVertices(D3DVERTEX* in, D3DTLVERTEX* out, int count, const D3DMATRIX& matrix) const;
+  // Transform data are not supported by this device.
+  bool TransformVertices(DWORD, CD3DTransformData*) { return false; }
 
   const D3DVECTOR& GetPosition() const { return m_vPosition; }
   const D3DVECTOR& GetDirection() const { return m_vDirection; }
@@ -94,7 +101,9 @@ class Render3D : public CDirect3DDevice2 {
   bool IsInitialized() const { return m_bInitialized; }
   DWORD GetBlackMaterialHandle() const { return m_hBlackMaterial; }
   int GetWindowIdealHorizon() const { return m_nIdealHorizon; }
-  int GetWindowIdealWidth() const { return m_nWindowIdealWidth; }
+  float GetWindowIdealWidth() const { return m_fWindowIdealWidth; }
+  // The rasteriser's horizon row.
+  int GetWindowHorizon() const { return MorrickSharedBlock.horizonRow; }
   int GetObjectFront() const { return m_nObjectFront; }
   int GetSceneCount() const { return m_nSceneCount; }
   // The software rasteriser's pixel depth for the render target's format (0: not one it draws).
@@ -115,7 +124,11 @@ class Render3D : public CDirect3DDevice2 {
   // The software rasteriser's set-up from this renderer, and the conversions through it.
   void BeginRenderMorrick();
   void EndRenderMorrick() {}
-  void SetRenderStateMorrick(int, DWORD) {}
+  // The rasteriser's states are applied where they are known (the software path sets them).
+  void SetRenderStateMorrick(RenderStatesMorrickE, DWORD) {}
+  // Puts a shadow mask (the caller keeps it alive) under its layer id in this renderer's layer
+  // table and makes that the rasteriser's table; false for an id past the last one.
+  bool AddShadowMaskToTable(unsigned id, const BYTE* mask);
   static void SetShadowDistance(int distance);
   static void SetBlendZShift(float shift);
   static void SetBlendScaleScale(float scale);
@@ -165,7 +178,7 @@ class Render3D : public CDirect3DDevice2 {
   long m_nTargetPitch = 0;
   int m_nTargetPixelDepth = 0;
   int m_nObjectFront = 450;
-  const void* m_pShadowMasks = nullptr;
+  std::unique_ptr<std::array<const std::uint8_t*, kMorrickLayerIdCount>> m_pShadowMasks;
   float m_fRed = 0, m_fGreen = 0, m_fBlue = 0;
   bool m_bResizing = false;
   DWORD m_hBlackMaterial = 0;
@@ -176,7 +189,7 @@ class Render3D : public CDirect3DDevice2 {
   float m_fFov = 0.785398f;
   int m_nSceneCount = 0;
   int m_nIdealHorizon = 0;
-  int m_nWindowIdealWidth = 0;
+  float m_fWindowIdealWidth = 0;
   // A value is known only once the device took it; nothing is known at construction.
   std::array<DWORD, kRenderStateCount> m_RenderStates{};
   std::array<bool, kRenderStateCount> m_RenderStateKnown{};

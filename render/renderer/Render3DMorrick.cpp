@@ -6,8 +6,9 @@
 #include "utils/MatrixHelpers.h"
 
 void Render3D::SetupWindow() {
-  m_nWindowIdealWidth = std::max(m_nWidth, m_nHeight * 4 / 3);
-  m_nIdealHorizon = int(std::lround(float(m_nHeight) - float(m_nWindowIdealWidth) / 2));
+  // Not truncated: a whole-number width would move the horizon by a row for most heights.
+  m_fWindowIdealWidth = std::max(float(m_nWidth), float(m_nHeight) * 4.0f / 3.0f);
+  m_nIdealHorizon = int(std::lround(float(m_nHeight) - m_fWindowIdealWidth / 2));
   MorrickSharedBlock.clipLeft = 0;
   MorrickSharedBlock.clipTop = 0;
   MorrickSharedBlock.clipRight = m_nWidth;
@@ -47,6 +48,15 @@ int Render3D::PixelDepthMorrick(const DDPIXELFORMAT& f) {
   const bool eightBit = f.dwRBitMask == 0xFF0000 && f.dwGBitMask == 0xFF00 && f.dwBBitMask == 0xFF;
   if (eightBit && (f.dwRGBBitCount == 24 || f.dwRGBBitCount == 32)) return int(f.dwRGBBitCount);
   return 0;
+}
+
+bool Render3D::AddShadowMaskToTable(unsigned id, const BYTE* mask) {
+  if (id >= kMorrickLayerIdCount) return false;
+  if (!m_pShadowMasks) m_pShadowMasks = std::make_unique<std::array<const std::uint8_t*, kMorrickLayerIdCount>>();
+  (*m_pShadowMasks)[id] = mask;
+  MorrickSharedBlock.layerImages = m_pShadowMasks->data();
+  MorrickSharedBlock.layerImageCount = kMorrickLayerIdCount;
+  return true;
 }
 
 void Render3D::SetShadowDistance(int distance) { MorrickSharedBlock.shadowDistance = distance; }

@@ -164,6 +164,7 @@ TEST_F(FlatScene, ShadowMasksDarkenAndTheShadowDistanceDropsTheFirstLayer) {
   for (const Case& c : cases) {
     SetUpScene(8, 6, 32, 4);
     MorrickSharedBlock.layerImages = table;
+    MorrickSharedBlock.layerImageCount = std::size(table);
     MorrickSharedBlock.shadowDistance = c.shadowDistance;
     const float z = std::round(DepthValueAt(c.distance));
     Draw({{0, 0, z, 150}, {4, 0, z, 150}, {0, 4, z, 150}}, {0, 1, 2}, layers.data());
@@ -172,6 +173,25 @@ TEST_F(FlatScene, ShadowMasksDarkenAndTheShadowDistanceDropsTheFirstLayer) {
     EXPECT_NEAR(MorrickLastTriangle().distance, c.distance, 10) << c.name;
     EXPECT_EQ(Rgb(1, 1)[0], c.red) << c.name;
   }
+}
+
+// Layer ids come from the course and run to 0xFE; ids past the end of the table have no mask.
+TEST_F(FlatScene, LayerIdsPastTheTableHaveNoMask) {
+  const std::vector<std::uint8_t> masks[2] = {SolidMask(8, 8, 200), SolidMask(8, 8, 100)};
+  const std::uint8_t* table[2] = {masks[0].data(), masks[1].data()};
+  auto redWith = [&](const std::vector<std::uint8_t>& layers) {
+    SetUpScene(8, 6, 32, 4);
+    MorrickSharedBlock.layerImages = table;
+    MorrickSharedBlock.layerImageCount = std::size(table);
+    const float z = std::round(DepthValueAt(3500.0f));
+    Draw({{0, 0, z, 150}, {4, 0, z, 150}, {0, 4, z, 150}}, {0, 1, 2}, layers.data());
+    return Rgb(1, 1)[0];
+  };
+  const int secondOnly = redWith(LayerEntry({1}, true));
+  EXPECT_LT(secondOnly, redWith(LayerEntry({}, true)));
+  EXPECT_EQ(redWith(LayerEntry({1, 0xFE}, true)), secondOnly);
+  EXPECT_EQ(MorrickLastTriangle().layerIds[1], 0xFE);
+  EXPECT_EQ(redWith(LayerEntry({0xFE, 2, 1}, false)), secondOnly);
 }
 
 TEST_F(FlatScene, LayerListEntriesAreWalkedPerTriangle) {
@@ -198,6 +218,7 @@ TEST_F(FlatScene, LayerListEntriesAreWalkedPerTriangle) {
       SetUpScene(8, 6, 32, 4);
       MorrickApplyState(MORRICK_STATE_DRAWING_MODE, static_cast<std::uintptr_t>(mode));
       MorrickSharedBlock.layerImages = table;
+      MorrickSharedBlock.layerImageCount = std::size(table);
       std::vector<MorrickSourceVertex> vertices;
       std::vector<std::uint32_t> indices;
       for (unsigned t = 0; t < count; ++t) {
@@ -274,6 +295,7 @@ TEST_F(FlatScene, HorizonModeLeavesTheSkyAndUsesLayersOnlyWithTheLayerFlag) {
     MorrickApplyState(MORRICK_STATE_DRAWING_MODE, 5);
     MorrickApplyState(MORRICK_STATE_LAYER_FLAG, static_cast<std::uintptr_t>(layerFlag));
     MorrickSharedBlock.layerImages = table;
+    MorrickSharedBlock.layerImageCount = std::size(table);
     MorrickSharedBlock.horizonRow = 2;
     Draw({V(0, 0), V(4, 0), V(0, 4)}, {0, 1, 2}, layers.data());
     EXPECT_EQ(DrawnMask(), "........|........|XXX.....|XX......|X.......|........");

@@ -26,7 +26,7 @@ TEST_F(Render3DConvertTest, SetUpFillsTheSharedBlockFromThePane) {
   EXPECT_EQ(MorrickSharedBlock.clipRight, 256);
   EXPECT_EQ(MorrickSharedBlock.clipBottom, 192);
   EXPECT_EQ(MorrickSharedBlock.nearPlaneRounded, 10);
-  EXPECT_EQ(MorrickSharedBlock.objectFront, 450);
+  EXPECT_EQ(MorrickSharedBlock.objectFront, 50) << "the scene renderer's own";
   EXPECT_FLOAT_EQ(MorrickSharedBlock.farPlane, 200000.0f);
   EXPECT_FLOAT_EQ(MorrickSharedBlock.blendZShift, 250.0f);
   EXPECT_FLOAT_EQ(MorrickSharedBlock.blendScale, 0.0005f);

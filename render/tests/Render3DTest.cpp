@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "RendererFixture.h"
+#include "raster/MorrickSharedBlock.h"
+#include "renderer/GenRender.h"
 #include "renderer/Render3D.h"
 
 namespace {
@@ -194,6 +196,142 @@ TEST_F(Render3DTest, SizeChangedKeepsTheDeviceAtTheNewSize) {
   ASSERT_TRUE(renderer_.Clear(nullptr, D3DCLEAR_ZBUFFER));
   EXPECT_EQ(renderer_.GetZValue(39, 29), 0xFFFF);
   EXPECT_EQ(renderer_.GetSceneCount(), 1);
+}
+
+// The sun: the rasteriser's fixed light vector, taken from the viewer's frame into the world.
+TEST_F(Render3DTest, SunFollowsTheViewerAndZeroTurnsTheLightOff) {
+  ASSERT_TRUE(renderer_.CreateFromDD(display_.get(), 32, 32));
+  const float lx = 0.525843f, ly = -0.519145f, lz = 0.658580f;
+  const float n = std::sqrt(lx * lx + ly * ly + lz * lz);
+  struct Case {
+    D3DVECTOR direction, position, sun;
+  };
+  const Case cases[] = {
+      // Looking down +z the frames agree; the viewer's position does not matter.
+      {{0, 0, 1}, {100, 50, -30}, {lx / n, ly / n, lz / n}},
+      // Looking down +x: the view's right is world -z and its front world +x.
+      {{1, 0, 0}, {-7, 2, 9}, {lz / n, ly / n, -lx / n}},
+  };
+  for (const Case& c : cases) {
+    renderer_.SetViewer(c.direction, c.position, 0);
+    EXPECT_TRUE(renderer_.SetSunPosition(1, 2, 3, 0, 0));
+    const D3DVECTOR& sun = renderer_.GetSunPosition();
+    EXPECT_NEAR(sun.x, c.sun.x, 1e-4);
+    EXPECT_NEAR(sun.y, c.sun.y, 1e-4);
+    EXPECT_NEAR(sun.z, c.sun.z, 1e-4);
+    D3DLIGHT7 light{};
+    ASSERT_EQ(renderer_.GetDevice7()->GetLight(0, &light), 0);
+    EXPECT_EQ(light.dltType, D3DLIGHT_DIRECTIONAL);
+    EXPECT_FLOAT_EQ(light.dcvDiffuse.r, 0.55f);
+    EXPECT_NEAR(light.dvDirection.x, c.sun.x, 1e-4);
+    EXPECT_NEAR(light.dvDirection.z, c.sun.z, 1e-4);
+    BOOL on = FALSE;
+    renderer_.GetDevice7()->GetLightEnable(0, &on);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(DeviceState(D3DRENDERSTATE_LIGHTING), 1u);
+  }
+
+  renderer_.SetAmbient(0.5f);
+  const D3DVECTOR before = renderer_.GetSunPosition();
+  EXPECT_TRUE(renderer_.SetSunPosition(0, 0, 0, 1, 1));
+  BOOL on = TRUE;
+  renderer_.GetDevice7()->GetLightEnable(0, &on);
+  EXPECT_FALSE(on);
+  EXPECT_EQ(DeviceState(D3DRENDERSTATE_AMBIENT), 0xFFFFFF9Cu);
+  EXPECT_FLOAT_EQ(renderer_.GetSunPosition().x, before.x);
+}
+
+// Angles about the vertical axis, measured from +z towards +x, relative to the heading.
+TEST_F(Render3DTest, HeadingAndAnglesAreRelativeToTheViewer) {
+  constexpr float kPi = 3.14159265f;
+  struct Case {
+    D3DVECTOR direction;
+    float heading;
+    float toPoint;     // AngleToVector(10, 20) with the viewer at (10, 0, 10): the point lies along +z
+    float localized;   // LocalizeDirection(1, 0): along +x
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, 0, 0, kPi / 2},
+      {{1, 0, 0}, kPi / 2, -kPi / 2, 0},
+      {{0, 0, -5}, kPi, -kPi, -kPi / 2},
+      {{-1, 3, 1}, -kPi / 4, kPi / 4, 3 * kPi / 4},
+  };
+  for (const Case& c : cases) {
+    renderer_.SetViewer(c.direction, D3DVECTOR{10, 0, 10}, 0);
+    EXPECT_NEAR(renderer_.GetHeading(), c.heading, 1e-5) << c.direction.x << "," << c.direction.z;
+    EXPECT_NEAR(renderer_.AngleToVector(10, 20), c.toPoint, 1e-5) << c.direction.x << "," << c.direction.z;
+    EXPECT_NEAR(renderer_.LocalizeDirection(1, 0), c.localized, 1e-5) << c.direction.x << "," << c.direction.z;
+  }
+}
+
+// The software window: the ideal width is the wider of the pane and 4:3 of its height, not
+// truncated, and the horizon lies half of it above the bottom.
+TEST_F(Render3DTest, SoftwareWindowSetUp) {
+  ASSERT_TRUE(renderer_.CreateFromDD(display_.get(), 256, 192));
+  struct Case {
+    int width, height;
+    float idealWidth;
+    int horizon;
+  };
+  const Case cases[] = {
+      {256, 192, 256, 64},
+      {100, 100, 400.0f / 3, 33},  // truncated to 133 it would be 34
+      {97, 131, 524.0f / 3, 44},
+      {400, 100, 400, -100},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(renderer_.SizeChanged(display_.get(), c.width, c.height));
+    renderer_.SetupWindow();
+    EXPECT_FLOAT_EQ(renderer_.GetWindowIdealWidth(), c.idealWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(renderer_.GetWindowIdealHorizon(), c.horizon) << c.width << "x" << c.height;
+    EXPECT_EQ(MorrickSharedBlock.clipRight, c.width);
+    EXPECT_EQ(MorrickSharedBlock.clipBottom, c.height);
+  }
+
+  // The object front: the renderer's own (450 unless set), 50 for the scene renderer.
+  EXPECT_EQ(MorrickSharedBlock.objectFront, 450);
+  renderer_.SetObjectFront(120);
+  renderer_.SetupWindow();
+  EXPECT_EQ(MorrickSharedBlock.objectFront, 120);
+  renderer_.SetObjectFront(-1);
+  renderer_.SetupWindow();
+  EXPECT_EQ(MorrickSharedBlock.objectFront, 450);
+  GenRender scene;
+  ASSERT_TRUE(scene.CreateFromDD(display_.get(), 32, 32));
+  scene.BeginRenderMorrick();
+  EXPECT_EQ(MorrickSharedBlock.objectFront, 50);
+}
+
+// The rasteriser's small interfaces on the renderer: the layer table, the horizon, and the
+// two that do nothing.
+TEST_F(Render3DTest, ShadowMasksGoIntoTheLayerTable) {
+  const BYTE mask[20] = {2, 0, 2, 0};
+  {
+    TestRenderer r;
+    EXPECT_TRUE(r.AddShadowMaskToTable(0xFE, mask));
+    EXPECT_TRUE(r.AddShadowMaskToTable(3, mask));
+    EXPECT_FALSE(r.AddShadowMaskToTable(0xFF, mask));
+    ASSERT_NE(MorrickSharedBlock.layerImages, nullptr);
+    EXPECT_EQ(MorrickSharedBlock.layerImageCount, 0xFFu);
+    EXPECT_EQ(MorrickSharedBlock.layerImages[3], mask);
+    EXPECT_EQ(MorrickSharedBlock.layerImages[0xFE], mask);
+    EXPECT_EQ(MorrickSharedBlock.layerImages[4], nullptr);
+
+    MorrickSharedBlock.horizonRow = 17;
+    EXPECT_EQ(r.GetWindowHorizon(), 17);
+    MorrickSharedBlock.horizonRow = 0;
+    EXPECT_FALSE(r.TransformVertices(DWORD(3), nullptr));
+
+    MorrickApplyState(MORRICK_STATE_HAZE_FLAG, 1);
+    const MorrickStatesT states = MorrickStates();
+    r.SetRenderStateMorrick(MORRICK_STATE_HAZE_FLAG, 0);
+    r.SetRenderStateMorrick(MORRICK_STATE_DRAWING_MODE, 5);
+    EXPECT_EQ(MorrickStates().hazeFlag, states.hazeFlag);
+    EXPECT_EQ(MorrickStates().drawingMode, states.drawingMode);
+    MorrickApplyState(MORRICK_STATE_HAZE_FLAG, 0);
+  }
+  EXPECT_EQ(MorrickSharedBlock.layerImages, nullptr) << "the table went with its renderer";
+  EXPECT_EQ(MorrickSharedBlock.layerImageCount, 0u);
 }
 
 TEST(Render3DAmbient, PackedValue) {
