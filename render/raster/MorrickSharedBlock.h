@@ -46,7 +46,7 @@ struct MorrickSharedBlockT {
   std::uint32_t layerImageCount;
 };
 
-// Layer ids of the shadow masks; 0xFF means no layer.
+// How many layer ids there are (0 to 0xFE); 0xFF means no layer.
 constexpr unsigned kMorrickLayerIdCount = 0xFF;
 
 extern MorrickSharedBlockT MorrickSharedBlock;
