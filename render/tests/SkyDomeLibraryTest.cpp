@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -76,16 +74,6 @@ class SkyDomeLibraryTest : public rendertest::DisplayFixture {
     return textures;
   }
 
-  // A far plane past every point of a block centred under the viewer. The shipped domes are
-  // wider than the scene renderer's own far plane.
-  static float ReachOf(LibraryC& library, int block) {
-    auto* object = reinterpret_cast<tagPolyObject*>(library.GetPanBlock(block, false));
-    if (!object) return 200000.0f;
-    const float dx = object->maxXYZ[0] - object->minXYZ[0], dy = object->maxXYZ[1] - object->minXYZ[1],
-                dz = object->maxXYZ[2] - object->minXYZ[2];
-    return std::max(200000.0f, 1.1f * std::sqrt(dx * dx / 4 + dy * dy + dz * dz / 4));
-  }
-
   static constexpr int kWidth = 96;
   static constexpr int kHeight = 72;
   fs::path home_;
@@ -93,8 +81,9 @@ class SkyDomeLibraryTest : public rendertest::DisplayFixture {
   std::unique_ptr<GenRender> renderer_;
 };
 
-// Every sky of the library covers the view above the horizon, each with its own texture,
-// and a texture is loaded once however often its sky is drawn.
+// Every sky of the library covers the view above the horizon with the scene renderer's own
+// projection, each with its own texture, and a texture is loaded once however often its sky
+// is drawn.
 TEST_F(SkyDomeLibraryTest, EverySkyOfTheShippedLibraryDraws) {
   LibraryC* skies = Render3D::SkydomeLibrary();
   ASSERT_NE(skies, nullptr) << "the sky-dome library opens from the installation folder";
@@ -107,9 +96,8 @@ TEST_F(SkyDomeLibraryTest, EverySkyOfTheShippedLibraryDraws) {
       SCOPED_TRACE(type);
       ASSERT_TRUE(renderer_->Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
       renderer_->SetViewer(D3DVECTOR{0.3f, 0.15f, 1}, D3DVECTOR{2500, 600, -4000}, 0);
-      renderer_->SetProjection(10, ReachOf(*skies, type - 1), 0.785398f);
       renderer_->RenderSkyDome(type);
-      EXPECT_GT(DrawnPixels(0, kHeight / 2), kWidth * kHeight / 2 * 9 / 10);
+      EXPECT_EQ(DrawnPixels(0, kHeight / 2), kWidth * kHeight / 2) << "the view looks up: all sky";
       for (int t : TexturesOf(*skies, type - 1)) {
         textures.insert(t);
         EXPECT_NE(renderer_->CachedTexture(id, t), nullptr) << t;
@@ -134,11 +122,16 @@ TEST_F(SkyDomeLibraryTest, PanoramaOfTheShippedLibraryRingsTheHorizon) {
   const std::set<int> textures = TexturesOf(library, 0);
   ASSERT_FALSE(textures.empty());
 
-  renderer_->SetViewer(D3DVECTOR{0, 0.05f, 1}, D3DVECTOR{-800, 300, 1200}, 0);
+  // A level view: the horizon lies between the two middle rows.
+  renderer_->SetViewer(D3DVECTOR{0, 0, 1}, D3DVECTOR{-800, 300, 1200}, 0);
   ASSERT_TRUE(renderer_->Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
   renderer_->RenderPan(&library, -20, PAN_DEFAULT);
-  EXPECT_GT(DrawnPixels(kHeight / 2 - 2, kHeight / 2 + 2), kWidth * 4 * 9 / 10) << "the horizon is ringed";
-  EXPECT_EQ(DrawnPixels(0, 3), 0) << "the sky above is left to the dome";
+  for (int x = 0; x < kWidth; ++x) {
+    bool ringed = false;
+    for (int y = kHeight / 2 - 2; y < kHeight / 2 + 2; ++y) ringed = ringed || Pixel(renderer_->GetSurface7(), x, y) != 0;
+    EXPECT_TRUE(ringed) << "the horizon is ringed at column " << x;
+  }
+  EXPECT_EQ(DrawnPixels(0, kHeight / 4), 0) << "the sky above is left to the dome";
 
   renderer_->RenderSkyDome(1);
   renderer_->RenderPan(&library, -20, PAN_DEFAULT);

@@ -9,6 +9,20 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// The scene renderer's far plane is 200000 inches and the sky is drawn with its projection,
+// so the dome and the panorama ring stay well inside it, the ring inside the dome. Both are
+// centred under the eye, so they reach the horizon from anywhere on a course.
+constexpr float kSkyDomeRadius = 180000.0f;
+constexpr float kSkyDomeHeight = 67500.0f;
+constexpr float kPanoramaRadius = 170000.0f;
+constexpr float kPanoramaHeight = 25500.0f;
+// The ring reaches this far below the height it is placed at, so that under its hills
+// neither the dome (whose lowest point is at height 0) nor the background peeks out on a
+// course whose lowest ground lies above 0.
+constexpr float kRingSkirt = 2000.0f;
+// Half a texel of a 64-row image.
+constexpr float kEdgeInset = 1.0f / 128.0f;
+
 template <typename T>
 void Append(Bytes& out, const T& v) {
   const BYTE* p = reinterpret_cast<const BYTE*>(&v);
@@ -255,18 +269,22 @@ std::vector<Mesh> ClubHouseMeshes(int wallTexture, int roofTexture) {
   return {walls, top};
 }
 
-// A dome (or, with a flat top fraction of 0, a ring) around the origin, inside out.
-std::vector<Mesh> DomeMeshes(float radius, float height, int rings, int segments, int texture, bool ring) {
+// A dome (or a ring) around the origin, inside out, its texture `wraps` times round it. The
+// texture coordinates stop short of the image's top and bottom edges, where a wrapping
+// filter would mix in the opposite edge.
+std::vector<Mesh> DomeMeshes(float radius, float height, int rings, int segments, int texture, bool ring,
+                             int wraps = 1) {
   Mesh m;
   m.texture = texture;
   for (int r = 0; r <= rings; ++r) {
     const float t = float(r) / float(rings);
     const float angle = t * kPi / 2;
     const float ringRadius = ring ? radius : radius * std::cos(angle);
-    const float y = ring ? height * t : height * std::sin(angle);
+    const float y = ring ? (height + kRingSkirt) * t - kRingSkirt : height * std::sin(angle);
     for (int s = 0; s <= segments; ++s) {
       const float a = 2 * kPi * float(s) / float(segments);
-      m.Add(std::cos(a) * ringRadius, y, std::sin(a) * ringRadius, float(s) / float(segments), 1 - t);
+      const float v = (1 - t) * (1 - 2 * kEdgeInset) + kEdgeInset;
+      m.Add(std::cos(a) * ringRadius, y, std::sin(a) * ringRadius, float(wraps * s) / float(segments), v);
     }
   }
   const int row = segments + 1;
@@ -409,9 +427,11 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
   // 8192 cement and asphalt.
   const Kind kinds[] = {
       {"green.dds", "Putting green", kTextureGreen, 4, 70, 160, 60, 0.15f},
+      // Rough comes before every other kind-2 ground: a search by kind takes the first, and
+      // rough is the ground most shapes want.
+      {"rough.dds", "Rough", kTextureRough, 2, 60, 120, 40, 0.35f},
       {"fringe.dds", "Fringe", kTextureFringe, 2, 80, 150, 55, 0.2f},
       {"fairway.dds", "Fairway", kTextureFairway, 1, 90, 170, 60, 0.2f},
-      {"rough.dds", "Rough", kTextureRough, 2, 60, 120, 40, 0.35f},
       {"weedrough.dds", "Weedy rough", kTextureWeedRough, 2, 95, 115, 45, 0.5f},
       {"bunkersand.dds", "Bunker sand", kTextureBunkerSand, 8, 220, 200, 150, 0.2f},
       {"water.dds", "Water", kTextureWater, 64, 40, 80, 140, 0.1f},
@@ -481,14 +501,18 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
   const int needles = objectTexture("needles.dds", "Pine needles", needleLook, true);
   const int wall = objectTexture("clubwall.dds", "Club house wall", Grain(200, 190, 170, 0.1f, 43), false);
   const int roof = objectTexture("clubroof.dds", "Club house roof", Grain(120, 45, 35, 0.3f, 44), false);
+  // Distant hills along the bottom of the panorama ring; above the ridge the ring is clear so
+  // that whichever sky is chosen shows through. The ridge repeats once round the ring, so the
+  // ring has no seam.
   const PixelFn hillsLook = [](int x, int y) {
-    const float ridge = 40 + 14 * std::sin(float(x) * 0.05f) + 8 * std::sin(float(x) * 0.13f + 1);
+    const float u = 2 * kPi * float(x) / 64.0f;
+    const float ridge = 45 + 6 * std::sin(3 * u) + 4 * std::sin(7 * u + 1);
     if (float(y) < ridge) {
-      return Rgba{150, 190, 230, 255};
+      return Rgba{150, 190, 230, 0};
     }
-    return Grain(60, 95, 60, 0.3f, 45)(x, y);
+    return Grain(75, 105, 85, 0.25f, 45)(x, y);
   };
-  const int hills = objectTexture("hills.dds", "Rolling hills", hillsLook, false);
+  const int hills = objectTexture("hills.dds", "Rolling hills", hillsLook, true);
 
   // Trees: small (cards), medium, large and minor models of each.
   struct Tree {
@@ -533,7 +557,7 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
   }
 
   BlockItem panorama;
-  panorama.data = ObjectFromMeshes("Hills", DomeMeshes(200000, 30000, 1, 32, hills, true));
+  panorama.data = ObjectFromMeshes("Hills", DomeMeshes(kPanoramaRadius, kPanoramaHeight, 1, 32, hills, true, 8));
   panorama.info = Info("Rolling hills panorama", hillsLook);
   writer.AddPanBlock(panorama);
 
@@ -593,7 +617,7 @@ void BuildSkydomeLibrary(LibraryWriter& writer) {
     t.info = Info(s.description, look);
     const int texture = writer.AddTexture(t);
     BlockItem dome;
-    dome.data = ObjectFromMeshes(s.file, DomeMeshes(400000, 150000, 8, 24, texture, false));
+    dome.data = ObjectFromMeshes(s.file, DomeMeshes(kSkyDomeRadius, kSkyDomeHeight, 8, 24, texture, false));
     dome.info = Info(s.description, look);
     writer.AddPanBlock(dome);
   }

@@ -25,7 +25,7 @@ const char kUsage[] =
     "  --eye x,y,z          perspective: the eye point (inches; default behind a tee)\n"
     "  --look x,y,z         perspective: the point looked at (needed with --eye)\n"
     "  --hole n             perspective without --eye: the hole whose tee to stand on (1-3)\n"
-    "  --sky n              perspective: sky dome 1-4, 0 for none (default 1)\n"
+    "  --sky n              perspective: sky dome 1-4 with the panorama, 0 for neither (default 1)\n"
     "  --size WxH           picture size in pixels (default 1024x768)\n"
     "  --triangles n        terrain triangles, roughly (default 20000)\n"
     "  --trees n            number of trees (default 150)\n"

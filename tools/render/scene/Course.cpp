@@ -160,6 +160,8 @@ int Course::TerrainCount() const {
   return terrains;
 }
 
+float Course::LowestTerrainHeight() const { return m_state->document.GetLowestTerrainHeight(); }
+
 float Course::Elevation(float x, float z) { return m_state->root->GetElevation(x, 0, z, TRUE, nullptr); }
 
 void Course::TeeView(int hole, D3DVECTOR* eye, D3DVECTOR* look) {

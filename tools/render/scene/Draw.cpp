@@ -173,24 +173,19 @@ bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D
   const D3DVECTOR direction(look.x - eye.x, look.y - eye.y, look.z - eye.z);
   r.SetProjection(10.0f, 200000.0f, 0.785398f);
   BeginFrame(r, direction, eye, 0.0f);
-  LibraryC* skies = course.SkyLibrary();
-  if (sky > 0 && skies) {
-    auto* block = reinterpret_cast<tagPolyObject*>(skies->GetPanBlock(sky - 1, false));
-    if (block) {
-      // A dome may reach past the scene's far plane; it writes no depth, so a deeper
-      // projection for it alone costs the scene nothing.
-      float reach = 0;
-      for (int k = 0; k < 3; ++k) reach = std::max({reach, std::abs(block->minXYZ[k]), std::abs(block->maxXYZ[k])});
-      r.SetProjection(10.0f, std::max(200000.0f, reach * 2.0f), 0.785398f);
-      r.RenderPanoramaBlock(block, skies, nullptr, true);
-      r.SetProjection(10.0f, 200000.0f, 0.785398f);
-    }
-  }
   CPoly view(TRUE, TRUE, TRUE, FALSE, FALSE);
   PerspectiveWedge(r, &view);
   g_bTerrainTopView = false;
   g_pTerrainOverrideTexture = nullptr;
   course.Root()->Render(eye, direction, &r, 0.0f, CRect(0, 0, 0, 0), view);
+  // As the editor's perspective pane does: the sky after the terrain, depth-tested without
+  // writing depth, so it fills only where no ground is; the panorama rings the horizon just
+  // below the lowest ground.
+  LibraryC* skies = course.SkyLibrary();
+  if (sky > 0 && skies) {
+    r.RenderPanoramaBlock(reinterpret_cast<tagPolyObject*>(skies->GetPanBlock(sky - 1, false)), skies, nullptr, true);
+    r.RenderPan(course.Library(), course.LowestTerrainHeight() - 20.0f, PAN_DEFAULT);
+  }
   for (const PlacedObject& o : course.Objects()) {
     LibraryC* library = course.Library();
     tagPolyObject* model = o.structure ? library->GetSurfStruct(o.item) : library->GetLargeObject(o.item);

@@ -66,6 +66,8 @@ class Course {
   int TerrainCount() const;
   const std::vector<Feature>& Features() const;
   const std::vector<PlacedObject>& Objects() const;
+  // The lowest ground of all terrains, as the document keeps it.
+  float LowestTerrainHeight() const;
   // Ground height with the child terrains; -1 outside the course.
   float Elevation(float x, float z);
   // A good eye point: behind and above the tee of a hole, looking at its green.
@@ -101,7 +103,8 @@ class OffscreenRenderer {
 
 // One picture of the course into the renderer's target: the plan view shows the square
 // (centre x, centre z, side width) north up; the perspective view looks from eye to look
-// with the sky dome (1-based sky type; 0 draws none) behind everything.
+// with the sky dome (1-based sky type) and the object library's panorama behind everything;
+// sky 0 draws neither.
 bool DrawPlan(GenRender& renderer, Course& course, float centreX, float centreZ, float width);
 bool DrawPerspective(GenRender& renderer, Course& course, const D3DVECTOR& eye, const D3DVECTOR& look,
                      int sky = 1);
