@@ -16,10 +16,10 @@ constexpr float kSkyDomeRadius = 180000.0f;
 constexpr float kSkyDomeHeight = 67500.0f;
 constexpr float kPanoramaRadius = 170000.0f;
 constexpr float kPanoramaHeight = 25500.0f;
-// The ring reaches this far below the height it is placed at, so that under its hills
-// neither the dome (whose lowest point is at height 0) nor the background peeks out on a
-// course whose lowest ground lies above 0.
-constexpr float kRingSkirt = 2000.0f;
+// The ring reaches this far below the height it is placed at (just under the lowest
+// ground), so that under its hills neither the dome, whose lowest point is at height 0, nor
+// the background peeks out beyond a course's edge at normal eye heights.
+constexpr float kRingSkirt = 8000.0f;
 // Half a texel of a 64-row image.
 constexpr float kEdgeInset = 1.0f / 128.0f;
 
@@ -269,31 +269,51 @@ std::vector<Mesh> ClubHouseMeshes(int wallTexture, int roofTexture) {
   return {walls, top};
 }
 
-// A dome (or a ring) around the origin, inside out, its texture `wraps` times round it. The
-// texture coordinates stop short of the image's top and bottom edges, where a wrapping
+// Texture coordinates stop short of the image's top and bottom edges, where a wrapping
 // filter would mix in the opposite edge.
-std::vector<Mesh> DomeMeshes(float radius, float height, int rings, int segments, int texture, bool ring,
-                             int wraps = 1) {
-  Mesh m;
-  m.texture = texture;
-  for (int r = 0; r <= rings; ++r) {
-    const float t = float(r) / float(rings);
-    const float angle = t * kPi / 2;
-    const float ringRadius = ring ? radius : radius * std::cos(angle);
-    const float y = ring ? (height + kRingSkirt) * t - kRingSkirt : height * std::sin(angle);
-    for (int s = 0; s <= segments; ++s) {
-      const float a = 2 * kPi * float(s) / float(segments);
-      const float v = (1 - t) * (1 - 2 * kEdgeInset) + kEdgeInset;
-      m.Add(std::cos(a) * ringRadius, y, std::sin(a) * ringRadius, float(wraps * s) / float(segments), v);
-    }
-  }
+float InsetV(float v) { return v * (1 - 2 * kEdgeInset) + kEdgeInset; }
+
+// Quads between successive rows of `segments + 1` points each.
+void JoinRows(Mesh& m, int rows, int segments) {
   const int row = segments + 1;
-  for (int r = 0; r < rings; ++r) {
+  for (int r = 0; r + 1 < rows; ++r) {
     for (int s = 0; s < segments; ++s) {
       const WORD a = WORD(r * row + s);
       m.Quad(a, WORD(a + row), WORD(a + row + 1), WORD(a + 1));
     }
   }
+}
+
+// A dome around the origin, inside out, its lowest ring at height 0.
+std::vector<Mesh> DomeMeshes(float radius, float height, int rings, int segments, int texture) {
+  Mesh m;
+  m.texture = texture;
+  for (int r = 0; r <= rings; ++r) {
+    const float t = float(r) / float(rings);
+    const float angle = t * kPi / 2;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * float(s) / float(segments);
+      m.Add(std::cos(a) * radius * std::cos(angle), height * std::sin(angle), std::sin(a) * radius * std::cos(angle),
+            float(s) / float(segments), InsetV(1 - t));
+    }
+  }
+  JoinRows(m, rings + 1, segments);
+  return {m};
+}
+
+// An upright ring around the origin, inside out, from height 0 to `height`, its texture
+// `wraps` times round it; below 0 a skirt `skirt` deep carries on the image's bottom row.
+std::vector<Mesh> RingMeshes(float radius, float height, float skirt, int segments, int wraps, int texture) {
+  Mesh m;
+  m.texture = texture;
+  const float rows[3][2] = {{-skirt, 1}, {0, 1}, {height, 0}};  // height, v
+  for (const auto& r : rows) {
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * float(s) / float(segments);
+      m.Add(std::cos(a) * radius, r[0], std::sin(a) * radius, float(wraps * s) / float(segments), InsetV(r[1]));
+    }
+  }
+  JoinRows(m, 3, segments);
   return {m};
 }
 
@@ -510,7 +530,8 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
     if (float(y) < ridge) {
       return Rgba{150, 190, 230, 0};
     }
-    return Grain(75, 105, 85, 0.25f, 45)(x, y);
+    // The bottom rows are plain: the ring's skirt stretches the last one.
+    return y >= 60 ? Rgba{70, 98, 80, 255} : Grain(75, 105, 85, 0.25f, 45)(x, y);
   };
   const int hills = objectTexture("hills.dds", "Rolling hills", hillsLook, true);
 
@@ -557,7 +578,7 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
   }
 
   BlockItem panorama;
-  panorama.data = ObjectFromMeshes("Hills", DomeMeshes(kPanoramaRadius, kPanoramaHeight, 1, 32, hills, true, 8));
+  panorama.data = ObjectFromMeshes("Hills", RingMeshes(kPanoramaRadius, kPanoramaHeight, kRingSkirt, 32, 8, hills));
   panorama.info = Info("Rolling hills panorama", hillsLook);
   writer.AddPanBlock(panorama);
 
@@ -617,7 +638,7 @@ void BuildSkydomeLibrary(LibraryWriter& writer) {
     t.info = Info(s.description, look);
     const int texture = writer.AddTexture(t);
     BlockItem dome;
-    dome.data = ObjectFromMeshes(s.file, DomeMeshes(kSkyDomeRadius, kSkyDomeHeight, 8, 24, texture, false));
+    dome.data = ObjectFromMeshes(s.file, DomeMeshes(kSkyDomeRadius, kSkyDomeHeight, 8, 24, texture));
     dome.info = Info(s.description, look);
     writer.AddPanBlock(dome);
   }

@@ -255,6 +255,42 @@ TEST_F(RenderToolTest, PerspectiveHasSkyAboveAndGroundBelow) {
   }
 }
 
+// A level view from the tee: the scene's own projection (far plane 200000) shows the sky
+// dome down to the panorama's hills and the hills down to the ground, with no background
+// left between them; without a sky the background shows above the horizon.
+TEST_F(RenderToolTest, SkyAndPanoramaReachTheGroundWithTheScenesProjection) {
+  D3DVECTOR eye, look;
+  course_->TeeView(0, &eye, &look);
+  std::ostringstream from, to;
+  from << eye.x << "," << eye.y << "," << eye.z;
+  to << look.x << "," << eye.y << "," << look.z;
+  const std::vector<std::string> view = {"--perspective", "--eye", from.str(), "--look", to.str(), "--size", "320x240"};
+  std::vector<std::string> bareView = view;
+  bareView.insert(bareView.end(), {"--sky", "0"});
+  const QImage image = Render(view, "level.png");
+  const QImage bare = Render(bareView, "level-nosky.png");
+  ASSERT_FALSE(image.isNull());
+  ASSERT_FALSE(bare.isNull());
+  const QRgb background = bare.pixel(0, 0);
+  const int horizon = image.height() / 2;
+  int backgroundShown = 0, bareAbove = 0, hills = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      backgroundShown += image.pixel(x, y) == background ? 1 : 0;
+      bareAbove += y < horizon && bare.pixel(x, y) == background ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(backgroundShown, 0) << "the background shows between sky and ground, eye " << from.str();
+  EXPECT_GT(bareAbove, image.width() * horizon * 9 / 10) << "without a sky the background fills the view above";
+  for (int x = 0; x < image.width(); ++x) {
+    const QRgb above = image.pixel(x, horizon - 3);
+    hills += qGreen(above) > qBlue(above) ? 1 : 0;
+    const Colour sky = MeanOf(image, x, 2, 2);
+    EXPECT_GT(sky.b, sky.g) << "sky at the top of column " << x;
+  }
+  EXPECT_GT(hills, image.width() * 9 / 10) << "the panorama's hills ring the horizon";
+}
+
 // A tree seen from the side, level with the eye: its crown shows where an upright tree's
 // crown is, the sky above its top is untouched, and without trees the crown's place shows
 // what lies behind.
