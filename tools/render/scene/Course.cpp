@@ -191,15 +191,14 @@ std::unique_ptr<Course> Course::Generate(const std::string& dataFolder, const Co
   LibraryC& library = state->library;
   state->document.library = &library;
   const GUID guid = library.GetId();
-  // The kind bits that the lookup searches cannot tell rough from fringe, so the ground takes
-  // the library's own rough; every other surface is the lookup's first of its kind.
+  // Every surface is the lookup's first texture of its kind, as the editor's shapes take them.
   const CTerrainTextureLookup& lookup = state->document.lookup;
   auto texture = [&](int type) {
     const int t = lookup.FindTextureOfType(guid, type);
     const int kinds = library.GetTextureCount() > 0 ? int(CTerrainTextureLookup::TerrainFlags(&library, t)) : 0;
     return (kinds & int(CTerrainTextureLookup::FlagOfType(type))) != 0 ? t : -1;
   };
-  const int rough = library.GetTextureIdByType(kTextureRough);
+  const int rough = texture(kTextureRough);
   const int fairway = texture(kTextureFairway), green = texture(kTextureGreen);
   const int sand = texture(kTextureBunkerSand), water = texture(kTextureWater), tee = texture(kTextureTeeBox);
   for (int t : {rough, fairway, green, sand, water, tee}) {

@@ -181,6 +181,8 @@ TEST_F(RenderToolTest, PlanShowsEachFeatureInItsTextureWhereTheCourseHasIt) {
   std::vector<int> textures;
   for (const scene::Feature& f : course_->Features()) textures.push_back(f.texture);
   const int rough = course_->Root()->GetTextureIndex();
+  EXPECT_EQ(rough, course_->Library()->GetTextureIdByType(kTextureRough))
+      << "the library's first ground of the rough's kind is its rough";
   textures.push_back(rough);
   const std::map<int, Colour> colours = TextureColours(textures);
   ASSERT_EQ(colours.size(), 6u) << "rough, tee box, fairway, green, sand and water";
