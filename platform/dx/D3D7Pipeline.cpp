@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "dx/D3D7Raster.h"
@@ -308,6 +309,7 @@ struct SetupTriangle {
   ScreenVertex v[3];
   int mipLevel;
   float top, bottom;
+  float pixels;  // an estimate of the pixels it covers within the clip rectangle
 };
 
 bool Finite(const ScreenVertex& v) {
@@ -322,8 +324,16 @@ void EmitTriangle(const Context& ctx, const ScreenVertex& a, const ScreenVertex&
   // Positive area is clockwise on the screen (y grows downwards).
   if (ctx.cull == D3DCULL_CCW && area < 0.0f) return;
   if (ctx.cull == D3DCULL_CW && area > 0.0f) return;
-  SetupTriangle t{{a, b, c}, 0, std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y})};
+  SetupTriangle t{{a, b, c}, 0, std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), 0.0f};
   if (t.bottom < static_cast<float>(ctx.pixels.clipTop) || t.top > static_cast<float>(ctx.pixels.clipBottom)) return;
+  // Half the area, but no more than the part of its bounding box inside the clip rectangle,
+  // so that guard-band triangles count only what they can draw.
+  float left = std::max(std::min({a.x, b.x, c.x}), static_cast<float>(ctx.pixels.clipLeft));
+  float right = std::min(std::max({a.x, b.x, c.x}), static_cast<float>(ctx.pixels.clipRight));
+  float top = std::max(t.top, static_cast<float>(ctx.pixels.clipTop));
+  float bottom = std::min(t.bottom, static_cast<float>(ctx.pixels.clipBottom));
+  float box = std::max(right - left, 0.0f) * std::max(bottom - top, 0.0f);
+  t.pixels = std::min(std::fabs(area) * 0.5f, box);
   t.mipLevel = ChooseMipLevel(ctx.pixels, a, b, c);
   out->push_back(t);
 }
@@ -384,15 +394,47 @@ bool ClipLine(const Context& ctx, ClipVertex* a, ClipVertex* b) {
   return true;
 }
 
+// What sharing a draw out costs and saves, in pixels drawn on one thread: waking the
+// workers and waiting for them costs about kHandOffPixels; each triangle costs its set-up,
+// kTrianglePixels, once on the calling thread but once in every band it crosses when
+// shared. A draw is shared out only when the band that takes longest (or the fair share of
+// one thread, if longer) finishes sooner than the whole draw on the calling thread by more
+// than the hand-off. Clustered draws such as one tree gain little from bands and stay put.
+constexpr float kHandOffPixels = 16000.0f;
+constexpr float kTrianglePixels = 32.0f;
+
+bool ShareOut(const std::vector<std::vector<SetupTriangle>>& chunks, int top, int bottom, int bandRows,
+              int bands) {
+  if (bands < 2 || RasterThreadCount() == 1) return false;
+  Sharing sharing = CurrentSharing();
+  if (sharing != Sharing::BySize) return sharing == Sharing::Always;
+  thread_local std::vector<float> bandWork;
+  bandWork.assign(static_cast<size_t>(bands), 0.0f);
+  float alone = 0.0f;
+  for (const auto& chunk : chunks) {
+    for (const SetupTriangle& t : chunk) {
+      alone += t.pixels + kTrianglePixels;
+      int first = std::max(static_cast<int>(std::ceil(t.top - 0.5f)), top);
+      int last = std::min(static_cast<int>(std::ceil(t.bottom - 0.5f)), bottom) - 1;
+      if (first > last) continue;
+      int firstBand = (first - top) / bandRows, lastBand = (last - top) / bandRows;
+      float perBand = t.pixels / static_cast<float>(lastBand - firstBand + 1) + kTrianglePixels;
+      for (int b = firstBand; b <= lastBand; ++b) bandWork[static_cast<size_t>(b)] += perBand;
+    }
+  }
+  if (alone <= kHandOffPixels) return false;
+  float longest = *std::max_element(bandWork.begin(), bandWork.end());
+  float spread = std::accumulate(bandWork.begin(), bandWork.end(), 0.0f) / static_cast<float>(RasterThreadCount());
+  return alone - std::max(longest, spread) > kHandOffPixels;
+}
+
 // Rows are dealt out in bands; each band draws its triangles in order, so the result is
 // the same as drawing them one after another.
 void RasterTriangles(const PixelSetup& pixels, const std::vector<std::vector<SetupTriangle>>& chunks) {
   constexpr int kBandRows = 16;
   const int top = pixels.clipTop, bottom = pixels.clipBottom;
   const int bands = (bottom - top + kBandRows - 1) / kBandRows;
-  size_t total = 0;
-  for (const auto& chunk : chunks) total += chunk.size();
-  if (total < 16 || bands < 2 || RasterThreadCount() == 1) {
+  if (!ShareOut(chunks, top, bottom, kBandRows, bands)) {
     for (const auto& chunk : chunks) {
       for (const SetupTriangle& t : chunk) RasterTriangle(pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, top, bottom);
     }

@@ -88,6 +88,8 @@ class WorkerPool {
   bool stopping_ = false;
 };
 
+std::atomic<Sharing> g_sharing{Sharing::BySize};
+
 WorkerPool& Pool() {
   static WorkerPool pool(RasterThreadCount() - 1);
   return pool;
@@ -107,9 +109,17 @@ int RasterThreadCount() {
   return count;
 }
 
+void SetSharing(Sharing sharing) {
+  g_sharing.store(sharing, std::memory_order_relaxed);
+}
+
+Sharing CurrentSharing() {
+  return g_sharing.load(std::memory_order_relaxed);
+}
+
 void ParallelFor(int count, const std::function<void(int)>& work) {
   if (count <= 0) return;
-  if (count == 1 || RasterThreadCount() == 1) {
+  if (count == 1 || RasterThreadCount() == 1 || CurrentSharing() == Sharing::Never) {
     for (int i = 0; i < count; ++i) work(i);
     return;
   }

@@ -13,4 +13,12 @@ void ParallelFor(int count, const std::function<void(int)>& work);
 // environment variable when set, else the machine's processors, at most 16.
 int RasterThreadCount();
 
+// Which draws the rasteriser shares out. BySize (the default) keeps draws too small to
+// repay waking the workers on the calling thread; Never keeps everything there; Always
+// shares out every draw that spans more than one band of rows. The last two let tests
+// and measurements compare both paths in one process.
+enum class Sharing { BySize, Never, Always };
+void SetSharing(Sharing sharing);
+Sharing CurrentSharing();
+
 }  // namespace d3d7raster
