@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "D3D7TestImages.h"
 #include "dx/D3D7Raster.h"
+#include "dx/D3D7Threads.h"
 #include "dx/D3DXMath.h"
 
 using namespace d3d7raster;
@@ -663,4 +665,58 @@ TEST(D3D7Raster, IndicesAtAnOddAddressDrawAsAligned) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(odd.Pixel(x, y), aligned.Pixel(x, y)) << x << "," << y;
   EXPECT_NE(odd.Pixel(32, 32), 0xFF000000u);
+}
+
+TEST(D3D7Raster, SmallAndLargeDrawsGiveTheSamePictureOnOneThreadAndShared) {
+  // Small draws stay on the calling thread and large ones are shared out by bands of rows;
+  // whichever way each goes, the pixels and depths must be those of one thread drawing all.
+  unsigned seed = 777;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+  };
+  auto cluster = [&](int triangles, float x, float y, float size) {
+    std::vector<D3DTLVERTEX> v;
+    for (int i = 0; i < triangles; ++i) {
+      D3DCOLOR c = 0x80000000u | (static_cast<DWORD>(next() * 0xFFFFFF) & 0xFFFFFF);
+      for (int k = 0; k < 3; ++k) {
+        v.push_back(TL(x + next() * size, y + next() * size, next(), c, 0.5f + next(), next() * 4, next() * 4));
+      }
+    }
+    return v;
+  };
+  // A tree-sized draw inside one band, one crossing a band edge, and a screenful.
+  const std::vector<std::vector<D3DTLVERTEX>> draws{cluster(18, 40, 40, 12), cluster(18, 100, 25, 20),
+                                                    cluster(1500, -20, -20, 300), cluster(6, 150, 150, 60)};
+  std::vector<uint32_t> texels(16 * 16);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xC0000000u | static_cast<uint32_t>(i * 0x010307u);
+  auto texture = MakeTexture(16, 16, texels);
+
+  struct Restore {
+    ~Restore() { SetSharing(Sharing::BySize); }
+  } restore;
+  auto render = [&](Sharing sharing) {
+    SetSharing(sharing);
+    auto s = std::make_unique<Scene>(256, 256);
+    s->state.renderStates[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+    s->state.renderStates[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_SRCALPHA;
+    s->state.renderStates[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_INVSRCALPHA;
+    s->state.textures[0] = texture;
+    s->state.stageStates[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    s->state.stageStates[0][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
+    for (const auto& d : draws) EXPECT_TRUE(s->Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, d));
+    return s;
+  };
+  auto alone = render(Sharing::Never);
+  for (Sharing sharing : {Sharing::Always, Sharing::BySize}) {
+    auto s = render(sharing);
+    const char* how = sharing == Sharing::Always ? " shared out" : " shared by size";
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) {
+        ASSERT_EQ(s->Pixel(x, y), alone->Pixel(x, y)) << x << "," << y << how;
+        ASSERT_EQ(s->Depth(x, y), alone->Depth(x, y)) << x << "," << y << how;
+      }
+    }
+  }
+  EXPECT_NE(alone->Pixel(46, 46), 0xFF000000u);
 }
