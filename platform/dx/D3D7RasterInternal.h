@@ -52,6 +52,9 @@ struct PixelSetup {
   bool blend = false;
   DWORD srcBlend = D3DBLEND_ONE;
   DWORD destBlend = D3DBLEND_ZERO;
+  // Source-alpha blending, under which an opaque source comes out as itself exactly, so
+  // its pixels need not read the target.
+  bool blendKeepsOpaque = false;
   bool fog = false;
   int fogR = 0, fogG = 0, fogB = 0;
   bool specular = false;

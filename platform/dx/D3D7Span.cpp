@@ -339,7 +339,7 @@ void ShadeSpan(const PixelSetup& setup, const Sampler& samplerIn, int y, int x0,
       c.g = Mul255(c.g, f) + Mul255(s.fogG, 255 - f);
       c.b = Mul255(c.b, f) + Mul255(s.fogB, 255 - f);
     }
-    if (s.blend) c = Blend(s, c, ReadPixel<F>(colorRow, x));
+    if (s.blend && !(s.blendKeepsOpaque && c.a == 255)) c = Blend(s, c, ReadPixel<F>(colorRow, x));
     WritePixel<F>(colorRow, x, Pack<F>(c));
     if (zWrite) depthRow[x] = static_cast<uint16_t>(zi);
   }
@@ -416,6 +416,8 @@ PixelSetup MakePixelSetup(const PipelineState& state, const ColorBuffer& target,
   s.srcBlend = rs[D3DRENDERSTATE_SRCBLEND];
   s.destBlend = rs[D3DRENDERSTATE_DESTBLEND];
   if (s.blend && s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO) s.blend = false;
+  s.blendKeepsOpaque = s.blend && ((s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA) ||
+                                   s.srcBlend == D3DBLEND_BOTHSRCALPHA);
   s.fog = rs[D3DRENDERSTATE_FOGENABLE] != 0;
   D3DCOLOR fogColor = rs[D3DRENDERSTATE_FOGCOLOR];
   s.fogR = static_cast<int>((fogColor >> 16) & 0xFF);

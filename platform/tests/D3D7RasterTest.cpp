@@ -720,3 +720,39 @@ TEST(D3D7Raster, SmallAndLargeDrawsGiveTheSamePictureOnOneThreadAndShared) {
   }
   EXPECT_NE(alone->Pixel(46, 46), 0xFF000000u);
 }
+
+TEST(D3D7Raster, OpaqueSourceBlendedBySourceAlphaIsExactlyTheSource) {
+  // The scene keeps source-alpha blending on for the whole frame; an opaque source must
+  // then come out as its own colour, over every destination, for every channel value.
+  std::vector<uint32_t> source(256 * 256), under(256 * 256);
+  for (uint32_t y = 0; y < 256; ++y) {
+    for (uint32_t x = 0; x < 256; ++x) {
+      source[y * 256 + x] = 0xFF000000u | (x << 16) | (y << 8) | (x ^ y);
+      under[y * 256 + x] = ((x * 7 + y) & 0xFF) << 24 | (((255 - y) & 0xFF) << 16) | ((x * 3) & 0xFF) << 8 | y;
+    }
+  }
+  auto sourceTexture = MakeTexture(256, 256, source), underTexture = MakeTexture(256, 256, under);
+  const std::vector<D3DTLVERTEX> quad{TL(0, 0, 0.5f, 0xFFFFFFFFu, 1, 0, 0), TL(256, 0, 0.5f, 0xFFFFFFFFu, 1, 1, 0),
+                                      TL(0, 256, 0.5f, 0xFFFFFFFFu, 1, 0, 1), TL(256, 256, 0.5f, 0xFFFFFFFFu, 1, 1, 1)};
+  const std::vector<WORD> indices{0, 1, 2, 2, 1, 3};
+  for (ColorFormat format : {ColorFormat::Xrgb8888, ColorFormat::Argb8888}) {
+    for (DWORD src : {DWORD{D3DBLEND_SRCALPHA}, DWORD{D3DBLEND_BOTHSRCALPHA}}) {
+      Scene s(256, 256, format);
+      s.state.renderStates[D3DRENDERSTATE_ZENABLE] = D3DZB_FALSE;
+      s.state.textures[0] = underTexture;
+      ASSERT_TRUE(s.Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, quad, indices));
+      s.state.renderStates[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+      s.state.renderStates[D3DRENDERSTATE_SRCBLEND] = src;
+      s.state.renderStates[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_INVSRCALPHA;
+      s.state.textures[0] = sourceTexture;
+      ASSERT_TRUE(s.Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, quad, indices));
+      for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+          uint32_t p;
+          std::memcpy(&p, s.target.bits + static_cast<size_t>(y) * s.target.pitch + x * 4, 4);
+          ASSERT_EQ(p, source[static_cast<size_t>(y) * 256 + x]) << x << "," << y << " blend " << src;
+        }
+      }
+    }
+  }
+}
