@@ -400,6 +400,8 @@ bool ClipLine(const Context& ctx, ClipVertex* a, ClipVertex* b) {
 // shared. A draw is shared out only when the band that takes longest (or the fair share of
 // one thread, if longer) finishes sooner than the whole draw on the calling thread by more
 // than the hand-off. Clustered draws such as one tree gain little from bands and stay put.
+// Measured at 1024x768 with 15 threads: a hand-off takes 55-60 us, and one thread draws
+// 3-4 ns a pixel, textured or not; the set-up a triangle pays in each band is about 0.1 us.
 constexpr float kHandOffPixels = 16000.0f;
 constexpr float kTrianglePixels = 32.0f;
 
