@@ -12,6 +12,9 @@ bool LoadText(UINT id, std::string* out);
 // The text, or "?" when the id is missing.
 std::string TextOrMark(UINT id);
 
+// Locale texts are read into buffers of this many characters (terminator included).
+constexpr int kLocaleBuffer = 8;
+
 // A locale text of the user's default locale that fits a buffer of bufferSize characters
 // (terminator included); false when the locale gives none or it does not fit.
 bool LocaleText(LCTYPE type, int bufferSize, std::string* out);

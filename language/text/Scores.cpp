@@ -5,6 +5,7 @@
 #include "text/LanguageInternal.h"
 #include "win32/Locale.h"
 
+using language_detail::kLocaleBuffer;
 using language_detail::LocaleText;
 using language_detail::TextOrMark;
 
@@ -19,7 +20,7 @@ long long Magnitude(int n) {
 // locale the usual "-" stands in, so the text is never left as it was.
 int PrintNegativeScore(CString& out, int score) {
   std::string sign;
-  if (!LocaleText(LOCALE_SNEGATIVESIGN, 8, &sign)) sign = "-";
+  if (!LocaleText(LOCALE_SNEGATIVESIGN, kLocaleBuffer, &sign)) sign = "-";
   out.Format("%s%lld", sign.c_str(), Magnitude(score));
   return out.GetLength();
 }

@@ -9,6 +9,7 @@
 #include "win32/Registry.h"
 
 using language_detail::ClampToInt;
+using language_detail::kLocaleBuffer;
 using language_detail::LocaleText;
 using language_detail::RoundHalfUpTowardZero;
 using language_detail::TextOrMark;
@@ -18,8 +19,7 @@ namespace {
 const char kInterfaceKey[] = "Software\\Vornix\\Quelvor 06\\Interface";
 const char kMetricValue[] = "Metric";
 
-// Locale texts are read into buffers of this many characters; longer texts count as absent.
-constexpr int kLocaleBuffer = 8;
+// The short date format has a longer buffer than the other locale texts.
 constexpr int kShortDateBuffer = 16;
 
 // The unit word of PrintSpeed holds at most this many characters.
@@ -108,8 +108,9 @@ float SignedDisplay(float inches, const DisplayLength& shown, bool keepSign) {
   return keepSign && inches < 0.0f ? -shown.value : shown.value;
 }
 
-int NumberAndWord(CString& out, const CString& number, UINT wordId) {
-  out.Format("%s %s", number.GetString(), TextOrMark(wordId).c_str());
+// The printers' "%s %s": a number and its unit word.
+int NumberAndWord(CString& out, LPCSTR number, LPCSTR word) {
+  out.Format("%s %s", number, word);
   return out.GetLength();
 }
 
@@ -157,25 +158,26 @@ int PrintShortDistance(CString& out, float inches, bool keepSign) {
   return out.GetLength();
 }
 
+// The printers are the conversions of the same name with their unit word.
 int PrintDistance(CString& out, float inches, bool keepSign) {
-  DisplayLength shown = ToDisplay(inches, InMetric());
-  CString number;
-  number.Format("%d", RoundHalfUpTowardZero(SignedDisplay(inches, shown, keepSign)));
-  return NumberAndWord(out, number, ShortWordId(shown.unit));
+  bool metric = InMetric();
+  CString number, word;
+  return NumberAndWord(out, ConvertDistance(number, inches, metric, keepSign),
+                       GetUnits(word, inches, metric));
 }
 
 int PrintLongDistance(CString& out, float inches, bool keepSign) {
-  DisplayLength shown = ToDisplay(inches, InMetric());
-  CString number;
-  number.Format("%d", RoundHalfUpTowardZero(SignedDisplay(inches, shown, keepSign)));
-  return NumberAndWord(out, number, LongWordId(shown.unit));
+  bool metric = InMetric();
+  CString number, word;
+  return NumberAndWord(out, ConvertDistance(number, inches, metric, keepSign),
+                       GetLongUnits(word, inches, metric));
 }
 
 int PrintLongDistanceFloat(CString& out, float inches, bool keepSign) {
-  DisplayLength shown = ToDisplay(inches, InMetric());
-  CString number;
-  number.Format("%.2f", static_cast<double>(SignedDisplay(inches, shown, keepSign)));
-  return NumberAndWord(out, number, LongWordId(shown.unit));
+  bool metric = InMetric();
+  CString number, word;
+  return NumberAndWord(out, ConvertDistanceFloat(number, inches, metric, keepSign),
+                       GetLongUnits(word, inches, metric));
 }
 
 LPCSTR ConvertDistance(CString& out, float inches, bool metric, bool keepSign) {
@@ -204,12 +206,6 @@ LPCSTR GetLongUnits(CString& out, float inches, bool metric) {
   return out;
 }
 
-namespace {
-float SpeedValue(float mph, bool metric) {
-  return metric ? mph * 1.609344f : mph;
-}
-}  // namespace
-
 int PrintSpeed(CString& out, float mph) {
   bool metric = InMetric();
   if (!g_speedWordLoaded) {
@@ -219,13 +215,11 @@ int PrintSpeed(CString& out, float mph) {
     g_speedWordLoaded = true;
   }
   CString number;
-  number.Format("%d", RoundHalfUpTowardZero(SpeedValue(mph, metric)));
-  out.Format("%s %s", number.GetString(), g_speedWord);
-  return out.GetLength();
+  return NumberAndWord(out, ConvertSpeed(number, mph, metric), g_speedWord);
 }
 
 LPCSTR ConvertSpeed(CString& out, float mph, bool metric) {
-  out.Format("%d", RoundHalfUpTowardZero(SpeedValue(mph, metric)));
+  out.Format("%d", RoundHalfUpTowardZero(metric ? mph * 1.609344f : mph));
   return out;
 }
 
