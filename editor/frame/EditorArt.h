@@ -4,14 +4,10 @@
 
 #include <cstddef>
 
-struct EditorArtFile {
-  const char* type;  // RT_BITMAP or RT_ICON
-  unsigned id;
-  const unsigned char* data;
-  std::size_t size;
-};
+#include "win32/Resources.h"
 
-extern const EditorArtFile kEditorArt[];
+// One entry per picture: RT_BITMAP, RT_ICON or RT_CURSOR under its id.
+extern const ResourceEntry kEditorArt[];
 extern const std::size_t kEditorArtCount;
 
 // Registers the program's own resource module: tool bars, their texts and these pictures.

@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "Language.h"
@@ -66,7 +64,9 @@ std::vector<unsigned char> ToolBarResource(std::initializer_list<WORD> commands)
   return data;
 }
 
-void RegisterToolBars() {
+}  // namespace
+
+void RegisterEditorResources() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -79,21 +79,24 @@ void RegisterToolBars() {
       ToolBarResource({32886, 32887, 32888, 32889, 0, 32878, 32879}),
   };
   // The status bar's indicator panes start as wide as these texts.
-  static const char* const kIndicatorText[3][2] = {
-      {"104", "Tool Mode"}, {"105", "Pos: 0'0\" 0'0\"   Elev: 0'0\""}, {"116", "Point Count:  0"}};
-  static ResourceEntry entries[8 + 32];
+  static const struct {
+    UINT id;
+    const char* text;
+  } kIndicatorText[] = {{CMainFrame::kIndicatorTool, "Tool Mode"},
+                        {CMainFrame::kIndicatorPosition, "Pos: 0'0\" 0'0\"   Elev: 0'0\""},
+                        {CMainFrame::kIndicatorPointCount, "Point Count:  0"}};
+  static std::vector<ResourceEntry> entries;
   for (int i = 0; i < 5; ++i)
-    entries[i] = ResourceEntry{"RT_TOOLBAR", kBars[i].resourceId, bars[i].data(), bars[i].size()};
-  for (int i = 0; i < 3; ++i)
-    entries[5 + i] = ResourceEntry{"RT_STRING", static_cast<unsigned>(std::atoi(kIndicatorText[i][0])),
-                                   kIndicatorText[i][1], std::strlen(kIndicatorText[i][1])};
+    entries.push_back(ResourceEntry{"RT_TOOLBAR", kBars[i].resourceId, bars[i].data(), bars[i].size()});
+  for (const auto& indicator : kIndicatorText)
+    entries.push_back(ResourceEntry{"RT_STRING", indicator.id, indicator.text, std::strlen(indicator.text)});
   // The pictures: each bar's buttons as a strip under the bar's own id, the splash, the float
   // buttons, the icon and the cursors.
-  size_t count = 8;
-  for (size_t i = 0; i < kEditorArtCount && count < std::size(entries); ++i)
-    entries[count++] = ResourceEntry{kEditorArt[i].type, kEditorArt[i].id, kEditorArt[i].data, kEditorArt[i].size};
-  RegisterResourceModule("layvane_editor", entries, count);
+  entries.insert(entries.end(), kEditorArt, kEditorArt + kEditorArtCount);
+  RegisterResourceModule("layvane_editor", entries.data(), entries.size());
 }
+
+namespace {
 
 CString TextOf(UINT id) {
   std::string text;
@@ -173,8 +176,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_BN_CLICKED(kFloatButtonId, OnFloatButton)
 END_MESSAGE_MAP()
 
-void RegisterEditorResources() { RegisterToolBars(); }
-
 CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() = default;
 
@@ -184,7 +185,7 @@ CToolBar& CMainFrame::GetBar(int number) { return m_bars[number - 1]; }
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
   HINSTANCE text = GetTxtInstance();  // menus, accelerators and strings come from the text library
-  RegisterToolBars();
+  RegisterEditorResources();
   m_nIDHelp = nIDResource;
   CString title = TextOf(nIDResource);
   if (int newline = title.Find('\n'); newline >= 0) title = title.Left(newline);
@@ -201,8 +202,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
       !m_wndStatusBar.SetIndicators(kIndicators, 4))
     return -1;
-  const int order[5] = {0, 1, 2, 3, 4};
-  for (int i : order) {
+  for (int i = 0; i < 5; ++i) {
     if (!m_bars[i].CreateEx(this, TBSTYLE_FLAT,
                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
                             CRect(0, 0, 0, 0), kBars[i].windowId) ||
