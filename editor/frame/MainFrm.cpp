@@ -104,25 +104,29 @@ CString TextOf(UINT id) {
   return CString(text.c_str());
 }
 
-// Width of the text in the status bar's own font.
-int TextWidth(CStatusBar& bar, const char* text) {
-  HDC dc = ::GetDC(bar.m_hWnd);
+}  // namespace
+
+int StatusBarText(CStatusBar& bar, HGDIOBJ font, const char* text, const POINT* drawAt) {
   HWND owner = bar.m_hWnd;
+  HDC dc = ::GetDC(owner);
   if (!dc) {
     owner = nullptr;  // a bar without a drawing surface of its own measures on the screen's
     dc = ::GetDC(nullptr);
   }
   if (!dc) return 0;
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(bar.SendMessage(WM_GETFONT));
+  if (!font) font = reinterpret_cast<HGDIOBJ>(bar.SendMessage(WM_GETFONT));
   HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+  int length = static_cast<int>(std::strlen(text));
+  if (drawAt && owner) {
+    ::SetBkMode(dc, TRANSPARENT);
+    ::TextOut(dc, drawAt->x, drawAt->y, text, length);
+  }
   SIZE size{0, 0};
-  ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
+  ::GetTextExtentPoint32(dc, text, length, &size);
   if (old) ::SelectObject(dc, old);
   ::ReleaseDC(owner, dc);
   return size.cx;
 }
-
-}  // namespace
 
 namespace {
 // Read-out words, loaded once the frame exists.
@@ -272,7 +276,7 @@ void CMainFrame::SetToolText(LPCSTR text) {
   UINT id, style;
   int width;
   m_wndStatusBar.GetPaneInfo(1, id, style, width);
-  m_wndStatusBar.SetPaneInfo(1, id, style, TextWidth(m_wndStatusBar, text ? text : ""));
+  m_wndStatusBar.SetPaneInfo(1, id, style, StatusBarText(m_wndStatusBar, nullptr, text ? text : ""));
   m_wndStatusBar.SetPaneText(1, text ? text : "");
 }
 
@@ -281,8 +285,8 @@ void CMainFrame::ShowCursorPosition(float x, float y, float z, int pointCount) {
                                             g_centimetreWord);
   CString count;
   count.Format(g_pointCountFormat, pointCount);
-  int readoutWidth = TextWidth(m_wndStatusBar, readout.c_str()) + 2;
-  int countWidth = TextWidth(m_wndStatusBar, count) + 2;
+  int readoutWidth = StatusBarText(m_wndStatusBar, nullptr, readout.c_str()) + 2;
+  int countWidth = StatusBarText(m_wndStatusBar, nullptr, count) + 2;
   UINT id, style;
   int width;
   m_wndStatusBar.GetPaneInfo(2, id, style, width);

@@ -27,6 +27,10 @@ class CMainToolBar : public CToolBar {
 std::string FormatCursorReadout(float x, float y, float z, bool metric, const char* positionLabel,
                                 const char* elevationLabel, const char* metreWord, const char* centimetreWord);
 
+// Width of the text on the status bar in the given font (the bar's own when null), drawing it
+// at drawAt first when that is given.
+int StatusBarText(CStatusBar& bar, HGDIOBJ font, const char* text, const POINT* drawAt = nullptr);
+
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:

@@ -19,23 +19,8 @@ void CStatusBarProgressDisplay::Show(UINT nLabelId, int nLower, int nUpper) {
   CString label(text.c_str());
   m_labelFont.CreateFont(8, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, 1, FF_SWISS, "Helv");
-  int labelWidth = 0;
-  HWND owner = bar.m_hWnd;
-  HDC dc = ::GetDC(owner);
-  if (!dc) {
-    owner = nullptr;  // a bar without a drawing surface of its own: measure on the screen's
-    dc = ::GetDC(nullptr);
-  }
-  if (dc) {
-    HGDIOBJ old = ::SelectObject(dc, m_labelFont.GetSafeHandle());
-    ::SetBkMode(dc, TRANSPARENT);
-    if (owner) ::TextOut(dc, 4, 3, label, label.GetLength());
-    SIZE size{0, 0};
-    ::GetTextExtentPoint32(dc, label, label.GetLength(), &size);
-    labelWidth = size.cx;
-    if (old) ::SelectObject(dc, old);
-    ::ReleaseDC(owner, dc);
-  }
+  const POINT labelAt{4, 3};
+  int labelWidth = StatusBarText(bar, m_labelFont.GetSafeHandle(), label, &labelAt);
   if (!m_control.Create(WS_CHILD | WS_VISIBLE, CRect(labelWidth + 18, 4, labelWidth + 219, 16), &bar, 1)) {
     m_labelFont.DeleteObject();
     return;
