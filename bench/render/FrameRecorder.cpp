@@ -105,16 +105,6 @@ int FrameRecorder::Replay(IDirect3DDevice7* device, PartTimes* times) const {
   return refused;
 }
 
-FrameRecorder::PartTimes FrameRecorder::RecordedDraws() const {
-  PartTimes t;
-  for (const Call& call : calls_) {
-    if (!call.isDraw) continue;
-    t.draws[static_cast<int>(call.part)] += 1;
-    t.primitives[static_cast<int>(call.part)] += call.primitives;
-  }
-  return t;
-}
-
 // Entering and leaving a scene is recorded too: a replay on a device outside a scene
 // then brackets its draws the same way.
 HRESULT FrameRecorder::BeginScene() {

@@ -31,9 +31,6 @@ class FrameRecorder final : public IDirect3DDevice7 {
   // Plays the recorded calls back on a device, in their order; each draw's wall time is
   // added to its part. Answers the number of calls that the device refused.
   int Replay(IDirect3DDevice7* device, PartTimes* times) const;
-  size_t RecordedCalls() const { return calls_.size(); }
-  // What the recorded frame drew, per part.
-  PartTimes RecordedDraws() const;
 
   STDMETHOD(QueryInterface)(REFIID riid, LPVOID* ppvObj) override;
   STDMETHOD_(ULONG, AddRef)() override { return refs_.AddRefCount(); }

@@ -86,8 +86,6 @@ class CCamera {
   void SetCameraDirection(D3DVECTOR& direction) { m_vDirection = direction; }
   const D3DVECTOR& CameraPosition() const { return m_vPosition; }
   const D3DVECTOR& CameraDirection() const { return m_vDirection; }
-  CCameraManager* GetManager() const { return m_pManager; }
-  void SetManager(CCameraManager* manager) { m_pManager = manager; }
 
   bool IsSplit() const { return (m_dwStyles & CAMERA_SPLIT) != 0; }
   bool IsFullWindow() const { return m_dwStyles == CAMERA_FULLWINDOW; }

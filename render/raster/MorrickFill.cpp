@@ -230,8 +230,6 @@ void Fill(const MorrickTriangleInfo& tri) {
 
 }  // namespace
 
-MorrickScanRow* MorrickScanTable() { return g_scanTable; }
-
 void MorrickMarkRowsEmpty(int top, int bottom) {
   for (int y = std::max(top, 0); y <= std::min(bottom, kMorrickMaxRows - 1); ++y) {
     g_scanTable[y].entry[0].x = kMorrickEmptyX;

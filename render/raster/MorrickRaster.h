@@ -121,7 +121,6 @@ struct MorrickEdgeEntry {
 struct MorrickScanRow {
   MorrickEdgeEntry entry[2];
 };
-MorrickScanRow* MorrickScanTable();
 void MorrickMarkRowsEmpty(int top, int bottom);
 void MorrickScanEdge(const MorrickScreenVertex& a, const MorrickScreenVertex& b);
 

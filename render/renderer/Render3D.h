@@ -104,7 +104,6 @@ class Render3D : public CDirect3DDevice2 {
   float GetWindowIdealWidth() const { return m_fWindowIdealWidth; }
   // The rasteriser's horizon row.
   int GetWindowHorizon() const { return MorrickSharedBlock.horizonRow; }
-  int GetObjectFront() const { return m_nObjectFront; }
   int GetSceneCount() const { return m_nSceneCount; }
   // The software rasteriser's pixel depth for the render target's format (0: not one it draws).
   int GetTargetPixelDepth() const { return m_nTargetPixelDepth; }
