@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr DWORD kTerrainFVF = 0x242;  // position, diffuse, two texture coordinate pairs
 constexpr DWORD kDdsMagic = 0x20534444u;  // "DDS "
 
 }  // namespace
@@ -51,10 +50,8 @@ CachableTextureC* GenRender::LoadIntoCache(const CLibObjInfo& key, BYTE* data) {
 }
 
 void GenRender::SetTexture(BYTE* data, GUID& library, int index) {
-  const CLibObjInfo key(library, index);
-  auto it = m_Textures.find(key);
-  CachableTextureC* texture = it != m_Textures.end() ? it->second : nullptr;
-  if (!texture && data) texture = LoadIntoCache(key, data);
+  CachableTextureC* texture = CachedTexture(library, index);
+  if (!texture && data) texture = LoadIntoCache(CLibObjInfo(library, index), data);
   // A texture that did not load has no surface and unbinds the stage.
   SetCurrentTexture(texture && (*texture)->GetSurface() ? texture : nullptr);
 }
@@ -153,7 +150,7 @@ bool GenRender::RenderData(bool useDirect3D) {
   const long total = long(m_nTriangles) * 3;
   for (long start = 0; start < total; start += kMaxIndicesPerDraw) {
     const DWORD count = DWORD(std::min<long>(kMaxIndicesPerDraw, total - start));
-    if (FAILED(DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kTerrainFVF, m_pVertices, DWORD(m_nVertices),
+    if (FAILED(DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kVertexFVF, m_pVertices, DWORD(m_nVertices),
                                     m_pIndices + start, count, D3DDP_WAIT)))
       return false;
   }

@@ -30,6 +30,8 @@ class Render3D : public CDirect3DDevice2 {
  public:
   static constexpr int kRenderStateCount = 152;
   enum { kIdentityMatrix = 0, kViewMatrix = 1, kProjectionMatrix = 2 };
+  // The 32-byte vertices of terrain meshes and poly objects: position, diffuse, two texture pairs.
+  static constexpr DWORD kVertexFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
 
   Render3D();
   ~Render3D() override;

@@ -15,7 +15,7 @@ void Render3D::DrawPolyGroups(tagPolyObject* object, LibraryC* library) {
     if (g.numPolys <= 0 || g.numPoints <= 0) continue;
     BYTE* data = library && g.texture >= 0 && g.texture <= 0xFFFF ? library->GetTexture(WORD(g.texture)) : nullptr;
     SetLibraryTexture(data, id, int(g.texture));
-    DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0x242, object->GetPoints(i), DWORD(g.numPoints),
+    DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kVertexFVF, object->GetPoints(i), DWORD(g.numPoints),
                          reinterpret_cast<WORD*>(object->GetPolys(i)), DWORD(g.numPolys) * 3, D3DDP_WAIT);
   }
 }
