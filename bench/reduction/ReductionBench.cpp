@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "../common/BenchSupport.h"
 #include "reduction/TerrainReduction.h"
 #include "services/CourseDocument.h"
 #include "terrain/CTerrain.h"
@@ -18,24 +19,8 @@
 
 namespace {
 
-class BenchDocument : public CCourseDocumentServices {
- public:
-  int GetCourseWidth() const override { return 20000; }
-  int GetCourseLength() const override { return 20000; }
-  void SetModifiedFlag(BOOL) override {}
-  void RecordTerrainHeight(float) override {}
-  void SetHighlightOutline(const CPoly*) override {}
-  void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
-  void PushUndo(CUndoAction*) override {}
-};
-
 constexpr float kSize = 13000.0f;
 constexpr int kSide = 223;  // kSide^2 free points give about 100,000 triangles
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 float Height(float x, float z) {
   return 300.0f * std::sin(x / 2000.0f) * std::cos(z / 1700.0f) + 150.0f * std::sin((x + z) / 900.0f);
@@ -91,7 +76,7 @@ Error MeasureError(CTerrain& reduced, const TerrainVertexList& original) {
 }  // namespace
 
 int main() {
-  BenchDocument doc;
+  BenchDocument doc(20000);
   g_pCourseDocument = &doc;
   CTerrain original;
   if (!Build(original)) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "../common/BenchSupport.h"
 #include "services/CourseDocument.h"
 #include "terrain/CTerrain.h"
 #include "triangulation/Tin.h"
@@ -21,26 +22,6 @@
 namespace {
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-
-class BenchDocument : public CCourseDocumentServices {
- public:
-  explicit BenchDocument(int size) : m_size(size) {}
-  int GetCourseWidth() const override { return m_size; }
-  int GetCourseLength() const override { return m_size; }
-  void SetModifiedFlag(BOOL) override {}
-  void RecordTerrainHeight(float) override {}
-  void SetHighlightOutline(const CPoly*) override {}
-  void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
-  void PushUndo(CUndoAction*) override {}
-
- private:
-  int m_size;
-};
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 TerrainVertex V(float x, float y, float z) {
   TerrainVertex v{};

@@ -1,0 +1,29 @@
+// What the terrain benchmarks share: a stand-in document and a wall-clock timer.
+#pragma once
+
+#include <chrono>
+
+#include "services/CourseDocument.h"
+
+// The document services a benchmark's terrain asks for: a square course of the given size and
+// a sun from straight above; nothing is recorded, redrawn or undone.
+class BenchDocument : public CCourseDocumentServices {
+ public:
+  explicit BenchDocument(int size) : m_size(size) {}
+  int GetCourseWidth() const override { return m_size; }
+  int GetCourseLength() const override { return m_size; }
+  void SetModifiedFlag(BOOL) override {}
+  void RecordTerrainHeight(float) override {}
+  void SetHighlightOutline(const CPoly*) override {}
+  void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
+  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
+  void PushUndo(CUndoAction*) override {}
+
+ private:
+  int m_size;
+};
+
+// Seconds of wall time since `since`.
+inline double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
