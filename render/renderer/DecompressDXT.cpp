@@ -31,6 +31,13 @@ void WriteWord(BYTE* p, WORD v) {
   p[1] = BYTE(v >> 8);
 }
 
+// Each of the block's sixteen 2-bit indices i becomes to[i].
+DWORD RemapIndices(DWORD indices, const DWORD (&to)[4]) {
+  DWORD remapped = 0;
+  for (int i = 0; i < 16; ++i) remapped |= to[(indices >> (2 * i)) & 3] << (2 * i);
+  return remapped;
+}
+
 // Rewrites one 8-byte colour block. In DXT1 the order of the end points selects the block's
 // mode (first greater: four colours; otherwise three colours and transparent), so where the
 // recolouring changes that order the end points are swapped and the indices remapped.
@@ -44,24 +51,16 @@ void RecodeColorBlock(const BYTE* in, BYTE* out, bool dxt1) {
     const bool fourColors = c0 > c1;
     if (fourColors && n0 < n1) {
       std::swap(n0, n1);
-      DWORD remapped = 0;
-      for (int i = 0; i < 16; ++i) {
-        static constexpr DWORD kSwap4[4] = {1, 0, 3, 2};
-        remapped |= kSwap4[(indices >> (2 * i)) & 3] << (2 * i);
-      }
-      indices = remapped;
+      static constexpr DWORD kSwap4[4] = {1, 0, 3, 2};
+      indices = RemapIndices(indices, kSwap4);
     } else if (fourColors && n0 == n1) {
       // Equal end points would read as the three-colour mode; every index of the old block
       // gave that one colour, so all take index 0.
       indices = 0;
     } else if (!fourColors && n0 > n1) {
       std::swap(n0, n1);
-      DWORD remapped = 0;
-      for (int i = 0; i < 16; ++i) {
-        static constexpr DWORD kSwap3[4] = {1, 0, 2, 3};
-        remapped |= kSwap3[(indices >> (2 * i)) & 3] << (2 * i);
-      }
-      indices = remapped;
+      static constexpr DWORD kSwap3[4] = {1, 0, 2, 3};
+      indices = RemapIndices(indices, kSwap3);
     }
   }
   WriteWord(out, n0);
