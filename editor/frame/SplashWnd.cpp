@@ -18,13 +18,18 @@ void LoadSplash(CDib& dib) {
   RegisterEditorResources();
   dib.Load(CSplashWnd::IDB_SPLASH, nullptr);
 }
+
+// A top-down picture gives its height as a negative number.
+CSize SizeOf(const CDib& dib) {
+  int height = dib.Height();
+  return CSize(dib.Width(), height < 0 ? -height : height);
+}
 }  // namespace
 
 CSize CSplashWnd::PictureSize() {
   CDib dib;
   LoadSplash(dib);
-  int height = dib.Height();
-  return CSize(dib.Width(), height < 0 ? -height : height);
+  return SizeOf(dib);
 }
 
 void CSplashWnd::OnPaint() {
@@ -32,9 +37,8 @@ void CSplashWnd::OnPaint() {
   CDib dib;
   LoadSplash(dib);
   if (!dib.IsEmpty()) {
-    int width = dib.Width();
-    int height = dib.Height() < 0 ? -dib.Height() : dib.Height();
-    dc.StretchDIBits(0, 0, width, height, 0, 0, width, height, dib.Bits(),
+    CSize size = SizeOf(dib);
+    dc.StretchDIBits(0, 0, size.cx, size.cy, 0, 0, size.cx, size.cy, dib.Bits(),
                      reinterpret_cast<BITMAPINFO*>(dib.Info()), DIB_RGB_COLORS, SRCCOPY);
   }
   dc.SetBrushOrg(0, 0);
