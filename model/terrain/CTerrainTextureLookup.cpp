@@ -50,14 +50,8 @@ BYTE* CTerrainTextureLookup::GetTexture(const GUID& library, int nIndex) const {
 }
 
 int CTerrainTextureLookup::FindTextureOfType(const GUID& library, int nType) const {
-  LibraryC* pLibrary = FindLibrary(library);
-  if (pLibrary == nullptr) return 0;
-  const DWORD dwFlag = FlagOfType(nType);
-  const int nCount = SearchableCount(pLibrary);
-  for (int i = 0; i < nCount; ++i) {
-    if ((TerrainFlags(pLibrary, i) & dwFlag) != 0) return i;
-  }
-  return 0;
+  // Without a match the library's first texture stands in.
+  return std::max(FindTextureWithFlags(FindLibrary(library), FlagOfType(nType)), 0);
 }
 
 int CTerrainTextureLookup::FindTextureWithFlags(LibraryC* pLibrary, DWORD dwMask) {
