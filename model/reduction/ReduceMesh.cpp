@@ -75,8 +75,14 @@ void CReduceVertex::RemoveFace(CReduceTriangle* pFace) { EraseFirst(m_faces, pFa
 CReduceTriangle::CReduceTriangle(CReduceVertex* pA, CReduceVertex* pB, CReduceVertex* pC, DWORD nIndex)
     : m_pVertex{pA, pB, pC}, m_normal(0.0f), m_nIndex(nIndex) {
   ComputeNormal();
+  for (CReduceVertex* p : m_pVertex) {
+    p->m_faces.push_back(this);
+  }
+  LinkCorners();
+}
+
+void CReduceTriangle::LinkCorners() {
   for (int i = 0; i < 3; ++i) {
-    m_pVertex[i]->m_faces.push_back(this);
     for (int j = 0; j < 3; ++j) {
       if (i != j) {
         m_pVertex[i]->AddNeighbour(m_pVertex[j]);
@@ -118,13 +124,7 @@ void CReduceTriangle::ReplaceVertex(CReduceVertex* pOld, CReduceVertex* pNew) {
     pOld->RemoveIfNonNeighbour(p);
     p->RemoveIfNonNeighbour(pOld);
   }
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      if (i != j) {
-        m_pVertex[i]->AddNeighbour(m_pVertex[j]);
-      }
-    }
-  }
+  LinkCorners();
   ComputeNormal();
 }
 

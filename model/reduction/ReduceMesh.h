@@ -67,6 +67,10 @@ class CReduceTriangle {
   CReduceVertex* m_pVertex[3];
   D3DVECTOR m_normal;
   DWORD m_nIndex;
+
+ private:
+  // Makes the three corners mutual neighbours.
+  void LinkCorners();
 };
 
 // The lists of vertices per cost class, with both ends of each class and the number of listed
