@@ -153,9 +153,6 @@ class CPoly : public CObject {
   int m_nRows = 0;
   int m_nColumns = 0;
   std::vector<std::vector<WORD>> m_edgeLists;
-  // Search aid of the edge-by-edge inside test, derived from the points (never stored): per
-  // band of z, the edges whose z range, widened by the tolerance, meets the band. Edges
-  // outside a point's band cannot change its answer, so the test only needs that band's.
   // Search aid of the self-crossing test while building: the box of each complete run of
   // kBoxRun edges of the build list, so that runs far from the new segment are passed over.
   // Dropped whenever the build list loses points.
@@ -164,6 +161,9 @@ class CPoly : public CObject {
   };
   static constexpr int kBoxRun = 32;
   mutable std::vector<EdgeRunBox> m_buildRunBoxes;
+  // Search aid of the edge-by-edge inside test, derived from the points (never stored): per
+  // band of z, the edges whose z range, widened by the tolerance, meets the band. Edges
+  // outside a point's band cannot change its answer, so the test only needs that band's.
   float m_fStripOriginZ = 0.0f;
   float m_fStripSize = 0.0f;
   std::vector<int> m_stripOffsets;  // band b holds m_stripEdges[m_stripOffsets[b] .. [b + 1])

@@ -15,8 +15,6 @@ constexpr float kWalkSlack = 0.01f;
 constexpr float kWalkCrossSlack = 0.0001f;
 constexpr float kTinyDirection = 0.00001f;
 
-D3DVECTOR XYZ(const TerrainVertex& v) { return D3DVECTOR(v.x, v.y, v.z); }
-
 void SetNone(TerrainVertex* p) {
   *p = TerrainVertex{};
   p->x = -1.0f;
@@ -234,11 +232,11 @@ BOOL CPoly::IsPolyContained(CPoly& other) {
   }
   for (const TerrainVertex* p : other.m_pointTable) {
     BOOL bOn = FALSE;
-    if (!IsInside(XYZ(*p), &bOn) || bOn) return FALSE;
+    if (!IsInside(p->Position(), &bOn) || bOn) return FALSE;
   }
   for (const TerrainVertex* p : m_pointTable) {
     BOOL bOn = FALSE;
-    if (other.IsInside(XYZ(*p), &bOn) || bOn) return FALSE;
+    if (other.IsInside(p->Position(), &bOn) || bOn) return FALSE;
   }
   return TRUE;
 }
@@ -246,7 +244,7 @@ BOOL CPoly::IsPolyContained(CPoly& other) {
 BOOL CPoly::IsDisjoint(CPoly& other) {
   if (!m_rcBounds.Intersects(other.m_rcBounds)) return TRUE;
   if (m_pointTable.empty() || other.m_pointTable.empty()) return TRUE;
-  if (IsInside(XYZ(*other.m_pointTable[0])) || other.IsInside(XYZ(*m_pointTable[0]))) return FALSE;
+  if (IsInside(other.m_pointTable[0]->Position()) || other.IsInside(m_pointTable[0]->Position())) return FALSE;
   const size_t n = m_pointTable.size();
   for (size_t k = 0; k < n; ++k) {
     TerrainVertex crossing;
@@ -255,10 +253,10 @@ BOOL CPoly::IsDisjoint(CPoly& other) {
     }
   }
   for (const TerrainVertex* p : other.m_pointTable) {
-    if (IsOnOutline(XYZ(*p))) return FALSE;
+    if (IsOnOutline(p->Position())) return FALSE;
   }
   for (const TerrainVertex* p : m_pointTable) {
-    if (other.IsOnOutline(XYZ(*p))) return FALSE;
+    if (other.IsOnOutline(p->Position())) return FALSE;
   }
   return TRUE;
 }
@@ -305,7 +303,7 @@ float CPoly::DistanceToOutline(const D3DVECTOR& point, D3DVECTOR* pNearest) cons
 float CPoly::MinDistanceTo(const CPoly& other) const {
   if (m_pointTable.empty()) return 999999.9f;
   float best = 999999.9f;
-  for (const TerrainVertex* p : m_pointTable) best = std::min(best, other.DistanceToOutline(XYZ(*p)));
+  for (const TerrainVertex* p : m_pointTable) best = std::min(best, other.DistanceToOutline(p->Position()));
   return best;
 }
 
@@ -328,7 +326,7 @@ BOOL CPoly::FindCentrePoint(D3DVECTOR* pOut) {
     through.x = midX;
     through.z = RectMinZ(m_rcBounds) - 100.0f;
   }
-  if (m_rcBounds.Contains(XYZ(start)) || m_rcBounds.Contains(XYZ(through))) return FALSE;
+  if (m_rcBounds.Contains(start.Position()) || m_rcBounds.Contains(through.Position())) return FALSE;
   TerrainVertex entry;
   if (!FindCrossing(&entry, start, through, FALSE)) return FALSE;
   TerrainVertex inner = entry;
@@ -337,7 +335,7 @@ BOOL CPoly::FindCentrePoint(D3DVECTOR* pOut) {
   } else {
     inner.z += 6.0f;
   }
-  if (!IsInside(XYZ(inner))) return FALSE;
+  if (!IsInside(inner.Position())) return FALSE;
   TerrainVertex exit;
   if (!FindCrossing(&exit, start, inner, FALSE)) return FALSE;
   const float toEntry = static_cast<float>(DistanceXZ(start.x, start.z, entry.x, entry.z));
@@ -378,7 +376,7 @@ BOOL CPoly::FindInnerPoint(TerrainVertex* pInner, TerrainVertex* pOutlinePoint) 
     } else {
       inner.x += 2.0f * m_fTolerance;
     }
-    if (IsInside(XYZ(inner))) {
+    if (IsInside(inner.Position())) {
       *pInner = inner;
       *pOutlinePoint = crossing;
       found = true;
@@ -403,12 +401,12 @@ void CPoly::AddPointsToPatches(const CTypedPtrArray<CPtrArray, CTerrainPatch*>& 
     if (pPatch == nullptr) continue;
     CTerrainSurface* pTerrain = pPatch->GetTerrain();
     TerrainVertex corners[3];
-    if (pTerrain->GetTriangleCorners(XYZ(*pPoint), &corners[0], &corners[1], &corners[2])) {
+    if (pTerrain->GetTriangleCorners(pPoint->Position(), &corners[0], &corners[1], &corners[2])) {
       float a = 0.0f;
       float b = 0.0f;
       float c = 0.0f;
       float d = 0.0f;
-      PlaneFromPoints(XYZ(corners[0]), XYZ(corners[1]), XYZ(corners[2]), &a, &b, &c, &d);
+      PlaneFromPoints(corners[0].Position(), corners[1].Position(), corners[2].Position(), &a, &b, &c, &d);
       const float norm = std::sqrt(a * a + b * b + c * c);
       float intensity = 0.0f;
       // A triangle without area has no normal; it gets the dark shade.
