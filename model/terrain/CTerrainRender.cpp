@@ -47,13 +47,16 @@ void CTerrain::Render(const D3DVECTOR& position, const D3DVECTOR& direction, Gen
   // A terrain without a texture is left out, but its children are still drawn.
   if (pTexture != nullptr) {
     auto* pIndices = reinterpret_cast<unsigned short*>(m_triangles.data());
+    const auto draw = [&](unsigned short* pList, int nTriangles) {
+      pRenderer->SetTexture(pTexture, key, nKeyIndex);
+      pRenderer->SetPolys(pList, nTriangles);
+      pRenderer->SetPoints(m_vertices.data(), static_cast<int>(m_vertices.size()));
+      pRenderer->Render(direction, position, roll);
+    };
     CRect cut;
     switch (ChooseTerrainDraw(rect, update, &cut)) {
       case TerrainDraw::Whole:
-        pRenderer->SetTexture(pTexture, key, nKeyIndex);
-        pRenderer->SetPolys(pIndices, static_cast<int>(m_triangles.size()));
-        pRenderer->SetPoints(m_vertices.data(), static_cast<int>(m_vertices.size()));
-        pRenderer->Render(direction, position, roll);
+        draw(pIndices, static_cast<int>(m_triangles.size()));
         break;
       case TerrainDraw::Nothing:
         // The children lie inside this terrain's rectangle.
@@ -68,10 +71,7 @@ void CTerrain::Render(const D3DVECTOR& position, const D3DVECTOR& direction, Gen
           AfxThrowMemoryException();
         }
         if (nListed > 0) {
-          pRenderer->SetTexture(pTexture, key, nKeyIndex);
-          pRenderer->SetPolys(listed.data(), nListed);
-          pRenderer->SetPoints(m_vertices.data(), static_cast<int>(m_vertices.size()));
-          pRenderer->Render(direction, position, roll);
+          draw(listed.data(), nListed);
           // The renderer must not keep pointing into the array freed below.
           pRenderer->SetPolys(nullptr, 0);
         }
