@@ -12,6 +12,19 @@ IMPLEMENT_SERIAL(CTerrain, CObject, 0)
 
 std::vector<WORD> g_repairedBreaklines;
 
+bool TerrainBreakline::AppendPoints(const std::vector<TerrainVertex>& vertices,
+                                    std::vector<TerrainVertex>& points) const {
+  bool bAllFit = true;
+  for (size_t k = 0; k + 1 < indices.size(); ++k) {
+    if (indices[k] < vertices.size()) {
+      points.push_back(vertices[indices[k]]);
+    } else {
+      bAllFit = false;
+    }
+  }
+  return bAllFit;
+}
+
 CTerrain::CTerrain() : m_outline(TRUE, TRUE, TRUE, FALSE, TRUE) {}
 
 CTerrain::CTerrain(CTerrain* pParent) : CTerrain() { m_pParent = pParent; }

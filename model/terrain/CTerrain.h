@@ -30,6 +30,9 @@ struct TerrainBreakline {
   std::vector<WORD> indices;
 
   WORD GetPointCount() const { return static_cast<WORD>(indices.size()); }
+  // Appends the vertices it runs through, without the closing repeat. An index beyond the
+  // vertex list is passed over and the answer is false.
+  bool AppendPoints(const std::vector<TerrainVertex>& vertices, std::vector<TerrainVertex>& points) const;
 };
 
 struct TerrainTriangle {

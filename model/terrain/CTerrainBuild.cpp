@@ -57,17 +57,11 @@ float Distance3(const TerrainVertex& a, const TerrainVertex& b) {
 // ---- helpers ----
 
 void CTerrain::RebuildOutlineFromBreakline() {
-  m_outline.RemoveAll();
-  if (m_breaklines.empty()) {
-    return;
+  TerrainVertexList points;
+  if (!m_breaklines.empty()) {
+    m_breaklines[0].AppendPoints(m_vertices, points);
   }
-  const std::vector<WORD>& idx = m_breaklines[0].indices;
-  for (size_t k = 0; k + 1 < idx.size(); ++k) {
-    if (idx[k] < m_vertices.size()) {
-      m_outline.AddPoint(m_vertices[idx[k]]);
-    }
-  }
-  m_outline.Close(FALSE);
+  BuildPolygon(points, m_outline);
 }
 
 void CTerrain::RenumberBreaklines() {
@@ -269,14 +263,7 @@ CTerrain* CTerrain::InsertTerrain(CTerrain* pSource, BOOL bProgress) {
       continue;
     }
     TerrainVertexList points;
-    const std::vector<WORD>& idx = pListed->m_breaklines[0].indices;
-    WithMemoryException([&] {
-      for (size_t i = 0; i + 1 < idx.size(); ++i) {
-        if (idx[i] < pListed->m_vertices.size()) {
-          points.push_back(pListed->m_vertices[idx[i]]);
-        }
-      }
-    });
+    WithMemoryException([&] { pListed->m_breaklines[0].AppendPoints(pListed->m_vertices, points); });
     CTerrain* pChild = InsertOutline(pListed->m_textureLibrary, pListed->m_nTextureIndex, points,
                                      listed.GetSize() == 1 ? bProgress : FALSE);
     if (pChild != nullptr) {
@@ -409,10 +396,7 @@ CTerrain* CTerrain::InsertOutline(const GUID& library, WORD nTextureIndex, const
     TerrainVertexList rebuilt;
     WithMemoryException([&] {
       for (size_t k = 0; k + 1 < breaklines.size(); ++k) {
-        const std::vector<WORD>& idx = breaklines[k].indices;
-        for (size_t i = 0; i + 1 < idx.size(); ++i) {
-          rebuilt.push_back(m_vertices[idx[i]]);
-        }
+        breaklines[k].AppendPoints(m_vertices, rebuilt);
       }
       rebuilt.insert(rebuilt.end(), outlinePoints.begin(), outlinePoints.end());
       rebuilt.insert(rebuilt.end(), kept.begin(), kept.end());
@@ -544,17 +528,11 @@ BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, 
         continue;
       }
       breaklines.push_back(m_breaklines[k]);
-      const std::vector<WORD>& idx = m_breaklines[k].indices;
-      for (size_t i = 0; i + 1 < idx.size(); ++i) {
-        rebuilt.push_back(m_vertices[idx[i]]);
-      }
+      m_breaklines[k].AppendPoints(m_vertices, rebuilt);
     }
     rebuilt.insert(rebuilt.end(), m_vertices.begin() + static_cast<long>(std::min(nb, m_vertices.size())),
                    m_vertices.end());
-    const std::vector<WORD>& gone = m_breaklines[static_cast<size_t>(c) + 1].indices;
-    for (size_t i = 0; i + 1 < gone.size(); ++i) {
-      rebuilt.push_back(m_vertices[gone[i]]);
-    }
+    m_breaklines[static_cast<size_t>(c) + 1].AppendPoints(m_vertices, rebuilt);
     rebuilt.insert(rebuilt.end(), returning.begin(), returning.end());
     if (rebuilt.size() > kMaxVertices) {
       ShowRefusal(&m_outline, kMsgTooMuchDetail, true);
@@ -704,10 +682,7 @@ BOOL CTerrain::SetBreaklinePoints(int k, const TerrainVertex* pPoints, int nCoun
         rebuilt.insert(rebuilt.end(), pPoints, pPoints + nCount);
         continue;
       }
-      const std::vector<WORD>& idx = m_breaklines[b].indices;
-      for (size_t i = 0; i + 1 < idx.size(); ++i) {
-        rebuilt.push_back(m_vertices[idx[i]]);
-      }
+      m_breaklines[b].AppendPoints(m_vertices, rebuilt);
     }
     const size_t nb = std::min<size_t>(GetBreaklinePointCount(), m_vertices.size());
     rebuilt.insert(rebuilt.end(), m_vertices.begin() + static_cast<long>(nb), m_vertices.end());

@@ -221,12 +221,7 @@ BOOL CTerrain::ReduceDetail(TerrainVertexList& vertices, TerrainBreaklineList& b
     if (nParentLine > 0 && FindBreakline(first.Position()) == 0) {
       TerrainVertexList old;
       TerrainVertexList points;
-      bool bIndicesFit = true;
-      for (size_t k = 0; k + 1 < breaklines[0].indices.size(); ++k) {
-        const WORD index = breaklines[0].indices[k];
-        bIndicesFit = bIndicesFit && index < vertices.size();
-        if (bIndicesFit) old.push_back(vertices[index]);
-      }
+      const bool bIndicesFit = breaklines[0].AppendPoints(vertices, old);
       if (bIndicesFit) {
         SimplifyOutline(vertices, breaklines[0], fBreaklineValue, points);
       }

@@ -26,21 +26,10 @@ bool TrianglesFit(const TerrainTriangleList& triangles, size_t nVertices) {
 
 // The outline's points: breakline 0 without its closing repeat; false when an index is
 // outside the vertex array.
-bool OutlinePoints(const CTerrain& terrain, std::vector<const TerrainVertex*>& points) {
+bool OutlinePoints(const CTerrain& terrain, TerrainVertexList& points) {
   points.clear();
   const TerrainBreaklineList& breaklines = terrain.GetBreaklines();
-  if (breaklines.empty() || breaklines[0].indices.empty()) {
-    return true;
-  }
-  const TerrainVertexList& vertices = terrain.GetVertices();
-  const std::vector<WORD>& indices = breaklines[0].indices;
-  for (size_t k = 0; k + 1 < indices.size(); ++k) {
-    if (indices[k] >= vertices.size()) {
-      return false;
-    }
-    points.push_back(&vertices[indices[k]]);
-  }
-  return true;
+  return breaklines.empty() || breaklines[0].AppendPoints(terrain.GetVertices(), points);
 }
 
 // Collects text and hands it to the file in large pieces.
@@ -66,16 +55,16 @@ class TextSink {
 };
 
 bool WriteOutlines(const CTerrain& terrain, TextSink& sink) {
-  std::vector<const TerrainVertex*> points;
+  TerrainVertexList points;
   if (!OutlinePoints(terrain, points)) {
     return false;
   }
   char line[128];
   int n = std::snprintf(line, sizeof(line), "%d\n", static_cast<int>(points.size()));
   sink.Append(line, n);
-  for (const TerrainVertex* p : points) {
-    n = std::snprintf(line, sizeof(line), "%f %f\n", static_cast<double>(p->x / 12.0f),
-                      static_cast<double>(p->z / 12.0f));
+  for (const TerrainVertex& p : points) {
+    n = std::snprintf(line, sizeof(line), "%f %f\n", static_cast<double>(p.x / 12.0f),
+                      static_cast<double>(p.z / 12.0f));
     if (n < 0 || static_cast<size_t>(n) >= sizeof(line)) {
       return false;
     }
@@ -183,7 +172,7 @@ BOOL CTerrain::ExportOutline(CFile& file) {
 }
 
 BOOL CTerrain::ExportHeightGrid(CFile& file) {
-  std::vector<const TerrainVertex*> outline;
+  TerrainVertexList outline;
   if (!OutlinePoints(*this, outline)) {
     return FALSE;
   }
@@ -193,11 +182,11 @@ BOOL CTerrain::ExportHeightGrid(CFile& file) {
   float fMinX = FLT_MAX, fMinZ = FLT_MAX;
   // From the lowest float, so that an outline wholly below zero still finds its maxima.
   float fMaxX = -FLT_MAX, fMaxZ = -FLT_MAX;
-  for (const TerrainVertex* p : outline) {
-    fMinX = std::min(fMinX, p->x);
-    fMaxX = std::max(fMaxX, p->x);
-    fMinZ = std::min(fMinZ, p->z);
-    fMaxZ = std::max(fMaxZ, p->z);
+  for (const TerrainVertex& p : outline) {
+    fMinX = std::min(fMinX, p.x);
+    fMaxX = std::max(fMaxX, p.x);
+    fMinZ = std::min(fMinZ, p.z);
+    fMaxZ = std::max(fMaxZ, p.z);
   }
   const double x0 = std::floor(fMinX / 36.0f), z0 = std::floor(fMinZ / 36.0f);
   const double x1 = std::ceil(fMaxX / 36.0f), z1 = std::ceil(fMaxZ / 36.0f);
