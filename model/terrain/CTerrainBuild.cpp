@@ -47,6 +47,29 @@ bool BuildPolygon(const TerrainVertexList& points, CPoly& poly) {
   return poly.Close(FALSE) != FALSE;
 }
 
+// Sorts the vertices from index `from` on by the polygon: into `inside` and `outside`; those on
+// its outline are dropped.
+void SplitByPolygon(const TerrainVertexList& vertices, size_t from, const CPoly& poly, TerrainVertexList& inside,
+                    TerrainVertexList& outside) {
+  for (size_t i = from; i < vertices.size(); ++i) {
+    BOOL bOn = FALSE;
+    const BOOL bInside = poly.IsInside(vertices[i].Position(), &bOn);
+    if (!bOn) {
+      (bInside ? inside : outside).push_back(vertices[i]);
+    }
+  }
+}
+
+// The first vertex that goes back to the parent: past the outline when the descendants'
+// points go too, else past every breakline.
+size_t FirstReturnPoint(const CTerrain& terrain, BOOL bWithChildren) {
+  if (!bWithChildren) {
+    return terrain.GetBreaklinePointCount();
+  }
+  const TerrainBreaklineList& breaklines = terrain.GetBreaklines();
+  return breaklines.empty() || breaklines[0].indices.size() < 2 ? 0 : breaklines[0].indices.size() - 1;
+}
+
 float Distance3(const TerrainVertex& a, const TerrainVertex& b) {
   const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -179,10 +202,7 @@ BOOL CTerrain::Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress) {
       b.indices[m - 1] = s;
       s = static_cast<WORD>(s + m - 1);
       if (!tin.InsertBreakline(b)) {
-        if (g_pCourseDocument != nullptr) {
-          g_pCourseDocument->SetHighlightOutline(&m_outline);
-        }
-        MB(kMsgBreaklineFailed, static_cast<UINT>(0), MB_OK | MB_ICONEXCLAMATION);
+        ShowRefusal(&m_outline, kMsgBreaklineFailed, false);
         WriteFailureDump(k);
         return FALSE;
       }
@@ -323,19 +343,9 @@ CTerrain* CTerrain::InsertOutline(const GUID& library, WORD nTextureIndex, const
     }
 
     // Free points: inside go to the new child, outside stay, on its boundary are dropped.
-    const size_t nb = GetBreaklinePointCount();
     TerrainVertexList moved;
     TerrainVertexList kept;
-    WithMemoryException([&] {
-      for (size_t i = nb; i < m_vertices.size(); ++i) {
-        BOOL bOn = FALSE;
-        const BOOL bInside = poly.IsInside(m_vertices[i].Position(), &bOn);
-        if (bOn) {
-          continue;
-        }
-        (bInside ? moved : kept).push_back(m_vertices[i]);
-      }
-    });
+    WithMemoryException([&] { SplitByPolygon(m_vertices, GetBreaklinePointCount(), poly, moved, kept); });
     const size_t n = outlinePoints.size();
     if (m_vertices.size() - moved.size() + n >= kVertexLimit) {
       ShowRefusal(&m_outline, kMsgParentTooManyPoints, true);
@@ -451,14 +461,7 @@ BOOL CTerrain::InsertChild(CTerrain* pChild) {
     const size_t nb = GetBreaklinePointCount();
     TerrainVertexList inside;
     TerrainVertexList kept;
-    for (size_t i = nb; i < m_vertices.size(); ++i) {
-      BOOL bOn = FALSE;
-      const BOOL bInside = pChild->m_outline.IsInside(m_vertices[i].Position(), &bOn);
-      if (bOn) {
-        continue;
-      }
-      (bInside ? inside : kept).push_back(m_vertices[i]);
-    }
+    SplitByPolygon(m_vertices, nb, pChild->m_outline, inside, kept);
     const size_t n = pChild->m_breaklines[0].indices.size();
     TerrainVertexList rebuilt(m_vertices.begin(), m_vertices.begin() + static_cast<long>(nb));
     rebuilt.insert(rebuilt.end(), pChild->m_vertices.begin(),
@@ -494,10 +497,6 @@ BOOL CTerrain::InsertTerrains(CObArray& terrains, CStatusProgress* pProgress) {
   g_pTerrainEditProgress = pSaved;
   return bAll;
 }
-
-namespace {
-
-}  // namespace
 
 BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, CStatusProgress* pProgress) {
   int c = -1;
@@ -565,10 +564,7 @@ BOOL CTerrain::RemoveTerrain(CTerrain* pChild, BOOL bAlone, BOOL bReturnPoints, 
 }
 
 void CTerrain::CollectReturnPoints(TerrainVertexList& points, BOOL bWithChildren) const {
-  const size_t nOutline = m_breaklines.empty() || m_breaklines[0].indices.size() < 2
-                              ? 0
-                              : m_breaklines[0].indices.size() - 1;
-  const size_t from = bWithChildren ? nOutline : GetBreaklinePointCount();
+  const size_t from = FirstReturnPoint(*this, bWithChildren);
   WithMemoryException([&] {
     if (from < m_vertices.size()) {
       points.insert(points.end(), m_vertices.begin() + static_cast<long>(from), m_vertices.end());
@@ -583,10 +579,7 @@ void CTerrain::CollectReturnPoints(TerrainVertexList& points, BOOL bWithChildren
 }
 
 DWORD CTerrain::CountReturnPoints(BOOL bWithChildren) const {
-  const size_t nOutline = m_breaklines.empty() || m_breaklines[0].indices.size() < 2
-                              ? 0
-                              : m_breaklines[0].indices.size() - 1;
-  const size_t from = bWithChildren ? nOutline : GetBreaklinePointCount();
+  const size_t from = FirstReturnPoint(*this, bWithChildren);
   DWORD n = from < m_vertices.size() ? static_cast<DWORD>(m_vertices.size() - from) : 0;
   if (bWithChildren) {
     for (int c = 0; c < GetChildCount(); ++c) {
