@@ -51,15 +51,6 @@ struct Writer {
   }
 };
 
-TerrainVertexList Ring(float cx, float cz, float r, int n) {
-  TerrainVertexList pts;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / n;
-    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), 0.0f, cz + r * float(std::sin(a))));
-  }
-  return pts;
-}
-
 void ExpectSameTree(CTerrain& a, CTerrain& b) {
   ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
   for (size_t i = 0; i < a.GetVertices().size(); ++i) {

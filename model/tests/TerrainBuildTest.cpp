@@ -15,16 +15,6 @@
 
 namespace {
 
-// Regular polygon of n points round (cx, cz), counterclockwise with z up.
-TerrainVertexList Ring(float cx, float cz, float r, int n, float y = 0.0f) {
-  TerrainVertexList pts;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / n;
-    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), y, cz + r * float(std::sin(a))));
-  }
-  return pts;
-}
-
 // A root terrain over the square (0..size) with a few random free points of random height.
 void MakeRoot(CTerrain& root, float size, int nFree, unsigned seed) {
   TerrainVertexList v = {MakeVertex(10, 0, 10), MakeVertex(size, 0, 10), MakeVertex(size, 0, size),

@@ -7,15 +7,6 @@
 
 namespace {
 
-TerrainVertexList Ring(float cx, float cz, float r, int n) {
-  TerrainVertexList pts;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / n;
-    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), 5.0f, cz + r * float(std::sin(a))));
-  }
-  return pts;
-}
-
 class TerrainCheck : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,15 +8,6 @@
 
 namespace {
 
-TerrainVertexList Ring(float cx, float cz, float r, int n) {
-  TerrainVertexList pts;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / n;
-    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), 2.0f, cz + r * float(std::sin(a))));
-  }
-  return pts;
-}
-
 // Root with two children, the first holding a grandchild.
 class TerrainTree : public ::testing::Test {
  protected:
@@ -83,7 +74,7 @@ TEST_F(TerrainTree, ClockwiseLandShapesAreTurnedRound) {
 
 TEST_F(TerrainTree, DroppingATerrainCopiesItsShapesAndDeletingTheRootFreesAll) {
   CTerrain source;
-  TerrainVertexList v = Ring(6000, 2000, 400, 12);
+  TerrainVertexList v = Ring(6000, 2000, 400, 12, 2.0f);
   TerrainBreakline b;
   for (WORD k = 0; k < 12; ++k) b.indices.push_back(k);
   b.indices.push_back(0);
@@ -137,7 +128,7 @@ TEST_F(TerrainTree, BreaklineEditsKeepParentAndChildOnTheSameBorder) {
   EXPECT_EQ(bb->FindBreakline(first.Position()), 0);
   EXPECT_EQ(root.FindBreakline(D3DVECTOR(1, 2, 3)), -1);
 
-  const TerrainVertexList fewer = Ring(7000, 7000, 520, 8);
+  const TerrainVertexList fewer = Ring(7000, 7000, 520, 8, 2.0f);
   ASSERT_TRUE(bb->SetBreaklinePoints(0, fewer.data(), 8, TRUE));
   ASSERT_TRUE(root.SetBreaklinePoints(2, fewer.data(), 8, TRUE));
   EXPECT_EQ(bb->GetVertexCount(), 8);
@@ -170,7 +161,7 @@ TEST_F(TerrainTree, ReturnPointsAndPolygonCounts) {
   EXPECT_EQ(bb->CountTerrainsInPolygon(probe), 0);
 
   CTerrain rebuilt;
-  ASSERT_TRUE(rebuilt.SetFromPoints(Ring(1000, 1000, 300, 9)));
+  ASSERT_TRUE(rebuilt.SetFromPoints(Ring(1000, 1000, 300, 9, 2.0f)));
   EXPECT_EQ(rebuilt.GetVertexCount(), 9);
   EXPECT_NE(rebuilt.GetElevation(1000, 0, 1000, TRUE, nullptr), -1.0f);
   EXPECT_FALSE(rebuilt.SetFromPoints(Ring(1000, 1000, 300, 2)));

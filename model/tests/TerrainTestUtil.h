@@ -1,6 +1,7 @@
 // A stand-in for the course document and small terrains built by hand for the terrain tests.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "services/CourseDocument.h"
@@ -46,6 +47,16 @@ inline TerrainVertex MakeVertex(float x, float y, float z) {
   v.y = y;
   v.z = z;
   return v;
+}
+
+// Regular polygon of n points round (cx, cz) at height y, counterclockwise with z up.
+inline std::vector<TerrainVertex> Ring(float cx, float cz, float r, int n, float y = 0.0f) {
+  std::vector<TerrainVertex> pts;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * M_PI * k / n;
+    pts.push_back(MakeVertex(cx + r * float(std::cos(a)), y, cz + r * float(std::sin(a))));
+  }
+  return pts;
 }
 
 // Closes the terrain's outline on the given points.
