@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveTestUtil.h"
 #include "PolyTestUtil.h"
 #include "mfc/CArchive.h"
 #include "mfc/CFile.h"
 #include "services/FileVersion.h"
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
 
 // Little-endian writer for hand-made archive contents.
 struct Writer {
@@ -44,26 +43,6 @@ struct Writer {
   }
   Writer& rect(float xMin, float xMax, float zMax, float zMin) { return f32(xMin).f32(xMax).f32(zMax).f32(zMin); }
 };
-
-Bytes Store(CPoly& poly) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    poly.Serialize(ar);
-    ar.Close();
-  }
-  return Bytes(file.GetData(), file.GetData() + file.GetLength());
-}
-
-// Loads the bytes into the polygon; answers the bytes left over.
-size_t Load(CPoly& poly, const Bytes& bytes) {
-  Bytes copy = bytes;
-  CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
-  CArchive ar(&file, CArchive::load);
-  poly.Serialize(ar);
-  BYTE rest[64];
-  return ar.Read(rest, sizeof rest);
-}
 
 class PolyArchive : public ::testing::Test {
  protected:

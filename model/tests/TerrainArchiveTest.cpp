@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 
+#include "ArchiveTestUtil.h"
 #include "TerrainTestUtil.h"
 #include "mfc/CArchive.h"
 #include "mfc/CFile.h"
@@ -10,29 +11,6 @@
 #include "terrain/CTerrainCollector.h"
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-template <class Object>
-Bytes Store(Object& object) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    object.Serialize(ar);
-    ar.Close();
-  }
-  return Bytes(file.GetData(), file.GetData() + file.GetLength());
-}
-
-// Loads into the terrain; answers the bytes left over.
-size_t Load(CTerrain& terrain, const Bytes& bytes) {
-  Bytes copy = bytes;
-  CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
-  CArchive ar(&file, CArchive::load);
-  terrain.Serialize(ar);
-  BYTE rest[64];
-  return ar.Read(rest, sizeof rest);
-}
 
 struct Writer {
   Bytes b;
