@@ -16,7 +16,6 @@ class CTerrainPatch {
   virtual ~CTerrainPatch() = default;
 
   CTerrainSurface* GetTerrain() const { return m_pTerrain; }
-  int GetTerrainVertexCount() const { return m_nTerrainVertices; }
 
   // Appends a copy of the record; answers the new vertex's index among all of the terrain's.
   int AddVertex(const TerrainVertex& point) {

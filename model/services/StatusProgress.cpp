@@ -1,8 +1,5 @@
 #include "services/StatusProgress.h"
 
-#include "services/CourseDocument.h"
-
-CCourseDocumentServices* g_pCourseDocument = nullptr;
 CStatusProgress* g_pLoadProgress = nullptr;
 CStatusProgress* g_pTerrainEditProgress = nullptr;
 
@@ -13,7 +10,7 @@ CStatusProgressDisplay* g_pDisplay = nullptr;
 void CStatusProgress::SetDisplay(CStatusProgressDisplay* pDisplay) { g_pDisplay = pDisplay; }
 
 CStatusProgress::CStatusProgress(UINT nLabelId, int nLower, int nUpper)
-    : m_nLower(nLower), m_nUpper(nUpper), m_nLabelId(nLabelId), m_nPos(nLower), m_pDisplay(g_pDisplay) {
+    : m_nLower(nLower), m_nUpper(nUpper), m_nPos(nLower), m_pDisplay(g_pDisplay) {
   if (m_pDisplay != nullptr) {
     m_pDisplay->Show(nLabelId, nLower, nUpper);
   }

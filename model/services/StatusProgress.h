@@ -27,7 +27,6 @@ class CStatusProgress {
   // Repaints the status bar once the position has reached the upper bound.
   void Update();
   BOOL IsShown() const { return m_pDisplay != nullptr ? TRUE : FALSE; }
-  UINT GetLabelId() const { return m_nLabelId; }
 
   int m_nLower;
   int m_nUpper;
@@ -38,7 +37,6 @@ class CStatusProgress {
   static void SetDisplay(CStatusProgressDisplay* pDisplay);
 
  private:
-  UINT m_nLabelId;
   int m_nPos;
   CStatusProgressDisplay* m_pDisplay;
 };

@@ -97,7 +97,6 @@ class CPoly : public CObject {
   void SetBoundaryInside(BOOL bInside) { m_bBoundaryInside = bInside ? TRUE : FALSE; }
   BOOL RemovesCollinear() const { return m_bRemoveCollinear; }
   BOOL IsGridEnabled() const { return m_bGridEnabled; }
-  void SetGridEnabled(BOOL bEnabled) { m_bGridEnabled = bEnabled ? TRUE : FALSE; }
 
   BOOL HasGrid() const { return m_nRows > 0 && m_nColumns > 0 && !m_cells.empty(); }
   float GetCellSize() const { return m_fCellSize; }

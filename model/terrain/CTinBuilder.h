@@ -33,7 +33,6 @@ class CTinBuilder {
   void RebindVertices(WORD nCount, TerrainVertex* pVertices);
 
   WORD GetNodeCount() const { return m_nNodes; }
-  TinNetwork* GetNetwork() const { return m_pNetwork; }
 
   // The cell grid over the rectangle for the given triangles.
   static void BuildGrid(const TerrainVertexList& vertices, const TerrainTriangleList& triangles,

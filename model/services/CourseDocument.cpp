@@ -1,0 +1,3 @@
+#include "services/CourseDocument.h"
+
+CCourseDocumentServices* g_pCourseDocument = nullptr;
