@@ -70,6 +70,17 @@ size_t FirstReturnPoint(const CTerrain& terrain, BOOL bWithChildren) {
   return breaklines.empty() || breaklines[0].indices.size() < 2 ? 0 : breaklines[0].indices.size() - 1;
 }
 
+// Numbers a non-empty breakline's points consecutively from s, closing on s; answers the
+// start of the next breakline.
+WORD NumberBreakline(TerrainBreakline& b, WORD s) {
+  const size_t n = b.indices.size();
+  for (size_t k = 0; k + 1 < n; ++k) {
+    b.indices[k] = static_cast<WORD>(s + k);
+  }
+  b.indices[n - 1] = s;
+  return static_cast<WORD>(s + n - 1);
+}
+
 float Distance3(const TerrainVertex& a, const TerrainVertex& b) {
   const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -90,15 +101,9 @@ void CTerrain::RebuildOutlineFromBreakline() {
 void CTerrain::RenumberBreaklines() {
   WORD s = 0;
   for (TerrainBreakline& b : m_breaklines) {
-    const size_t n = b.indices.size();
-    if (n == 0) {
-      continue;
+    if (!b.indices.empty()) {
+      s = NumberBreakline(b, s);
     }
-    for (size_t k = 0; k + 1 < n; ++k) {
-      b.indices[k] = static_cast<WORD>(s + k);
-    }
-    b.indices[n - 1] = s;
-    s = static_cast<WORD>(s + n - 1);
   }
 }
 
@@ -195,12 +200,7 @@ BOOL CTerrain::Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress) {
         return FALSE;
       }
       b.indices.resize(n - static_cast<size_t>(nDropped));
-      const size_t m = b.indices.size();
-      for (size_t i = 0; i + 1 < m; ++i) {
-        b.indices[i] = static_cast<WORD>(s + i);
-      }
-      b.indices[m - 1] = s;
-      s = static_cast<WORD>(s + m - 1);
+      s = NumberBreakline(b, s);
       if (!tin.InsertBreakline(b)) {
         ShowRefusal(&m_outline, kMsgBreaklineFailed, false);
         WriteFailureDump(k);
