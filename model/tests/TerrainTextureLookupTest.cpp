@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "TerrainTextureLookupFixture.h"
 #include "format/ContainerRecords.h"
@@ -45,6 +46,7 @@ TEST_F(TextureLookupTest, FindTextureOfTypeFollowsTheTypeTable) {
     EXPECT_EQ(doc_.Lookup().FindTextureOfType(kLibrary, c.type), c.expected) << "type " << c.type;
   }
   // Every look-up asks for a placeholder when the library is missing.
+  ASSERT_EQ(doc_.registerFlags.size(), std::size(cases));
   for (BOOL flag : doc_.registerFlags) EXPECT_TRUE(flag);
 }
 
