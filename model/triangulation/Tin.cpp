@@ -613,12 +613,12 @@ void ReleaseNode(TinNetwork* net, TinNode* n) {
   ++pool->freeCount;
 }
 
-namespace {
-
 void ClearWorking(std::vector<TinTriangle*>& list) {
   for (TinTriangle* t : list) t->flags &= static_cast<uint8_t>(~TIN_TRI_WORKING);
   list.clear();
 }
+
+namespace {
 
 // Splits the triangle (or, on an edge, the two triangles) holding p and restores the Delaunay
 // property by flips: needs no more than four free triangles, whatever the neighbourhood.

@@ -40,11 +40,6 @@ void PutBackAll(TinNetwork* net, std::vector<TinTriangle*>& list) {
   list.clear();
 }
 
-void ClearAll(std::vector<TinTriangle*>& list) {
-  for (TinTriangle* t : list) t->flags &= static_cast<uint8_t>(~TIN_TRI_WORKING);
-  list.clear();
-}
-
 // Restores the Delaunay property among the working triangles, then puts them back.
 void SettleWorking(TinNetwork* net, std::vector<TinTriangle*>& list) {
   std::vector<TinEdge>& queue = net->scratch->lawson;
@@ -154,7 +149,7 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on, bool dryR
     for (;;) {
       if (++steps > bound) {
         Diagnostic("BIG PROBLEM : focus est NULL !...\n");
-        ClearAll(working);
+        ClearWorking(working);
         return TIN_CONSTRAINT_FAILED;
       }
       crossed.emplace_back(u, v);
@@ -162,7 +157,7 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on, bool dryR
       const int j = next ? NeighbourIndex(next, cur) : -1;
       if (j < 0) {
         Diagnostic("BIG PROBLEM : focus est NULL !...\n");
-        ClearAll(working);
+        ClearWorking(working);
         return TIN_CONSTRAINT_FAILED;
       }
       MarkWorking(working, next, stamp);
@@ -170,7 +165,7 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on, bool dryR
       if (w == b) break;
       const double ow = Orient(a, b, w);
       if (ow == 0 || near(w)) {
-        ClearAll(working);
+        ClearWorking(working);
         *on = w;
         return kNodeOnSegment;
       }
@@ -183,14 +178,14 @@ int RecoverEdge(TinNetwork* net, TinNode* a, TinNode* b, TinNode** on, bool dryR
         v = w;
       }
       if (next->constraints & EdgeBit(exit)) {
-        ClearAll(working);
+        ClearWorking(working);
         return TIN_CONSTRAINT_CROSSES;
       }
       cur = next;
       edge = exit;
     }
     if (dryRun) {
-      ClearAll(working);
+      ClearWorking(working);
       return TIN_OK;
     }
 

@@ -87,6 +87,9 @@ void Diagnostic(const char* text);
 // Working-set handling: triangles of an operation stay linked in their list and carry the
 // working flag until they are put back or freed.
 void PutBack(TinNetwork* net, TinTriangle* t);
+// Takes the working flag off every listed triangle (nothing else of them changes) and empties
+// the list.
+void ClearWorking(std::vector<TinTriangle*>& list);
 
 int32_t NewStamp(TinNetwork* net);
 int FreeTriangleCount(const TinNetwork* net);
