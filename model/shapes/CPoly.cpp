@@ -68,7 +68,6 @@ BOOL CPoly::AppendToBuildList(TerrainVertex* pRecord) {
   if (!m_pointTable.empty() || m_bClosed) Reopen();
   if (!m_bCrossingAllowed && WouldSelfCross(pRecord)) return FALSE;
   m_buildList.Add(pRecord);
-  m_nPoints = m_buildList.GetSize();
   m_bClosed = FALSE;
   return TRUE;
 }
@@ -165,7 +164,6 @@ void CPoly::RemoveBuildPoint(int k) {
   m_buildRunBoxes.clear();
   FreeRecord(BuildPoint(k));
   m_buildList.RemoveAt(k);
-  m_nPoints = m_buildList.GetSize();
 }
 
 BOOL CPoly::ThinPoints(float fTolerance) {
@@ -252,7 +250,6 @@ BOOL CPoly::Close(BOOL bThinPoints) {
   m_buildList.RemoveAll();
   m_buildRunBoxes.clear();
   m_buildList.SetSize(0, 200);
-  m_nPoints = n;
 
   m_fTolerance = 1.0f;
   m_rcBounds.SetEmpty();
@@ -289,7 +286,6 @@ void CPoly::RemoveAll() {
   FreeGrid();
   m_bClosed = FALSE;
   m_bThinned = FALSE;
-  m_nPoints = 0;
   m_fArea = -1.0f;
   m_rcBounds.SetEmpty();
 }
@@ -306,7 +302,6 @@ CPoly& CPoly::operator=(const CPoly& other) {
   m_bGridEnabled = other.m_bGridEnabled;
   m_fArea = other.m_fArea;
   m_fTolerance = other.m_fTolerance;
-  m_nPoints = other.m_nPoints;
   m_pointTable.reserve(other.m_pointTable.size());
   for (const TerrainVertex* p : other.m_pointTable) m_pointTable.push_back(NewRecord(*p));
   m_edgeFactors = other.m_edgeFactors;
@@ -328,7 +323,7 @@ CPoly& CPoly::operator=(const CPoly& other) {
 }
 
 float CPoly::GetArea() {
-  if (!m_bClosed || m_nPoints < 3 || m_pointTable.size() < 3) return 0.0f;
+  if (!m_bClosed || m_pointTable.size() < 3) return 0.0f;
   if (m_fArea < 0.0f) {
     const size_t n = m_pointTable.size();
     double sum = 0.0;
@@ -343,7 +338,7 @@ float CPoly::GetArea() {
 }
 
 int CPoly::GetMemorySize() const {
-  int size = m_nPoints * (m_bOwnsRecords ? 40 : 8);
+  int size = GetPointCount() * (m_bOwnsRecords ? 40 : 8);
   size += 2 * m_nRows * m_nColumns + 4 * m_nRows;
   for (const auto& list : m_edgeLists) size += 2 * static_cast<int>(list.size());
   return size;

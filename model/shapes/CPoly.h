@@ -82,9 +82,11 @@ class CPoly : public CObject {
   void AddPointsToPatches(const CTypedPtrArray<CPtrArray, CTerrainPatch*>& patches, float fWeight,
                           const D3DVECTOR& lightDirection, BYTE byFlag);
 
-  // Read access for the rest of the model.
-  int GetPointCount() const { return m_nPoints; }
-  // Point k of the closed (or loaded) outline; during building, of the build list.
+  // Read access for the rest of the model. The count and points are those of the closed (or
+  // loaded) outline; during building, of the build list.
+  int GetPointCount() const {
+    return m_pointTable.empty() ? m_buildList.GetSize() : static_cast<int>(m_pointTable.size());
+  }
   TerrainVertex* GetPoint(int k) const;
   float GetEdgeFactor(int k) const { return m_edgeFactors[static_cast<size_t>(k)]; }
   const CFloatRect& GetBoundingRect() const { return m_rcBounds; }
@@ -130,7 +132,6 @@ class CPoly : public CObject {
   void StoreTo(CArchive& ar) const;
   void LoadFrom(CArchive& ar);
 
-  int m_nPoints = 0;
   CPtrArray m_buildList;
   std::vector<TerrainVertex*> m_pointTable;
   std::vector<float> m_edgeFactors;

@@ -83,7 +83,6 @@ void CPoly::LoadFrom(CArchive& ar) {
     ar >> record.x >> record.y >> record.z >> factor;
     m_pointTable.push_back(NewRecord(record));
     m_edgeFactors.push_back(factor);
-    m_nPoints = static_cast<int>(m_pointTable.size());
   }
 
   float cellSize = 0.0f;

@@ -198,7 +198,7 @@ BOOL CPoly::IsInside(float x, float y, float z, BOOL* pOnOutline) const {
 
 BOOL CPoly::IsInside(const D3DVECTOR& point, BOOL* pOnOutline) const {
   if (pOnOutline != nullptr) *pOnOutline = FALSE;
-  if (m_nPoints < 3 || m_pointTable.size() < 3) return FALSE;
+  if (m_pointTable.size() < 3) return FALSE;
   if (!m_rcBounds.Contains(point)) return FALSE;
   int row = 0;
   int column = 0;
