@@ -1,5 +1,7 @@
 #include "dx/D3DXTexture.h"
 
+#include "dx/DDrawSurfaceImpl.h"
+
 #ifndef DDSCAPS2_VOLUME
 #define DDSCAPS2_VOLUME 0x00200000u
 #endif
@@ -14,48 +16,27 @@ namespace {
 
 std::atomic<int> g_initialized{0};
 
-constexpr DWORD kDxt1 = MAKEFOURCC('D', 'X', 'T', '1');
-constexpr DWORD kDxt2 = MAKEFOURCC('D', 'X', 'T', '2');
-constexpr DWORD kDxt3 = MAKEFOURCC('D', 'X', 'T', '3');
-constexpr DWORD kDxt4 = MAKEFOURCC('D', 'X', 'T', '4');
-constexpr DWORD kDxt5 = MAKEFOURCC('D', 'X', 'T', '5');
 constexpr DWORD kMaxSide = 16384;
 
 int SquishFlags(DWORD fourCC) {
   switch (fourCC) {
-    case kDxt1:
+    case kFourCC_DXT1:
       return squish::kDxt1;
-    case kDxt2:
-    case kDxt3:
+    case kFourCC_DXT2:
+    case kFourCC_DXT3:
       return squish::kDxt3;
-    case kDxt4:
-    case kDxt5:
+    case kFourCC_DXT4:
+    case kFourCC_DXT5:
       return squish::kDxt5;
     default:
       return 0;
   }
 }
 
-size_t BlockBytes(DWORD fourCC) { return fourCC == kDxt1 ? 8 : (SquishFlags(fourCC) ? 16 : 0); }
-
-bool OneRun(DWORD mask) {
-  if (!mask) return true;
-  DWORD shifted = mask >> __builtin_ctz(mask);
-  return (shifted & (shifted + 1)) == 0;
-}
-
-// Masks of an uncompressed format: inside the bit count, one run each, not overlapping.
+// An uncompressed format that surfaces can have.
 bool RgbFormatOk(const DDPIXELFORMAT& pf) {
-  DWORD bits = pf.dwRGBBitCount;
-  if (bits != 16 && bits != 24 && bits != 32) return false;
-  DWORD limit = bits == 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
-  DWORD alpha = (pf.dwFlags & DDPF_ALPHAPIXELS) ? pf.dwRGBAlphaBitMask : 0;
-  DWORD seen = 0;
-  for (DWORD m : {pf.dwRBitMask, pf.dwGBitMask, pf.dwBBitMask, alpha}) {
-    if ((m & ~limit) || (m & seen) || !OneRun(m)) return false;
-    seen |= m;
-  }
-  return pf.dwRBitMask && pf.dwGBitMask && pf.dwBBitMask;
+  SurfaceFormat format;
+  return SurfaceFormat::FromPixelFormat(pf, &format) && format.kind == SurfaceFormat::Kind::Rgb;
 }
 
 // Channel extraction to 8 bits and back.
@@ -122,7 +103,7 @@ HRESULT ReadSurface(LPDIRECTDRAWSURFACE7 surface, Image* image) {
   const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
   hr = DD_OK;
   if (pf.dwFlags & DDPF_FOURCC) {
-    size_t bb = BlockBytes(pf.dwFourCC);
+    size_t bb = CompressedBlockBytes(pf.dwFourCC);
     if (!bb) {
       hr = DDERR_INVALIDPIXELFORMAT;
     } else {
@@ -130,14 +111,14 @@ HRESULT ReadSurface(LPDIRECTDRAWSURFACE7 surface, Image* image) {
       for (DWORD by = 0; by < bh; ++by)
         for (DWORD bx = 0; bx < bw; ++bx) {
           DWORD texels[16];
-          DecodeDxtBlock(pf.dwFourCC, base + (static_cast<size_t>(by) * bw + bx) * bb, texels);
+          DecodeCompressedBlock(pf.dwFourCC, base + (static_cast<size_t>(by) * bw + bx) * bb, texels);
           for (int i = 0; i < 16; ++i) {
             DWORD x = bx * 4 + (i & 3), y = by * 4 + (i >> 2);
             if (x < desc.dwWidth && y < desc.dwHeight) image->pixels[static_cast<size_t>(y) * desc.dwWidth + x] = texels[i];
           }
         }
     }
-  } else if ((pf.dwFlags & DDPF_RGB) && RgbFormatOk(pf)) {
+  } else if (RgbFormatOk(pf)) {
     PixelCodec codec(pf);
     for (DWORD y = 0; y < desc.dwHeight; ++y) {
       const BYTE* row = base + static_cast<size_t>(y) * desc.lPitch;
@@ -169,7 +150,7 @@ HRESULT WriteSurface(LPDIRECTDRAWSURFACE7 surface, const RECT& area, const Image
   const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
   hr = DD_OK;
   if (pf.dwFlags & DDPF_FOURCC) {
-    size_t bb = BlockBytes(pf.dwFourCC);
+    size_t bb = CompressedBlockBytes(pf.dwFourCC);
     // Blocks are written whole, so the area must cover whole blocks.
     bool aligned = area.left % 4 == 0 && area.top % 4 == 0 &&
                    (area.right % 4 == 0 || static_cast<DWORD>(area.right) == desc.dwWidth) &&
@@ -194,7 +175,7 @@ HRESULT WriteSurface(LPDIRECTDRAWSURFACE7 surface, const RECT& area, const Image
           EncodeDxtBlock(pf.dwFourCC, texels, mask, base + (static_cast<size_t>(by) * bw + bx) * bb);
         }
     }
-  } else if ((pf.dwFlags & DDPF_RGB) && RgbFormatOk(pf)) {
+  } else if (RgbFormatOk(pf)) {
     PixelCodec codec(pf);
     for (LONG y = area.top; y < area.bottom; ++y) {
       BYTE* row = base + static_cast<size_t>(y) * desc.lPitch;
@@ -227,13 +208,8 @@ HRESULT D3DXUninitialize() {
 }
 
 bool DecodeDxtBlock(DWORD fourCC, const BYTE* block, DWORD out[16]) {
-  int flags = SquishFlags(fourCC);
-  if (!flags) return false;
-  squish::u8 rgba[64];
-  squish::Decompress(rgba, block, flags);
-  for (int i = 0; i < 16; ++i)
-    out[i] = (static_cast<DWORD>(rgba[4 * i + 3]) << 24) | (static_cast<DWORD>(rgba[4 * i]) << 16) |
-             (static_cast<DWORD>(rgba[4 * i + 1]) << 8) | rgba[4 * i + 2];
+  if (!CompressedBlockBytes(fourCC)) return false;
+  DecodeCompressedBlock(fourCC, block, out);
   return true;
 }
 
@@ -248,7 +224,7 @@ bool EncodeDxtBlock(DWORD fourCC, const DWORD in[16], int mask, BYTE* block) {
     rgba[4 * i + 3] = static_cast<squish::u8>(in[i] >> 24);
   }
   // DXT1 keeps 1-bit alpha: transparent texels use its transparent index.
-  if (fourCC == kDxt1) flags |= squish::kWeightColourByAlpha;
+  if (fourCC == kFourCC_DXT1) flags |= squish::kWeightColourByAlpha;
   squish::CompressMasked(rgba, mask, block, flags | squish::kColourClusterFit);
   return true;
 }
@@ -294,10 +270,10 @@ HRESULT D3DXLoadTextureFromSurface(IDirect3DDevice7*, LPDIRECTDRAWSURFACE7 textu
 
 size_t DdsLevelBytes(const DDPIXELFORMAT& format, DWORD width, DWORD height) {
   if (format.dwFlags & DDPF_FOURCC) {
-    size_t bb = BlockBytes(format.dwFourCC);
+    size_t bb = CompressedBlockBytes(format.dwFourCC);
     return bb * ((width + 3) / 4) * ((height + 3) / 4);
   }
-  if (!(format.dwFlags & DDPF_RGB) || !RgbFormatOk(format)) return 0;
+  if (!RgbFormatOk(format)) return 0;
   return static_cast<size_t>(width) * height * (format.dwRGBBitCount / 8);
 }
 
@@ -322,7 +298,7 @@ bool ParseDdsImage(const BYTE* data, size_t size, DdsImage* image, std::string* 
   if (!(desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE)) return fail("not a texture");
   const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
   const bool compressed = (pf.dwFlags & DDPF_FOURCC) != 0;
-  if (compressed ? BlockBytes(pf.dwFourCC) == 0 : !((pf.dwFlags & DDPF_RGB) && RgbFormatOk(pf)))
+  if (compressed ? CompressedBlockBytes(pf.dwFourCC) == 0 : !RgbFormatOk(pf))
     return fail("unsupported pixel format");
 
   DWORD maxLevels = 1;

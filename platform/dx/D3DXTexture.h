@@ -1,5 +1,5 @@
 // Texture utilities: initialisation, loading one surface from another with format
-// conversion (block-compressed formats through libsquish), and a checked reader of DDS
+// conversion (block compression through libsquish), and a checked reader of DDS
 // images held in memory.
 #pragma once
 
