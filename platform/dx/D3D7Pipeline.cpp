@@ -11,6 +11,7 @@
 #include "dx/D3D7Raster.h"
 #include "dx/D3D7RasterInternal.h"
 #include "dx/D3D7Threads.h"
+#include "dx/D3DXMath.h"
 
 namespace d3d7raster {
 
@@ -22,14 +23,9 @@ inline float AsFloat(DWORD bits) {
   return f;
 }
 
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-    }
-  }
-  return r;
+D3DMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b) {
+  D3DXMATRIX r;
+  return *D3DXMatrixMultiply(&r, &a, &b);
 }
 
 // A vertex in clip space with the attributes the clipper carries.
