@@ -12,6 +12,7 @@
 #include "dx/D3D7Raster.h"
 #include "dx/D3D7Stats.h"
 #include "dx/D3D7Texture.h"
+#include "dx/D3DXMath.h"
 #include "dx/DDrawSurfaceImpl.h"
 
 namespace {
@@ -60,15 +61,7 @@ uint64_t PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
 constexpr DWORD kMaxLights = 1024;
 
 DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a) {
-  DDPIXELFORMAT pf{};
-  pf.dwSize = sizeof(DDPIXELFORMAT);
-  pf.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
-  pf.dwRGBBitCount = bits;
-  pf.dwRBitMask = r;
-  pf.dwGBitMask = g;
-  pf.dwBBitMask = b;
-  pf.dwRGBAlphaBitMask = a;
-  return pf;
+  return SurfaceFormat::FromMasks(PixelMasks{bits, r, g, b, a}).ddpf;
 }
 
 DDPIXELFORMAT FourCCFormat(DWORD fourCC) {
@@ -281,14 +274,9 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     D3DMATRIX* slot = Transform(state);
     if (!slot) return DDERR_INVALIDPARAMS;
     // The given matrix applies first (row vectors): given times current.
-    D3DMATRIX r;
-    for (int i = 0; i < 4; ++i) {
-      for (int j = 0; j < 4; ++j) {
-        r.m[i][j] = matrix->m[i][0] * slot->m[0][j] + matrix->m[i][1] * slot->m[1][j] +
-                    matrix->m[i][2] * slot->m[2][j] + matrix->m[i][3] * slot->m[3][j];
-      }
-    }
-    *slot = r;
+    const D3DXMATRIX given(*matrix), current(*slot);
+    D3DXMATRIX product;
+    *slot = *D3DXMatrixMultiply(&product, &given, &current);
     return D3D_OK;
   }
   STDMETHOD(SetViewport)(LPD3DVIEWPORT7 viewport) override {
