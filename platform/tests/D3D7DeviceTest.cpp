@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "D3D7TestImages.h"
+#include "DDrawTestSupport.h"
 #include "dx/D3D7.h"
 #include "dx/D3D7Texture.h"
 #include "dx/D3DXMath.h"
@@ -13,38 +14,9 @@
 
 namespace {
 
-DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a = 0) {
-  DDPIXELFORMAT pf{};
-  pf.dwSize = sizeof(pf);
-  pf.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
-  pf.dwRGBBitCount = bits;
-  pf.dwRBitMask = r;
-  pf.dwGBitMask = g;
-  pf.dwBBitMask = b;
-  pf.dwRGBAlphaBitMask = a;
-  return pf;
-}
-
-DDSURFACEDESC2 Desc(DWORD caps, DWORD width, DWORD height, const DDPIXELFORMAT& pf) {
-  DDSURFACEDESC2 d;
-  std::memset(&d, 0, sizeof(d));
-  d.dwSize = sizeof(d);
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.ddsCaps.dwCaps = caps;
-  d.dwWidth = width;
-  d.dwHeight = height;
-  d.ddpfPixelFormat = pf;
-  return d;
-}
-
-DDPIXELFORMAT Z16() {
-  DDPIXELFORMAT pf{};
-  pf.dwSize = sizeof(pf);
-  pf.dwFlags = DDPF_ZBUFFER;
-  pf.dwZBufferBitDepth = 16;
-  pf.dwZBitMask = 0xFFFF;
-  return pf;
-}
+using ddtest::Desc;
+using ddtest::RgbFormat;
+using ddtest::Z16;
 
 constexpr DWORD kRenderTargetCaps = DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN;
 constexpr DWORD kZBufferCaps = DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY;
