@@ -1,6 +1,5 @@
 #include "dx/D3D7Texture.h"
 
-#include <atomic>
 #include <vector>
 
 #include "dx/DDrawSurfaceImpl.h"
@@ -64,17 +63,8 @@ bool DecodeLevel(DirectDrawSurfaceImpl* s, Texture::Level* level, const DDCOLORK
 
 }  // namespace
 
-namespace {
-std::atomic<uint64_t> g_decoded{0};
-}  // namespace
-
-uint64_t DecodedTextureCount() {
-  return g_decoded.load();
-}
-
 std::shared_ptr<const Texture> DecodeTexture(DirectDrawSurfaceImpl* surface) {
   if (!surface) return nullptr;
-  ++g_decoded;
   auto texture = std::make_shared<Texture>();
   DDCOLORKEY key{};
   texture->hasColorKey = surface->SourceColorKey(&key);

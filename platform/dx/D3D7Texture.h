@@ -15,9 +15,6 @@ namespace d3d7raster {
 // is shorter than its description says).
 std::shared_ptr<const Texture> DecodeTexture(DirectDrawSurfaceImpl* surface);
 
-// How many textures have been decoded in this process (a statistic for tests).
-uint64_t DecodedTextureCount();
-
 // A value that changes whenever a surface of the chain is written.
 DWORD TextureChainVersion(DirectDrawSurfaceImpl* surface);
 

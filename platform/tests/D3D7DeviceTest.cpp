@@ -8,7 +8,8 @@
 #include "D3D7TestImages.h"
 #include "DDrawTestSupport.h"
 #include "dx/D3D7.h"
-#include "dx/D3D7Texture.h"
+#include "dx/D3D7Raster.h"
+#include "dx/D3D7Stats.h"
 #include "dx/D3DXMath.h"
 #include "dx/DDrawSurfaceImpl.h"
 
@@ -395,12 +396,12 @@ TEST_F(D3D7DeviceTest, TexturesBoundInTurnAreDecodedOnceAndLetGoWhenReleased) {
     ASSERT_EQ(device_->SetTexture(0, t), D3D_OK);
     ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, tri.data(), 3, 0), D3D_OK);
   };
-  uint64_t before = d3d7raster::DecodedTextureCount();
+  const uint64_t before = GetD3D7DeviceStats().textureDecodes;
   drawWith(a);
   drawWith(b);
   drawWith(a);
   drawWith(b);
-  EXPECT_EQ(d3d7raster::DecodedTextureCount() - before, 2u);
+  EXPECT_EQ(GetD3D7DeviceStats().textureDecodes - before, 2u);
 
   // The device keeps a reference of its own to a texture it has decoded, and gives it up
   // once nobody else holds the texture.
