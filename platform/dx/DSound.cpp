@@ -130,13 +130,8 @@ class SoundDevice final : public IDirectSound {
     return DS_OK;
   }
   STDMETHODIMP DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPDIRECTSOUNDBUFFER* duplicate) override;
-  STDMETHODIMP SetCooperativeLevel(HWND hwnd, DWORD level) override {
-    if (!hwnd) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(SoundMutex());
-    hwnd_ = hwnd;
-    level_ = level;
-    return DS_OK;
-  }
+  // Every level mixes the same way here, so only the window is checked.
+  STDMETHODIMP SetCooperativeLevel(HWND hwnd, DWORD) override { return hwnd ? DS_OK : DSERR_INVALIDPARAM; }
   STDMETHODIMP Compact() override { return DS_OK; }
   STDMETHODIMP GetSpeakerConfig(LPDWORD config) override {
     if (!config) return DSERR_INVALIDPARAM;
@@ -180,8 +175,6 @@ class SoundDevice final : public IDirectSound {
   ComRefCount refs_;
   ALCdevice* device_;
   ALCcontext* context_;
-  HWND hwnd_ = nullptr;
-  DWORD level_ = 0;
   DWORD speakers_ = DSSPEAKER_STEREO;
   float rolloff_ = DS3D_DEFAULTROLLOFFFACTOR;
   PrimaryBuffer* primary_ = nullptr;
