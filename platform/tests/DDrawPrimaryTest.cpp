@@ -128,8 +128,13 @@ TEST_F(DDrawPrimary, BlitsInScreenCoordinatesLandInTheWindowClipped) {
 TEST_F(DDrawPrimary, AWindowWithoutAnImageTakesBlitsAndShowsNothing) {
   IDirectDrawSurface7* primary = MakeWindowedPrimary();
   IDirectDrawSurface7* src = Plain(4, 4, ddtest::Xrgb8888());
+  SetRaw(src, 1, 1, 0xFFFFFF);
   RECT screen{0, 0, 4, 4};
   EXPECT_EQ(primary->Blt(&screen, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  // Nothing lands anywhere: no image is made for the window, and the primary's own
+  // memory stays as it was.
+  EXPECT_EQ(FindWindowImage(window_), nullptr);
+  EXPECT_EQ(Pixel(primary, 1, 1), 0u);
   src->Release();
   primary->Release();
 }
