@@ -1,16 +1,12 @@
 #include "dx/D3DXTexture.h"
 
-#include "dx/DDrawSurfaceImpl.h"
-
-#ifndef DDSCAPS2_VOLUME
-#define DDSCAPS2_VOLUME 0x00200000u
-#endif
-
 #include <squish.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include "dx/DDrawSurfaceImpl.h"
 
 namespace {
 
