@@ -19,11 +19,7 @@
 #include "win32/FileHandle.h"
 #include "win32/FileMapping.h"
 #include "win32/Path.h"
-
-#if __has_include("win32/Resources.h")
 #include "win32/Resources.h"
-#define LAYVANE_HAVE_MODULE_PATHS 1
-#endif
 
 namespace {
 
@@ -823,7 +819,6 @@ UINT GetTempFileName(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR te
 
 DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size) {
   std::string path;
-#ifdef LAYVANE_HAVE_MODULE_PATHS
   if (module != nullptr && module != GetModuleHandle(nullptr)) {
     path = GetModulePathForHandle(module);
     if (path.empty()) {
@@ -831,12 +826,6 @@ DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size) {
       return 0;
     }
   }
-#else
-  if (module != nullptr) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-#endif
   if (path.empty()) {
     char buffer[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -17,10 +16,7 @@
 
 #include "win32/RegistryStore.h"
 
-#if __has_include("win32/MessageBox.h")
 #include "win32/MessageBox.h"
-#define LAYVANE_REGISTRY_MESSAGE_BOX 1
-#endif
 
 using layvane::registry::HiveFile;
 using layvane::registry::Key;
@@ -101,11 +97,7 @@ REGSAM RightsFor(REGSAM desired) {
 // Headless, the message-box point writes the text to standard error itself.
 void Report(const std::vector<std::string>& reports) {
   for (const std::string& text : reports) {
-#ifdef LAYVANE_REGISTRY_MESSAGE_BOX
     MessageBox(nullptr, text.c_str(), "Registry", MB_OK | MB_ICONERROR);
-#else
-    std::fprintf(stderr, "layvane: %s\n", text.c_str());
-#endif
   }
 }
 

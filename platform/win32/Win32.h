@@ -5,55 +5,21 @@
 #include "win32/WinError.h"
 #include "win32/WinTypes.h"
 
-// Headers join as they land; each stands alone, so the order here does not matter.
-#if __has_include("win32/Registry.h")
+// Each header stands alone, so the order here does not matter.
 #include "win32/Registry.h"
-#endif
-#if __has_include("win32/FileApi.h")
 #include "win32/FileApi.h"
-#endif
-#if __has_include("win32/FileMapping.h")
 #include "win32/FileMapping.h"
-#endif
-#if __has_include("win32/Profile.h")
 #include "win32/Profile.h"
-#endif
-#if __has_include("win32/Path.h")
 #include "win32/Path.h"
-#endif
-#if __has_include("win32/Resources.h")
 #include "win32/Resources.h"
-#endif
-#if __has_include("win32/MessageBox.h")
 #include "win32/MessageBox.h"
-#endif
-#if __has_include("win32/Locale.h")
 #include "win32/Locale.h"
-#endif
-#if __has_include("win32/Guid.h")
 #include "win32/Guid.h"
-#endif
-#if __has_include("win32/RectApi.h")
 #include "win32/RectApi.h"
-#endif
-#if __has_include("win32/Sync.h")
 #include "win32/Sync.h"
-#endif
-#if __has_include("win32/Handles.h")
 #include "win32/Handles.h"
-#endif
-#if __has_include("win32/Gdi.h")
 #include "win32/Gdi.h"
-#endif
-#if __has_include("win32/Windows.h")
 #include "win32/Windows.h"
-#endif
-#if __has_include("win32/Messages.h")
 #include "win32/Messages.h"
-#endif
-#if __has_include("win32/Cursors.h")
 #include "win32/Cursors.h"
-#endif
-#if __has_include("win32/Menus.h")
 #include "win32/Menus.h"
-#endif
