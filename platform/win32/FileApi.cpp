@@ -67,6 +67,15 @@ bool IsReadOnly(const struct stat& st) {
   return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
+// st describes what a link points to (or the link itself when it dangles).
+DWORD AttributesOf(const struct stat& st, bool isLink) {
+  DWORD attributes = 0;
+  if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  if (IsReadOnly(st)) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (isLink) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
 FILETIME FileTimeFrom(const struct timespec& ts) {
   const ULONGLONG ticks = (static_cast<ULONGLONG>(ts.tv_sec) + 11644473600ULL) * 10000000ULL +
                           static_cast<ULONGLONG>(ts.tv_nsec) / 100;
@@ -74,19 +83,6 @@ FILETIME FileTimeFrom(const struct timespec& ts) {
   ft.dwLowDateTime = static_cast<DWORD>(ticks);
   ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
   return ft;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // rename() that fails with EEXIST instead of replacing.
@@ -115,7 +111,7 @@ DWORD CopyOpenFile(int in, const struct stat& srcStat, const std::string& dst, b
       break;
     }
     if (n == 0) break;
-    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) {
+    if (!WriteAllToFd(out, buffer.data(), static_cast<std::size_t>(n))) {
       error = WinErrorFromErrno(errno);
       break;
     }
@@ -186,11 +182,7 @@ bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
     st = lst;  // a dangling link
   }
   std::memset(data, 0, sizeof *data);
-  DWORD attributes = 0;
-  if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if (IsReadOnly(st)) attributes |= FILE_ATTRIBUTE_READONLY;
-  if (haveLink && S_ISLNK(lst.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-  data->dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+  data->dwFileAttributes = AttributesOf(st, haveLink && S_ISLNK(lst.st_mode));
   data->ftCreationTime = FileTimeFrom(st.st_ctim);
   data->ftLastAccessTime = FileTimeFrom(st.st_atim);
   data->ftLastWriteTime = FileTimeFrom(st.st_mtim);
@@ -219,6 +211,19 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 }  // namespace
+
+bool WriteAllToFd(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 FileHandleObject::~FileHandleObject() {
   if (fd_ >= 0) ::close(fd_);
@@ -638,11 +643,7 @@ DWORD GetFileAttributes(LPCSTR fileName) {
   }
   struct stat st;
   if (!StatOk(path, &st)) st = lst;
-  DWORD attributes = 0;
-  if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if (IsReadOnly(st)) attributes |= FILE_ATTRIBUTE_READONLY;
-  if (S_ISLNK(lst.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return AttributesOf(st, S_ISLNK(lst.st_mode));
 }
 
 BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes) {

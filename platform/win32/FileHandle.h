@@ -1,6 +1,7 @@
 // The kernel object behind a file handle, shared by the file functions and file mappings.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "win32/Handles.h"
@@ -28,3 +29,6 @@ class FileHandleObject : public KernelObject {
 // The largest size that a live file mapping of the file (device, inode) covers; 0 when the
 // file is not mapped. Cutting a file below it is refused.
 unsigned long long MappedSizeOfFile(unsigned long long device, unsigned long long inode);
+
+// write() until all of data is out, retrying interrupted calls; false with errno set on failure.
+bool WriteAllToFd(int fd, const char* data, std::size_t size);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "win32/FileApi.h"
+#include "win32/FileHandle.h"
 #include "win32/Path.h"
 
 namespace {
@@ -240,18 +241,7 @@ DWORD WriteAtomically(const std::string& target, const std::string& text) {
   struct stat st;
   ::fchmod(fd, ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644);
   DWORD error = NO_ERROR;
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0 && error == NO_ERROR) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno != EINTR) error = WinErrorFromErrno(errno);
-      continue;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (error == NO_ERROR && ::fsync(fd) != 0) error = WinErrorFromErrno(errno);
+  if (!WriteAllToFd(fd, text.data(), text.size()) || ::fsync(fd) != 0) error = WinErrorFromErrno(errno);
   if (::close(fd) != 0 && error == NO_ERROR) error = WinErrorFromErrno(errno);
   if (error == NO_ERROR && ::rename(temp.c_str(), target.c_str()) != 0) error = WinErrorFromErrno(errno);
   if (error != NO_ERROR) ::unlink(temp.c_str());

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <utility>
 
+#include "win32/FileHandle.h"
 #include "win32/Registry.h"
 #include "win32/WinError.h"
 
@@ -445,19 +446,6 @@ bool MakeDirs(const std::string& dir) {
   return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool ReadAll(int fd, std::string* text) {
   text->clear();
   char buf[65536];
@@ -623,7 +611,7 @@ LONG HiveFile::Commit() {
   }
   struct stat old{};
   if (pinnedFd_ >= 0 && fstat(pinnedFd_, &old) == 0) (void)fchmod(fd, old.st_mode & 07777);
-  if (!WriteAll(fd, text) || fsync(fd) != 0 || rename(temp.c_str(), path_.c_str()) != 0) {
+  if (!WriteAllToFd(fd, text.data(), text.size()) || fsync(fd) != 0 || rename(temp.c_str(), path_.c_str()) != 0) {
     close(fd);
     unlink(temp.c_str());
     Forget();
