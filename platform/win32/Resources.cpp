@@ -154,6 +154,17 @@ std::string BareModuleName(const char* name) {
   return s;
 }
 
+// A registered library module by name; the program (modules[0]) has none.
+Module* FindNamedModule(ResourceRegistry& r, const char* name) {
+  const std::string bare = BareModuleName(name);
+  for (size_t i = 1; i < r.modules.size(); ++i) {
+    if (BareModuleName(r.modules[i]->name.c_str()) == bare) {
+      return r.modules[i].get();
+    }
+  }
+  return nullptr;
+}
+
 // File of the code at `address`: the shared library that registers its table, or the
 // program when the table is linked into it.
 std::string PathOfCodeAt(const void* address) {
@@ -214,13 +225,7 @@ __attribute__((noinline)) HMODULE RegisterResourceModule(const char* name, const
   if (name == nullptr || name[0] == '\0') {
     module = ProgramModule(r);
   } else {
-    std::string bare = BareModuleName(name);
-    for (size_t i = 1; i < r.modules.size(); ++i) {
-      if (BareModuleName(r.modules[i]->name.c_str()) == bare) {
-        module = r.modules[i].get();
-        break;
-      }
-    }
+    module = FindNamedModule(r, name);
     if (module == nullptr) {
       auto created = std::make_unique<Module>();
       created->name = name;
@@ -235,14 +240,8 @@ __attribute__((noinline)) HMODULE RegisterResourceModule(const char* name, const
     if (e.type == nullptr) {
       continue;
     }
-    std::string type;
-    if (unsigned n = ResourceTypeNumber(e.type)) {
-      type = Numbered(n);
-    } else {
-      type = NameKey(e.type);
-    }
     std::string key = e.name != nullptr ? NameKey(e.name) : Numbered(e.id);
-    module->resources[ResourceKey(type, key)] = StoredResource{e.data, e.data != nullptr ? e.size : 0};
+    module->resources[ResourceKey(TypeKey(e.type), key)] = StoredResource{e.data, e.data != nullptr ? e.size : 0};
   }
   return HandleOf(module);
 }
@@ -253,13 +252,8 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
   if (moduleName == nullptr) {
     return HandleOf(ProgramModule(r));
   }
-  std::string bare = BareModuleName(moduleName);
-  for (size_t i = 1; i < r.modules.size(); ++i) {
-    if (BareModuleName(r.modules[i]->name.c_str()) == bare) {
-      return HandleOf(r.modules[i].get());
-    }
-  }
-  return nullptr;
+  Module* m = FindNamedModule(r, moduleName);
+  return m != nullptr ? HandleOf(m) : nullptr;
 }
 
 HINSTANCE AfxGetInstanceHandle() {
