@@ -6,7 +6,6 @@
 
 #include "mm/MMSystem.h"
 #include "win32/FileApi.h"
-#include "win32/Path.h"
 
 namespace {
 
@@ -18,25 +17,6 @@ class MmioSource {
   virtual long long ReadAt(unsigned long long offset, char* buffer, unsigned long count) = 0;
   virtual unsigned long long Size() const = 0;
   virtual void Close(UINT flags) { (void)flags; }
-};
-
-class FileSource : public MmioSource {
- public:
-  explicit FileSource(std::FILE* file, unsigned long long size) : file_(file), size_(size) {}
-  ~FileSource() override {
-    if (file_) std::fclose(file_);
-  }
-  long long ReadAt(unsigned long long offset, char* buffer, unsigned long count) override {
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return -1;
-    size_t got = std::fread(buffer, 1, count, file_);
-    if (got < count && std::ferror(file_)) return -1;
-    return static_cast<long long>(got);
-  }
-  unsigned long long Size() const override { return size_; }
-
- private:
-  std::FILE* file_;
-  unsigned long long size_;
 };
 
 class MemorySource : public MmioSource {
@@ -57,7 +37,8 @@ class MemorySource : public MmioSource {
 
 class HandleSource : public MmioSource {
  public:
-  HandleSource(HANDLE handle, unsigned long long size) : handle_(handle), size_(size) {}
+  // owned: opened here by name, so closed whatever the caller's flags say.
+  HandleSource(HANDLE handle, unsigned long long size, bool owned) : handle_(handle), size_(size), owned_(owned) {}
   long long ReadAt(unsigned long long offset, char* buffer, unsigned long count) override {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(offset);
@@ -68,12 +49,13 @@ class HandleSource : public MmioSource {
   }
   unsigned long long Size() const override { return size_; }
   void Close(UINT flags) override {
-    if (!(flags & MMIO_FHOPEN)) CloseHandle(handle_);
+    if (owned_ || !(flags & MMIO_FHOPEN)) CloseHandle(handle_);
   }
 
  private:
   HANDLE handle_;
   unsigned long long size_;
+  bool owned_;
 };
 
 struct MmioFile {
@@ -118,26 +100,25 @@ HMMIO mmioOpen(LPSTR fileName, LPMMIOINFO info, DWORD openFlags) {
       Fail(info, MMIOERR_CANNOTOPEN);
       return nullptr;
     }
-    source = std::make_unique<HandleSource>(handle, static_cast<unsigned long long>(size.QuadPart));
+    source = std::make_unique<HandleSource>(handle, static_cast<unsigned long long>(size.QuadPart), false);
   } else {
     if (!fileName) {
       Fail(info, MMIOERR_CANNOTOPEN);
       return nullptr;
     }
-    const std::string path = ResolveWindowsPath(fileName);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    HANDLE handle = CreateFile(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+    LARGE_INTEGER size;
+    if (handle == INVALID_HANDLE_VALUE) {
       Fail(info, MMIOERR_CANNOTOPEN);
       return nullptr;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size < 0) {
-      std::fclose(file);
+    if (!GetFileSizeEx(handle, &size) || size.QuadPart < 0) {
+      CloseHandle(handle);
       Fail(info, MMIOERR_CANNOTOPEN);
       return nullptr;
     }
-    source = std::make_unique<FileSource>(file, static_cast<unsigned long long>(size));
+    source = std::make_unique<HandleSource>(handle, static_cast<unsigned long long>(size.QuadPart), true);
   }
   auto* file = new MmioFile;
   file->source = std::move(source);
