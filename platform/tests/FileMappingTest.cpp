@@ -122,4 +122,13 @@ TEST(FileMapping, MemoryMappingsAndNames) {
   UnmapViewOfFile(vb);
   CloseHandle(a);
   CloseHandle(b);
+  // With its last handle gone the name is free: the next mapping of that name is a new one.
+  HANDLE c = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "shared-block");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
+  char* vc = static_cast<char*>(MapViewOfFile(c, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(vc, nullptr);
+  EXPECT_EQ(vc[0], 0);
+  UnmapViewOfFile(vc);
+  CloseHandle(c);
 }

@@ -46,9 +46,15 @@ class MappingObject : public KernelObject {
     }
   }
   ~MappingObject() override {
-    if (isFile_) {
-      std::lock_guard<std::mutex> lock(Registry().mutex);
-      Registry().fileMappings.erase(entry_);
+    {
+      MappingRegistry& r = Registry();
+      std::lock_guard<std::mutex> lock(r.mutex);
+      if (isFile_) r.fileMappings.erase(entry_);
+      // The name is free again, unless a new mapping has taken it meanwhile.
+      if (!name.empty()) {
+        auto it = r.names.find(name);
+        if (it != r.names.end() && it->second.expired()) r.names.erase(it);
+      }
     }
     ::close(fd_);
   }
