@@ -32,6 +32,17 @@ void FillSystemTime(const std::tm& tm, long milliseconds, SYSTEMTIME* out) {
   out->wSecond = static_cast<WORD>(tm.tm_sec);
   out->wMilliseconds = static_cast<WORD>(milliseconds);
 }
+
+// The current time broken down by localtime_r or gmtime_r.
+void FillNow(std::tm* (*breakDown)(const time_t*, std::tm*), SYSTEMTIME* time) {
+  if (!time) return;
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  std::tm tm{};
+  const time_t secs = tv.tv_sec;
+  breakDown(&secs, &tm);
+  FillSystemTime(tm, tv.tv_usec / 1000, time);
+}
 }  // namespace
 
 DWORD GetLastError() {
@@ -89,23 +100,11 @@ void Sleep(DWORD milliseconds) {
 }
 
 void GetLocalTime(SYSTEMTIME* time) {
-  if (!time) return;
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  std::tm tm{};
-  const time_t secs = tv.tv_sec;
-  localtime_r(&secs, &tm);
-  FillSystemTime(tm, tv.tv_usec / 1000, time);
+  FillNow(localtime_r, time);
 }
 
 void GetSystemTime(SYSTEMTIME* time) {
-  if (!time) return;
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  std::tm tm{};
-  const time_t secs = tv.tv_sec;
-  gmtime_r(&secs, &tm);
-  FillSystemTime(tm, tv.tv_usec / 1000, time);
+  FillNow(gmtime_r, time);
 }
 
 DWORD GetCurrentThreadId() {
