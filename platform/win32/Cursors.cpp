@@ -194,7 +194,3 @@ void EndWaitCursorShape() {
   --g_waitDepth;
   QApplication::restoreOverrideCursor();
 }
-
-int WaitCursorDepth() {
-  return g_waitDepth;
-}

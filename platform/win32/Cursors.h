@@ -48,4 +48,3 @@ BOOL DestroyIcon(HICON icon);
 // The wait cursor, nested: each begin needs its end.
 void BeginWaitCursorShape();
 void EndWaitCursorShape();
-int WaitCursorDepth();
