@@ -476,6 +476,18 @@ void HiveFile::Forget() {
   pinnedFd_ = -1;
 }
 
+void HiveFile::Pin(int fd, const struct stat& st) {
+  Forget();
+  pinnedFd_ = fd;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  size_ = st.st_size;
+  mtimeNs_ = MtimeNs(st);
+  known_ = true;
+  present_ = true;
+  unusable_ = false;
+}
+
 bool HiveFile::Writable() const {
   const std::string dir = DirName(path_);
   if (!MakeDirs(dir) || access(dir.c_str(), W_OK | X_OK) != 0) return false;
@@ -562,16 +574,8 @@ bool HiveFile::LoadIfChanged(std::vector<std::string>* reports, LONG* error) {
     present_ = false;
     return true;
   }
-  Forget();
   root_ = std::move(fresh);
-  pinnedFd_ = fd;
-  dev_ = fst.st_dev;
-  ino_ = fst.st_ino;
-  size_ = fst.st_size;
-  mtimeNs_ = MtimeNs(fst);
-  known_ = true;
-  present_ = true;
-  unusable_ = false;
+  Pin(fd, fst);
   return true;
 }
 
@@ -628,15 +632,7 @@ LONG HiveFile::Commit() {
     Forget();
     return ERROR_SUCCESS;  // written; the next access simply reads it again
   }
-  Forget();
-  pinnedFd_ = fd;
-  dev_ = st.st_dev;
-  ino_ = st.st_ino;
-  size_ = st.st_size;
-  mtimeNs_ = MtimeNs(st);
-  known_ = true;
-  present_ = true;
-  unusable_ = false;
+  Pin(fd, st);
   return ERROR_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 // Private to the registry: the key tree of one hive, its text form, and the file that holds it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -73,6 +74,8 @@ class HiveFile {
   bool LoadIfChanged(std::vector<std::string>* reports, LONG* error);
   void SetAside(const ParseError& fault, std::vector<std::string>* reports);
   void Forget();
+  // The tree now reflects the file open as fd (kept open), described by st.
+  void Pin(int fd, const struct stat& st);
 
   std::string rootName_;
   std::string path_;
