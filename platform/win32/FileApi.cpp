@@ -819,22 +819,11 @@ UINT GetTempFileName(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR te
 }
 
 DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size) {
-  std::string path;
-  if (module != nullptr && module != GetModuleHandle(nullptr)) {
-    path = GetModulePathForHandle(module);
-    if (path.empty()) {
-      SetLastError(ERROR_MOD_NOT_FOUND);
-      return 0;
-    }
-  }
+  // Null is the program, whose path the resource registry already holds.
+  const std::string path = GetModulePathForHandle(module);
   if (path.empty()) {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) {
-      SetLastError(WinErrorFromErrno(errno));
-      return 0;
-    }
-    path.assign(buffer, static_cast<std::size_t>(n));
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
   }
   if (!fileName || size == 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
