@@ -274,6 +274,10 @@ class CTerrain : public CObject, public CTerrainSurface {
   BYTE m_byModified = 1;
 };
 
+// Empties the polygon and closes it, without thinning, through the points (those it refuses
+// are left out); false when it cannot be closed.
+bool BuildPolygon(const TerrainVertexList& points, CPoly& poly);
+
 // Breakline numbers from which triangulation dropped a duplicate point; read and emptied by
 // the point repair.
 extern std::vector<WORD> g_repairedBreaklines;

@@ -37,16 +37,6 @@ auto WithMemoryException(F f) -> decltype(f()) {
   }
 }
 
-// Closed polygon of the terrain outline's kind through the given points; false when it
-// cannot be closed.
-bool BuildPolygon(const TerrainVertexList& points, CPoly& poly) {
-  poly.RemoveAll();
-  for (const TerrainVertex& p : points) {
-    poly.AddPoint(p);
-  }
-  return poly.Close(FALSE) != FALSE;
-}
-
 // Sorts the vertices from index `from` on by the polygon: into `inside` and `outside`; those on
 // its outline are dropped.
 void SplitByPolygon(const TerrainVertexList& vertices, size_t from, const CPoly& poly, TerrainVertexList& inside,
@@ -89,6 +79,14 @@ float Distance3(const TerrainVertex& a, const TerrainVertex& b) {
 }  // namespace
 
 // ---- helpers ----
+
+bool BuildPolygon(const TerrainVertexList& points, CPoly& poly) {
+  poly.RemoveAll();
+  for (const TerrainVertex& p : points) {
+    poly.AddPoint(p);
+  }
+  return poly.Close(FALSE) != FALSE;
+}
 
 void CTerrain::RebuildOutlineFromBreakline() {
   TerrainVertexList points;

@@ -57,16 +57,6 @@ class TreeSnapshot {
   std::vector<std::unique_ptr<MeshSnapshot>> m_items;
 };
 
-// Closes a polygon of the given flags on the points; false when it cannot be closed.
-bool FillPolygon(CPoly& poly, const TerrainVertexList& points) {
-  for (const TerrainVertex& p : points) {
-    if (!poly.AddPoint(p)) {
-      return false;
-    }
-  }
-  return poly.Close(FALSE) != FALSE;
-}
-
 }  // namespace
 
 void CTerrain::GetSimplifiedOutline(const TerrainVertexList& vertices, const TerrainBreaklineList& breaklines,
@@ -99,7 +89,7 @@ BOOL CTerrain::OptimizeBreaklines(float fAmount, BOOL bIncludeChildren) {
     TerrainVertexList points;
     CPoly outer(TRUE, TRUE, FALSE, FALSE, TRUE);
     GetSimplifiedOutline(m_vertices, m_breaklines, fAmount, points);
-    bFits = FillPolygon(outer, points);
+    bFits = BuildPolygon(points, outer);
 
     std::vector<std::unique_ptr<CPoly>> children;
     for (int i = 0; i < nChildren && bFits; ++i) {
@@ -107,7 +97,7 @@ BOOL CTerrain::OptimizeBreaklines(float fAmount, BOOL bIncludeChildren) {
       auto pPoly = std::make_unique<CPoly>(TRUE, TRUE, TRUE, FALSE, TRUE);
       points.clear();
       pChild->GetSimplifiedOutline(pChild->GetVertices(), pChild->GetBreaklines(), fAmount, points);
-      bFits = FillPolygon(*pPoly, points) && outer.IsPolyContained(*pPoly);
+      bFits = BuildPolygon(points, *pPoly) && outer.IsPolyContained(*pPoly);
       children.push_back(std::move(pPoly));
     }
     for (size_t i = 0; i < children.size() && bFits; ++i) {
