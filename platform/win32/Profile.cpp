@@ -225,6 +225,7 @@ std::string ProfileFolder() {
   return std::string(user && *user ? user : "/tmp") + "/.config/layvane";
 }
 
+// A relative name (or none, meaning win.ini) lives in the per-user profile folder.
 bool IsInProfileFolder(LPCSTR fileName) {
   return PosixPathFromWindows(fileName ? fileName : "win.ini").compare(0, 1, "/") != 0;
 }
@@ -257,8 +258,7 @@ std::mutex& WriteMutex() {
 
 std::string ProfileFilePath(LPCSTR fileName) {
   const std::string posix = PosixPathFromWindows(fileName ? fileName : "win.ini");
-  if (!posix.empty() && posix[0] == '/') return ResolvePathCase(posix);
-  return ResolvePathCase(ProfileFolder() + "/" + posix);
+  return ResolvePathCase(IsInProfileFolder(fileName) ? ProfileFolder() + "/" + posix : posix);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returnedString,
