@@ -18,9 +18,13 @@ CRect MapRect(CDisplay& display, const CRect& rect, BOOL (*map)(HWND, LPPOINT)) 
   return CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
-// The frame of a pane of the given width, drawn so that pane column x lands at x - xOffset.
-void PaintFrame(HDC dc, int xOffset, int width, int height, bool fullWindow, bool focus, bool captionOnly,
-                int splitter) {
+// The frame of a pane of the given width, drawn into a surface (an empty one is left alone)
+// so that pane column x lands at x - xOffset.
+void PaintFrame(CDirectDrawSurface& surface, int xOffset, int width, int height, bool fullWindow, bool focus,
+                bool captionOnly, int splitter) {
+  if (surface.IsEmpty()) return;
+  HDC dc = surface.GetDC();
+  if (!dc) return;
   HGDIOBJ oldPen = nullptr;
   HGDIOBJ oldBrush = nullptr;
   HBRUSH blue = nullptr;
@@ -54,6 +58,7 @@ void PaintFrame(HDC dc, int xOffset, int width, int height, bool fullWindow, boo
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   if (blue) DeleteObject(reinterpret_cast<HGDIOBJ>(blue));
+  surface.ReleaseDC(dc);
 }
 
 }  // namespace
@@ -151,11 +156,7 @@ void CCamera::DrawCamera() {
   int width = m_Rect.Width();
   int height = m_Rect.Height();
   auto paint = [&](CDirectDrawSurface& surface, int xOffset, int splitter) {
-    if (surface.IsEmpty()) return;
-    HDC dc = surface.GetDC();
-    if (!dc) return;
-    PaintFrame(dc, xOffset, width, height, IsFullWindow(), m_bFocus, false, splitter);
-    surface.ReleaseDC(dc);
+    PaintFrame(surface, xOffset, width, height, IsFullWindow(), m_bFocus, false, splitter);
   };
   if (!IsSplit()) paint(m_Surface, 0, -1);
   if (m_pRenderer) {
@@ -219,15 +220,9 @@ void CCamera::Focus(bool focus) {
   m_bFocus = focus;
   if (changed) {
     // The caption band shows the focus; the rest of the image stays as drawn.
-    auto paint = [&](CDirectDrawSurface& surface, int xOffset) {
-      if (surface.IsEmpty()) return;
-      if (HDC dc = surface.GetDC()) {
-        PaintFrame(dc, xOffset, m_Rect.Width(), m_Rect.Height(), false, m_bFocus, true, -1);
-        surface.ReleaseDC(dc);
-      }
-    };
-    paint(m_Surface, 0);
-    if (IsSplit()) paint(m_SplitSurface, m_nSplitterPos);
+    const int width = m_Rect.Width(), height = m_Rect.Height();
+    PaintFrame(m_Surface, 0, width, height, false, m_bFocus, true, -1);
+    if (IsSplit()) PaintFrame(m_SplitSurface, m_nSplitterPos, width, height, false, m_bFocus, true, -1);
   }
   if (focus) {
     CCameraRectArray whole;
