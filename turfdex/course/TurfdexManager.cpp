@@ -36,12 +36,10 @@ void TurfdexManager::ReleaseCourse() {
   m_aliases.clear();
   m_renderProps.clear();
   m_trees.clear();
-  m_checked.clear();
 }
 
 void TurfdexManager::UnloadData() {
   UnloadAllBlocks();
-  m_checked.clear();
   for (auto& library : m_libraries) {
     library->UnloadData();
   }
@@ -212,15 +210,7 @@ tagPolyObject* TurfdexManager::CourseObject(int table, int i) {
   if (d == nullptr || d->IsNull()) {
     return nullptr;
   }
-  BYTE* block = EnsureBlock(d);
-  if (block == nullptr) {
-    return nullptr;
-  }
-  auto it = m_checked.find(d);
-  if (it == m_checked.end()) {
-    it = m_checked.emplace(d, ValidatePolyObject(block, d->size)).first;
-  }
-  return it->second ? reinterpret_cast<tagPolyObject*>(block) : nullptr;
+  return PolyObjectBlock(d);
 }
 
 tagPolyObject* TurfdexManager::Get3DObjectBySize(int i, int size) {

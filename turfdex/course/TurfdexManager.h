@@ -112,5 +112,4 @@ class TurfdexManager : public MappedCourseC {
   std::vector<Alias> m_aliases;
   std::vector<DWORD> m_renderProps;
   std::vector<TreeEntry> m_trees;
-  std::unordered_map<const tagDescriptor*, bool> m_checked;
 };

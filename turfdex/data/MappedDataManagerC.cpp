@@ -208,6 +208,24 @@ void MappedCourseC::UnloadAllBlocks() {
   for (const tagDescriptor* d : rest) {
     UnloadMemObject(const_cast<tagDescriptor*>(d));
   }
+  m_checked.clear();
+}
+
+BYTE* MappedCourseC::CheckedBlock(tagDescriptor* descriptor, bool (*check)(const BYTE* block, DWORD size)) {
+  BYTE* block = EnsureBlock(descriptor);
+  if (block == nullptr) {
+    return nullptr;
+  }
+  auto it = m_checked.find(descriptor);
+  if (it == m_checked.end()) {
+    it = m_checked.emplace(descriptor, check(block, descriptor->size)).first;
+  }
+  return it->second ? block : nullptr;
+}
+
+tagPolyObject* MappedCourseC::PolyObjectBlock(tagDescriptor* descriptor) {
+  return reinterpret_cast<tagPolyObject*>(
+      CheckedBlock(descriptor, [](const BYTE* block, DWORD size) { return ValidatePolyObject(block, size); }));
 }
 
 void MappedCourseC::Release() {
@@ -216,6 +234,7 @@ void MappedCourseC::Release() {
     Validate();
   }
   ReleaseBlocks();
+  m_checked.clear();
   m_view = HeaderView();
   m_headerBlock.clear();
   m_version = -1;

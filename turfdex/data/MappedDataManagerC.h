@@ -79,12 +79,19 @@ class MappedCourseC : public MappedDataManagerC {
   const char* HeaderName() const { return m_name.c_str(); }
 
  protected:
-  // Unloads every block the descriptor walk reaches.
+  // Unloads every block the descriptor walk reaches (and forgets their checks).
   void UnloadAllBlocks();
+  // The block of a descriptor once its layout passed `check`, which runs once per block (the
+  // file does not change under a reader); null when the block cannot be had or fails.
+  BYTE* CheckedBlock(tagDescriptor* descriptor, bool (*check)(const BYTE* block, DWORD size));
+  // A poly object block, checked before anyone follows its offsets.
+  tagPolyObject* PolyObjectBlock(tagDescriptor* descriptor);
 
   HeaderView m_view;
   std::vector<BYTE> m_headerBlock;
   CrcC m_crc;
   int m_version = -1;
   std::string m_name;
+  // Descriptors whose blocks were checked, with the result.
+  std::unordered_map<const tagDescriptor*, bool> m_checked;
 };

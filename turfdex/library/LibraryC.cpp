@@ -14,6 +14,31 @@ constexpr DWORD kMinEffectTextureSize = 100;
 
 bool IsTerminated(const BYTE* p, size_t size) { return std::memchr(p, 0, size) != nullptr; }
 
+// Readers take the image's length from the size word in front of it: it must fit. Without a
+// size word the loaders trust the image's own header: it must fit the block.
+bool TextureFits(const BYTE* block, DWORD size) {
+  if (size < 4) {
+    return false;
+  }
+  if (std::memcmp(block, "DDS ", 4) != 0) {
+    DWORD imageSize = 0;
+    std::memcpy(&imageSize, block, 4);
+    return imageSize <= size - 4;
+  }
+  DdsImage image;
+  return ParseDdsImage(block, size, &image, nullptr);
+}
+
+// The description is terminated inside the record and the thumbnail starts inside it.
+bool InfoFits(const BYTE* block, DWORD size) {
+  if (size <= kLayvaneInfoHeadSize || !IsTerminated(block + kLayvaneInfoHeadSize, size - kLayvaneInfoHeadSize)) {
+    return false;
+  }
+  DWORD thumbnail = 0;
+  std::memcpy(&thumbnail, block + 5, 4);
+  return thumbnail == 0 || (thumbnail >= kLayvaneInfoHeadSize && thumbnail < size);
+}
+
 }  // namespace
 
 LibraryC::~LibraryC() {
@@ -23,15 +48,11 @@ LibraryC::~LibraryC() {
 }
 
 bool LibraryC::Init(const char* path, const char* secondPath) {
-  m_checked.clear();
   SetMapped(true);
   return MappedCourseC::Init(path, secondPath);
 }
 
-void LibraryC::UnloadData() {
-  UnloadAllBlocks();
-  m_checked.clear();
-}
+void LibraryC::UnloadData() { UnloadAllBlocks(); }
 
 const char* LibraryC::GetName() const { return HeaderName(); }
 
@@ -43,59 +64,28 @@ GUID LibraryC::GetId() const {
   return id;
 }
 
-BYTE* LibraryC::Block(int table, long i) {
+tagDescriptor* LibraryC::Entry(int table, long i) const {
   if (i < 0 || i >= m_view.TableCapacity(table)) {
     return nullptr;
   }
-  return EnsureBlock(m_view.Descriptor(table, i));
+  return m_view.Descriptor(table, i);
 }
+
+BYTE* LibraryC::Block(int table, long i) { return EnsureBlock(Entry(table, i)); }
 
 BYTE* LibraryC::SizedBlock(int table, long i, long* size) {
   BYTE* block = Block(table, i);
-  const tagDescriptor* d = m_view.Descriptor(table, i);
-  const long bytes = block != nullptr ? long(d->size) : 0;
+  const long bytes = block != nullptr ? long(Entry(table, i)->size) : 0;
   if (size != nullptr) {
     *size = bytes;
   }
   return bytes > 0 ? block : nullptr;
 }
 
-tagPolyObject* LibraryC::Object(int table, long i) {
-  BYTE* block = Block(table, i);
-  if (block == nullptr) {
-    return nullptr;
-  }
-  const tagDescriptor* d = m_view.Descriptor(table, i);
-  auto it = m_checked.find(d);
-  if (it == m_checked.end()) {
-    it = m_checked.emplace(d, ValidatePolyObject(block, d->size)).first;
-  }
-  return it->second ? reinterpret_cast<tagPolyObject*>(block) : nullptr;
-}
+tagPolyObject* LibraryC::Object(int table, long i) { return PolyObjectBlock(Entry(table, i)); }
 
 BYTE* LibraryC::GetTexture(WORD i) {
-  const long index = Clamp(i, GetTextureCount());
-  BYTE* block = Block(kTableTextures, index);
-  if (block == nullptr) {
-    return nullptr;
-  }
-  // Readers take the image's length from the size word in front of it: it must fit.
-  const tagDescriptor* d = m_view.Descriptor(kTableTextures, index);
-  auto it = m_checked.find(d);
-  if (it == m_checked.end()) {
-    bool ok = d->size >= 4;
-    if (ok && std::memcmp(block, "DDS ", 4) != 0) {
-      DWORD imageSize = 0;
-      std::memcpy(&imageSize, block, 4);
-      ok = imageSize <= d->size - 4;
-    } else if (ok) {
-      // Without a size word the loaders trust the image's own header: it must fit the block.
-      DdsImage image;
-      ok = ParseDdsImage(block, d->size, &image, nullptr);
-    }
-    it = m_checked.emplace(d, ok).first;
-  }
-  return it->second ? block : nullptr;
+  return CheckedBlock(Entry(kTableTextures, Clamp(i, GetTextureCount())), TextureFits);
 }
 
 const char* LibraryC::GetTextureName(int i) {
@@ -296,21 +286,7 @@ const tagLayvaneInfo* LibraryC::Info(int table, int i) {
   if (d == nullptr || d->IsNull()) {
     return nullptr;
   }
-  BYTE* block = EnsureBlock(d);
-  if (block == nullptr) {
-    return nullptr;
-  }
-  auto it = m_checked.find(d);
-  if (it == m_checked.end()) {
-    DWORD thumbnail = 0;
-    bool ok = d->size > kLayvaneInfoHeadSize && IsTerminated(block + kLayvaneInfoHeadSize, d->size - kLayvaneInfoHeadSize);
-    if (ok) {
-      std::memcpy(&thumbnail, block + 5, 4);
-      ok = thumbnail == 0 || (thumbnail >= kLayvaneInfoHeadSize && thumbnail < d->size);
-    }
-    it = m_checked.emplace(d, ok).first;
-  }
-  return it->second ? reinterpret_cast<const tagLayvaneInfo*>(block) : nullptr;
+  return reinterpret_cast<const tagLayvaneInfo*>(CheckedBlock(d, InfoFits));
 }
 
 const tagLayvaneInfo* LibraryC::GetPanInfo(int i) {

@@ -95,12 +95,11 @@ class LibraryC : public MappedCourseC {
  private:
   int Count(SHORT tagCourse::*field) const { return Header() != nullptr ? Header()->*field : 0; }
   int Clamp(int i, int count) const { return (i < 0 || i >= count) ? 0 : i; }
+  // Descriptor i of a table, null past the table's room in the header block.
+  tagDescriptor* Entry(int table, long i) const;
   BYTE* Block(int table, long i);
   BYTE* SizedBlock(int table, long i, long* size);
   tagPolyObject* Object(int table, long i);
   const tagLayvaneInfo* Info(int table, int i);
   const char* Describe(const tagLayvaneInfo* info) const;
-
-  // Blocks already checked for their kind's layout, with the result.
-  std::unordered_map<const tagDescriptor*, bool> m_checked;
 };
