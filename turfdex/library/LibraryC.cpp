@@ -41,12 +41,6 @@ bool InfoFits(const BYTE* block, DWORD size) {
 
 }  // namespace
 
-LibraryC::~LibraryC() {
-  if (m_view.IsValid()) {
-    UnloadAllBlocks();
-  }
-}
-
 bool LibraryC::Init(const char* path, const char* secondPath) {
   SetMapped(true);
   return MappedCourseC::Init(path, secondPath);

@@ -10,7 +10,6 @@
 class LibraryC : public MappedCourseC {
  public:
   LibraryC() = default;
-  ~LibraryC() override;
 
   // Opens the library (always mapped); false when the file is missing or not a library.
   bool Init(const char* path, const char* secondPath) override;
