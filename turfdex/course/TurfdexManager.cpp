@@ -52,7 +52,6 @@ bool TurfdexManager::Init(const CourseInfoC& course, bool mapped) {
     SetError("the host refused the course");
     return false;
   }
-  m_useChecker = true;
   SetMapped(mapped);
   if (!MappedCourseC::Init(course.GetFileName(), nullptr)) {
     m_libraries.clear();
@@ -88,11 +87,10 @@ bool TurfdexManager::Init(const CourseInfoC& course, bool mapped) {
 
 bool TurfdexManager::Init(const char* path, bool mapped) {
   ReleaseCourse();
-  m_useChecker = false;
+  // Without a course entry there is nothing to approve and no swap setting.
+  m_info.reset();
   SetMapped(mapped);
-  const bool opened = MappedCourseC::Init(path, nullptr);
-  m_useChecker = true;
-  if (!opened) {
+  if (!MappedCourseC::Init(path, nullptr)) {
     m_libraries.clear();
     return false;
   }
@@ -114,7 +112,8 @@ bool TurfdexManager::OpenLibraries() {
       SetError("a library of the course is not registered");
       return false;
     }
-    if (m_useChecker && m_checker != nullptr && !m_checker->ApproveLibrary(entry)) {
+    // Only a course opened through its entry has its libraries approved.
+    if (m_info != nullptr && m_checker != nullptr && !m_checker->ApproveLibrary(entry)) {
       SetError("the host refused a library of the course");
       return false;
     }

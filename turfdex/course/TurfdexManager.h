@@ -106,8 +106,7 @@ class TurfdexManager : public MappedCourseC {
   tagPolyObject* CourseObject(int table, int i);
 
   CourseChecker* m_checker;
-  bool m_useChecker = true;
-  std::unique_ptr<CourseInfoC> m_info;
+  std::unique_ptr<CourseInfoC> m_info;  // null when opened by path
   std::vector<std::unique_ptr<LibraryC>> m_libraries;
   std::vector<Alias> m_aliases;
   std::vector<DWORD> m_renderProps;

@@ -201,6 +201,10 @@ TEST_F(TurfdexManagerTest, RefusalsAndMismatches) {
     TurfdexManager manager(&checker);
     EXPECT_FALSE(manager.Init(info, false));
     EXPECT_EQ(manager.GetLibraryCount(), 0);
+    // By path nothing is approved, and the earlier course's entry is gone.
+    EXPECT_TRUE(manager.Init(registry.Folder().File("pines.qcr").c_str(), true)) << manager.LastError();
+    EXPECT_EQ(manager.GetLibraryCount(), 2);
+    EXPECT_EQ(manager.GetCourseInfo(), nullptr);
   }
   {
     // Registered under another GUID than the file carries.
