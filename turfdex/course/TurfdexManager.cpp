@@ -204,6 +204,12 @@ LibraryC* TurfdexManager::Referenced(const tagDescriptor* d, int* item) const {
   return library;
 }
 
+LibraryC* TurfdexManager::TextureSource(int id, int* item) const {
+  *item = -1;
+  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), item);
+  return *item >= 0 ? library : nullptr;
+}
+
 tagPolyObject* TurfdexManager::CourseObject(int table, int i) {
   tagDescriptor* d = m_view.Descriptor(table, i);
   if (d == nullptr || d->IsNull()) {
@@ -262,8 +268,8 @@ BYTE* TurfdexManager::GetTexture(int id) {
     id = 0;
   }
   int item = -1;
-  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
-  return (library != nullptr && item >= 0) ? library->GetTexture(WORD(item)) : nullptr;
+  LibraryC* library = TextureSource(id, &item);
+  return library != nullptr ? library->GetTexture(WORD(item)) : nullptr;
 }
 
 const char* TurfdexManager::GetTextureNameFromId(int id) {
@@ -276,8 +282,8 @@ const char* TurfdexManager::GetTextureNameFromId(int id) {
     return nullptr;
   }
   int item = -1;
-  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
-  return (library != nullptr && item >= 0) ? library->GetTextureName(item) : nullptr;
+  LibraryC* library = TextureSource(id, &item);
+  return library != nullptr ? library->GetTextureName(item) : nullptr;
 }
 
 int TurfdexManager::GetTextureIdFromName(const char* name) {
@@ -305,26 +311,27 @@ int TurfdexManager::TextureIdFromFilePath(const char* path) {
 }
 
 const tagTerrainInfoSection* TurfdexManager::SectionOf(int id) const {
-  // The course's own section when it has one, else the library texture's.
   if (const tagTerrainInfoSection* own = m_view.TerrainInfoSection(id)) {
     return own;
   }
   int item = -1;
-  LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
-  return (library != nullptr && item >= 0) ? library->GetFullTextureInfo(item) : nullptr;
+  LibraryC* library = TextureSource(id, &item);
+  return library != nullptr ? library->GetFullTextureInfo(item) : nullptr;
+}
+
+const tagTerrainInfo* TurfdexManager::FirstTerrainInfoOf(int id) const {
+  if (m_view.TerrainInfoSection(id) != nullptr) {
+    return m_view.TerrainInfo(id, 0);
+  }
+  int item = -1;
+  LibraryC* library = TextureSource(id, &item);
+  return library != nullptr ? library->GetTerrainInfo(item, 0) : nullptr;
 }
 
 int TurfdexManager::RemapTexture(DWORD typeMask, int variant, int* index) {
   int found = -1;
   for (int id = 0; id < GetNumTextures() && found < 0; ++id) {
-    const tagTerrainInfo* first = nullptr;
-    if (m_view.TerrainInfoSection(id) != nullptr) {
-      first = m_view.TerrainInfo(id, 0);
-    } else {
-      int item = -1;
-      LibraryC* library = Referenced(m_view.Descriptor(kTableTextures, id), &item);
-      first = (library != nullptr && item >= 0) ? library->GetTerrainInfo(item, 0) : nullptr;
-    }
+    const tagTerrainInfo* first = FirstTerrainInfoOf(id);
     if (first != nullptr && (first->typeBits & typeMask) != 0) {
       found = id;
     }

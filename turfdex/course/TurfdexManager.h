@@ -101,7 +101,11 @@ class TurfdexManager : public MappedCourseC {
   bool OpenLibraries();
   // The library and item a course descriptor refers to; null when it names none open.
   LibraryC* Referenced(const tagDescriptor* d, int* item) const;
+  // The library and item a course texture comes from; null when it names none.
+  LibraryC* TextureSource(int id, int* item) const;
+  // A texture's terrain info section and first record: the course's own, else the library's.
   const tagTerrainInfoSection* SectionOf(int id) const;
+  const tagTerrainInfo* FirstTerrainInfoOf(int id) const;
   bool HasPlacedHole() const;
   tagPolyObject* CourseObject(int table, int i);
 
