@@ -285,12 +285,6 @@ Bytes LibraryWriter::Build() const {
 
 bool LibraryWriter::Write(const std::string& path, std::string* error) const {
   const Bytes bytes = Build();
-  if (bytes.empty()) {
-    if (error != nullptr) {
-      *error = "the library could not be assembled";
-    }
-    return false;
-  }
   const std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -13,6 +13,7 @@
 
 #include "Content.h"
 #include "LibraryWriter.h"
+#include "registry/CourseInfoC.h"
 #include "utils/CGUIDUtils.h"
 #include "utils/RegEntry.h"
 #include "win32/Registry.h"
@@ -45,7 +46,7 @@ bool SetString(RegEntry& key, const char* name, const std::string& value) {
 bool RegisterLibrary(const GUID& guid, const char* name, const std::string& file) {
   char text[40];
   CGUIDUtils::StringFromGUID(guid, text);
-  const std::string path = std::string(kProductKeyPath) + "\\Libraries\\" + text;
+  const std::string path = std::string(kLibrariesKeyPath) + "\\" + text;
   CreateRegEntry key(HKEY_LOCAL_MACHINE, path.c_str());
   return key.DoesKeyExist() && SetString(key, "Name", name) && SetString(key, "Filename", file);
 }
