@@ -17,15 +17,14 @@ const char* const kTextureTypeNames[kNumTextureTypes] = {
     "Green", "Fringe", "Fairway", "Rough", "WeedRough", "BunkerSand",
     "Water", "Cement", "Asphalt", "TeeBox", "Flowerbed", "WoodChips"};
 
-// The decoding parameters of compressed vertices, shared by the whole process.
+// The decoding parameters of compressed vertices, shared by the whole process. The
+// texture-coordinate scale is always 1, so it is not kept.
 struct CompressionScales {
   float origin[3] = {0, 0, 0};
   float heightScale = 1;
   float groundScale = 1;
   float invHeight = 1;
   float invGround = 1;
-  float uvScale = 1;
-  float invUv = 1;
 };
 CompressionScales g_scales;
 
@@ -337,8 +336,6 @@ void TerrainVertexCompressed::SetScales(float heightScale, float groundScale, fl
   g_scales.groundScale = groundScale;
   g_scales.invHeight = SafeInverse(heightScale);
   g_scales.invGround = SafeInverse(groundScale);
-  g_scales.uvScale = 1.0f;
-  g_scales.invUv = 1.0f;
   for (int i = 0; i < 3; ++i) {
     g_scales.origin[i] = origin[i];
   }
