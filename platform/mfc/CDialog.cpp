@@ -17,8 +17,8 @@ ModalDialogHook& Hook() {
   return hook;
 }
 
-std::string& Folder() {
-  static std::string folder = [] {
+const std::string& Folder() {
+  static const std::string folder = [] {
     const char* env = std::getenv("LAYVANE_SAVE_SCREENSHOTS");
     return std::string(env ? env : "");
   }();
@@ -38,10 +38,6 @@ ModalDialogHook SetModalDialogHook(ModalDialogHook hook) {
   ModalDialogHook old = Hook();
   Hook() = std::move(hook);
   return old;
-}
-
-void SetScreenshotFolder(const std::string& folder) {
-  Folder() = folder;
 }
 
 std::string ScreenshotFolder() {

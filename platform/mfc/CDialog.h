@@ -53,7 +53,6 @@ class CDialog : public CWnd {
 // loop runs, and ends it as a user would (EndDialog, a click on a button, a key).
 using ModalDialogHook = std::function<void(CDialog*)>;
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook);
-// Where PNG images of the dialogs go when they are shown (empty: none). The environment's
-// LAYVANE_SAVE_SCREENSHOTS sets it at start.
-void SetScreenshotFolder(const std::string& folder);
+// Where PNG images of the dialogs go when they are shown (empty: none): the environment's
+// LAYVANE_SAVE_SCREENSHOTS.
 std::string ScreenshotFolder();

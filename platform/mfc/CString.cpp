@@ -6,10 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#if __has_include("win32/Resources.h")
 #include "win32/Resources.h"
-#define LAYVANE_HAVE_RESOURCES 1
-#endif
 
 namespace {
 
@@ -441,15 +438,11 @@ void CString::AppendFormatV(LPCSTR pszFormat, va_list args) {
 }
 
 BOOL CString::LoadString(UINT nID) {
-#ifdef LAYVANE_HAVE_RESOURCES
   std::string text;
   if (FindStringInResourceChain(nID, &text)) {
     m_str = text;
     return TRUE;
   }
-#else
-  (void)nID;
-#endif
   return FALSE;
 }
 

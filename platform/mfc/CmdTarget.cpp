@@ -24,7 +24,6 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
       if (entry->nMessage == nMessage && entry->nCode == nCode && nID >= entry->nID && nID <= entry->nLastID)
         return entry;
     }
-    if (map == &kCmdTargetMap) break;
   }
   return nullptr;
 }
@@ -61,7 +60,6 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       entry->pfn(this, call);
       if (call.handled) return TRUE;
     }
-    if (map == &kCmdTargetMap) break;
   }
   return FALSE;
 }

@@ -1,14 +1,10 @@
 #include "mfc/Exceptions.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "win32/WinError.h"
-#if __has_include("win32/MessageBox.h")
 #include "win32/MessageBox.h"
-#define LAYVANE_HAVE_MESSAGE_BOX 1
-#endif
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CSimpleException, CException)
@@ -70,13 +66,7 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
   } else if (nMessageID == 0 || !message.LoadString(nMessageID)) {
     message = "No error message is available.";
   }
-#ifdef LAYVANE_HAVE_MESSAGE_BOX
   return AfxMessageBox(message, nType, 0);
-#else
-  (void)nType;
-  std::fprintf(stderr, "%s\n", static_cast<LPCSTR>(message));
-  return 1;  // IDOK
-#endif
 }
 
 BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
