@@ -15,7 +15,8 @@ class CList : public CObject {
 
  public:
   // The block size is kept for callers that pass one; nodes are allocated one at a time.
-  explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
+  // Nodes are allocated one at a time, so the block size is accepted and not needed.
+  explicit CList(INT_PTR /*nBlockSize*/ = 10) {}
   CList(const CList&) = delete;
   CList& operator=(const CList&) = delete;
   ~CList() override { RemoveAll(); }
@@ -83,7 +84,6 @@ class CList : public CObject {
   CNode* m_pNodeHead = nullptr;
   CNode* m_pNodeTail = nullptr;
   int m_nCount = 0;
-  INT_PTR m_nBlockSize;
 
  private:
   static POSITION ToPosition(const CNode* pNode) {

@@ -46,7 +46,8 @@ class CMap : public CObject {
   };
 
  public:
-  explicit CMap(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
+  // Nodes are allocated one at a time, so the block size is accepted and not needed.
+  explicit CMap(INT_PTR /*nBlockSize*/ = 10) {}
   CMap(const CMap&) = delete;
   CMap& operator=(const CMap&) = delete;
   ~CMap() override { RemoveAll(); }
@@ -83,7 +84,6 @@ class CMap : public CObject {
   CAssoc** m_pHashTable = nullptr;
   UINT m_nHashTableSize = 17;
   int m_nCount = 0;
-  INT_PTR m_nBlockSize;
 
  private:
   UINT Bucket(UINT nHash) const { return nHash % m_nHashTableSize; }
