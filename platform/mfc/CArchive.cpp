@@ -21,6 +21,11 @@ constexpr int kMaxObjectDepth = 1000;
 // Long strings are read in pieces, so a damaged length costs no more memory than the data has.
 constexpr std::size_t kStringChunk = 64 * 1024;
 
+// For code outside the archive's members: the exception names the archive's file.
+[[noreturn]] void ThrowArchiveError(CArchive& ar, int cause) {
+  AfxThrowArchiveException(cause, ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : CString());
+}
+
 }  // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
@@ -432,11 +437,11 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
   ar >> wSchema;
   ar >> nLen;
   if (nLen >= kMaxClassNameLength) {
-    AfxThrowArchiveException(CArchiveException::badClass, ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : CString());
+    ThrowArchiveError(ar, CArchiveException::badClass);
   }
   char name[kMaxClassNameLength + 1];
   if (ar.Read(name, nLen) != nLen) {
-    AfxThrowArchiveException(CArchiveException::endOfFile, ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : CString());
+    ThrowArchiveError(ar, CArchiveException::endOfFile);
   }
   name[nLen] = '\0';
   if (pwSchemaNum != nullptr) {
@@ -496,8 +501,7 @@ std::size_t ReadStringLength(CArchive& ar, int* pCharSize) {
     return dwLen;
   }
   // Strings of 4 GB and more cannot be held by a CString; the file is damaged.
-  AfxThrowArchiveException(CArchiveException::genericException,
-                           ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : CString());
+  ThrowArchiveError(ar, CArchiveException::genericException);
 }
 
 }  // namespace
@@ -512,8 +516,7 @@ CArchive& operator>>(CArchive& ar, CString& string) {
     const std::size_t old = bytes.size();
     bytes.resize(old + piece);
     if (ar.Read(bytes.data() + old, static_cast<UINT>(piece)) != piece) {
-      AfxThrowArchiveException(CArchiveException::endOfFile,
-                               ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : CString());
+      ThrowArchiveError(ar, CArchiveException::endOfFile);
     }
   }
   if (nCharSize == 2) {

@@ -33,6 +33,14 @@ std::string Text(UINT id, const char* fallback) {
   return FindStringInResourceChain(id, &text) ? text : std::string(fallback);
 }
 
+// A prompt with its "%1" filled in.
+std::string Text(UINT id, const char* fallback, const std::string& arg) {
+  std::string text = Text(id, fallback);
+  size_t at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, arg);
+  return text;
+}
+
 std::string FileTitleOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -176,10 +184,8 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
     if (e->GetErrorMessage(buffer, sizeof(buffer))) text = buffer;
   }
   if (text.empty()) {
-    text = Text(nIDPDefault, bSaving ? "Failed to save document." : "Failed to open document.");
-    std::string path = lpszPathName ? lpszPathName : "";
-    size_t at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, path);
+    text = Text(nIDPDefault, bSaving ? "Failed to save document." : "Failed to open document.",
+                lpszPathName ? lpszPathName : "");
   }
   AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION, nIDPDefault);
 }
@@ -203,9 +209,7 @@ BOOL CDocument::SaveModified() {
   if (!IsModified()) return TRUE;
   std::string name = std::string(m_strPathName.IsEmpty() ? m_strTitle : m_strPathName);
   if (name.empty()) name = Text(AFX_IDS_UNTITLED, "Untitled");
-  std::string prompt = Text(AFX_IDP_ASK_TO_SAVE, "Save changes to %1?");
-  size_t at = prompt.find("%1");
-  if (at != std::string::npos) prompt.replace(at, 2, name);
+  std::string prompt = Text(AFX_IDP_ASK_TO_SAVE, "Save changes to %1?", name);
   switch (AfxMessageBox(prompt.c_str(), MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
     case IDCANCEL:
       return FALSE;

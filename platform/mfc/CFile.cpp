@@ -36,6 +36,13 @@ void FillStatus(const struct stat& st, LPCTSTR fullName, CFileStatus& rStatus) {
   std::snprintf(rStatus.m_szFullName, sizeof rStatus.m_szFullName, "%s", fullName != nullptr ? fullName : "");
 }
 
+// Every operation on a closed file reports the same cause.
+void ThrowIfClosed(int fd, const CString& fileName) {
+  if (fd < 0) {
+    AfxThrowFileException(CFileException::invalidFile, -1, fileName);
+  }
+}
+
 }  // namespace
 
 CFile::CFile() = default;
@@ -156,9 +163,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 }
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
-  if (m_fd < 0) {
-    AfxThrowFileException(CFileException::invalidFile, -1, m_strFileName);
-  }
+  ThrowIfClosed(m_fd, m_strFileName);
   int whence = SEEK_SET;
   if (nFrom == current) {
     whence = SEEK_CUR;
@@ -175,9 +180,7 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
 }
 
 ULONGLONG CFile::GetPosition() const {
-  if (m_fd < 0) {
-    AfxThrowFileException(CFileException::invalidFile, -1, m_strFileName);
-  }
+  ThrowIfClosed(m_fd, m_strFileName);
   const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
   if (pos < 0) {
     ThrowErrno(errno);
@@ -186,9 +189,7 @@ ULONGLONG CFile::GetPosition() const {
 }
 
 ULONGLONG CFile::GetLength() const {
-  if (m_fd < 0) {
-    AfxThrowFileException(CFileException::invalidFile, -1, m_strFileName);
-  }
+  ThrowIfClosed(m_fd, m_strFileName);
   struct stat st{};
   if (::fstat(m_fd, &st) != 0) {
     ThrowErrno(errno);
@@ -197,9 +198,7 @@ ULONGLONG CFile::GetLength() const {
 }
 
 void CFile::SetLength(ULONGLONG dwNewLen) {
-  if (m_fd < 0) {
-    AfxThrowFileException(CFileException::invalidFile, -1, m_strFileName);
-  }
+  ThrowIfClosed(m_fd, m_strFileName);
   if (dwNewLen > static_cast<ULONGLONG>(LLONG_MAX) || ::ftruncate(m_fd, static_cast<off_t>(dwNewLen)) != 0) {
     ThrowErrno(dwNewLen > static_cast<ULONGLONG>(LLONG_MAX) ? EFBIG : errno);
   }

@@ -50,6 +50,14 @@ class MenuCmdUI : public CCmdUI {
   }
 };
 
+// The main window's saved state finds each bar by its object name.
+void NameBarsForState(const std::vector<CControlBar*>& bars) {
+  for (CControlBar* bar : bars) {
+    WindowObject* object = LookupWindow(bar->m_hWnd);
+    if (object && object->widget) object->widget->setObjectName(QStringLiteral("bar%1").arg(object->id));
+  }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -355,10 +363,7 @@ void CFrameWnd::SaveBarState(LPCSTR lpszProfileName) const {
   QMainWindow* main = MainWindowOf(m_hWnd);
   CWinApp* app = AfxGetApp();
   if (!main || !app) return;
-  for (CControlBar* bar : m_listControlBars) {
-    WindowObject* object = LookupWindow(bar->m_hWnd);
-    if (object && object->widget) object->widget->setObjectName(QStringLiteral("bar%1").arg(object->id));
-  }
+  NameBarsForState(m_listControlBars);
   QByteArray state = main->saveState();
   app->WriteProfileBinary(lpszProfileName, "State", reinterpret_cast<LPBYTE>(state.data()),
                           static_cast<UINT>(state.size()));
@@ -368,10 +373,7 @@ void CFrameWnd::LoadBarState(LPCSTR lpszProfileName) {
   QMainWindow* main = MainWindowOf(m_hWnd);
   CWinApp* app = AfxGetApp();
   if (!main || !app) return;
-  for (CControlBar* bar : m_listControlBars) {
-    WindowObject* object = LookupWindow(bar->m_hWnd);
-    if (object && object->widget) object->widget->setObjectName(QStringLiteral("bar%1").arg(object->id));
-  }
+  NameBarsForState(m_listControlBars);
   LPBYTE data = nullptr;
   UINT size = 0;
   if (!app->GetProfileBinary(lpszProfileName, "State", &data, &size)) return;

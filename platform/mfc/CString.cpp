@@ -36,6 +36,22 @@ int FoldCompare(LPCSTR a, LPCSTR b) {
   }
 }
 
+template <class Pred>
+void StripFront(std::string& s, Pred strip) {
+  std::size_t n = 0;
+  while (n < s.size() && strip(s[n])) {
+    ++n;
+  }
+  s.erase(0, n);
+}
+
+template <class Pred>
+void StripBack(std::string& s, Pred strip) {
+  while (!s.empty() && strip(s.back())) {
+    s.pop_back();
+  }
+}
+
 LPCSTR OrEmpty(LPCSTR psz) {
   return psz != nullptr ? psz : "";
 }
@@ -249,46 +265,28 @@ CString& CString::Trim(LPCSTR pszTargets) {
 }
 
 CString& CString::TrimLeft() {
-  std::size_t n = 0;
-  while (n < m_str.size() && IsSpace(m_str[n])) {
-    ++n;
-  }
-  m_str.erase(0, n);
+  StripFront(m_str, IsSpace);
   return *this;
 }
 CString& CString::TrimLeft(char chTarget) {
-  std::size_t n = 0;
-  while (n < m_str.size() && m_str[n] == chTarget) {
-    ++n;
-  }
-  m_str.erase(0, n);
+  StripFront(m_str, [chTarget](char c) { return c == chTarget; });
   return *this;
 }
 CString& CString::TrimLeft(LPCSTR pszTargets) {
-  std::size_t n = 0;
-  while (n < m_str.size() && InSet(m_str[n], pszTargets)) {
-    ++n;
-  }
-  m_str.erase(0, n);
+  StripFront(m_str, [pszTargets](char c) { return InSet(c, pszTargets); });
   return *this;
 }
 
 CString& CString::TrimRight() {
-  while (!m_str.empty() && IsSpace(m_str.back())) {
-    m_str.pop_back();
-  }
+  StripBack(m_str, IsSpace);
   return *this;
 }
 CString& CString::TrimRight(char chTarget) {
-  while (!m_str.empty() && m_str.back() == chTarget) {
-    m_str.pop_back();
-  }
+  StripBack(m_str, [chTarget](char c) { return c == chTarget; });
   return *this;
 }
 CString& CString::TrimRight(LPCSTR pszTargets) {
-  while (!m_str.empty() && InSet(m_str.back(), pszTargets)) {
-    m_str.pop_back();
-  }
+  StripBack(m_str, [pszTargets](char c) { return InSet(c, pszTargets); });
   return *this;
 }
 
