@@ -489,9 +489,27 @@ QWidget* CreateStatic(DWORD style, const QString& text, QWidget* parent) {
 
 // ---- list boxes ----
 
-int InsertSorted(QListWidget* list, const QString& text) {
+// List boxes and combo boxes search and sort their items alike.
+template <class ItemText>
+int SortedRow(int count, const QString& text, ItemText itemText) {
   int row = 0;
-  while (row < list->count() && QString::compare(list->item(row)->text(), text, Qt::CaseInsensitive) <= 0) ++row;
+  while (row < count && QString::compare(itemText(row), text, Qt::CaseInsensitive) <= 0) ++row;
+  return row;
+}
+
+// Starts after `start` and wraps around, as Windows does; exact or by prefix, ignoring case.
+template <class ItemText>
+int FindItem(int count, int start, const QString& text, bool exact, ItemText itemText) {
+  for (int i = 0; i < count; ++i) {
+    int row = (start + 1 + i + count) % count;
+    QString item = itemText(row);
+    if (exact ? item.compare(text, Qt::CaseInsensitive) == 0 : item.startsWith(text, Qt::CaseInsensitive)) return row;
+  }
+  return -1;
+}
+
+int InsertSorted(QListWidget* list, const QString& text) {
+  int row = SortedRow(list->count(), text, [list](int r) { return list->item(r)->text(); });
   list->insertItem(row, text);
   return row;
 }
@@ -548,19 +566,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
     case LB_SELECTSTRING: {
-      QString text = TextParam(lParam);
-      int count = list->count();
-      for (int i = 0; i < count; ++i) {
-        int row = (index + 1 + i + count) % std::max(count, 1);
-        QString item = list->item(row)->text();
-        bool match = message == LB_FINDSTRINGEXACT ? item.compare(text, Qt::CaseInsensitive) == 0
-                                                   : item.startsWith(text, Qt::CaseInsensitive);
-        if (match) {
-          if (message == LB_SELECTSTRING) list->setCurrentRow(row);
-          return row;
-        }
-      }
-      return LB_ERR;
+      int row = FindItem(list->count(), index, TextParam(lParam), message == LB_FINDSTRINGEXACT,
+                         [list](int r) { return list->item(r)->text(); });
+      if (row < 0) return LB_ERR;
+      if (message == LB_SELECTSTRING) list->setCurrentRow(row);
+      return row;
     }
     case LB_SETTOPINDEX:
       if (index >= 0 && index < list->count()) list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
@@ -612,8 +622,7 @@ class ComboWidget : public QComboBox {
 };
 
 int InsertSortedCombo(QComboBox* combo, const QString& text) {
-  int row = 0;
-  while (row < combo->count() && QString::compare(combo->itemText(row), text, Qt::CaseInsensitive) <= 0) ++row;
+  int row = SortedRow(combo->count(), text, [combo](int r) { return combo->itemText(r); });
   combo->insertItem(row, text);
   return row;
 }
@@ -676,19 +685,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
     case CB_SELECTSTRING: {
-      QString text = TextParam(lParam);
-      int count = combo->count();
-      for (int i = 0; i < count; ++i) {
-        int row = (index + 1 + i + count) % std::max(count, 1);
-        QString item = combo->itemText(row);
-        bool match = message == CB_FINDSTRINGEXACT ? item.compare(text, Qt::CaseInsensitive) == 0
-                                                   : item.startsWith(text, Qt::CaseInsensitive);
-        if (match) {
-          if (message == CB_SELECTSTRING) combo->setCurrentIndex(row);
-          return row;
-        }
-      }
-      return CB_ERR;
+      int row = FindItem(combo->count(), index, TextParam(lParam), message == CB_FINDSTRINGEXACT,
+                         [combo](int r) { return combo->itemText(r); });
+      if (row < 0) return CB_ERR;
+      if (message == CB_SELECTSTRING) combo->setCurrentIndex(row);
+      return row;
     }
     case CB_SHOWDROPDOWN:
       if (wParam)

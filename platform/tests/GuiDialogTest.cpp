@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,49 @@ TEST_F(GuiDialogTest, OwnerDrawnButtonsDrawThemselvesThroughTheirParent) {
   EXPECT_EQ(swatch.area, CRect(0, 0, 32, 24));
   EXPECT_EQ(swatch.drawnPixel, RGB(200, 20, 20));
   dialog.DestroyWindow();
+}
+
+// List boxes and combo boxes share the Windows rules for sorted lists and searches.
+template <class Control>
+void CheckSortedListAndSearches(Control& control, DWORD sortStyle, const std::function<CString(int)>& textAt) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create(kDialogId));
+  ASSERT_TRUE(control.Create(sortStyle | WS_VISIBLE, CRect(5, 5, 100, 80), &dialog, 901));
+  for (const char* item : {"pine", "Birch", "cedar", "Pinewood", "birch"}) control.AddString(item);
+  // Case is ignored and an equal item goes after those already there.
+  const char* sorted[] = {"Birch", "birch", "cedar", "pine", "Pinewood"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(textAt(i), sorted[i]) << i;
+  EXPECT_EQ(control.FindString(-1, "PINE"), 3);      // by prefix from the top
+  EXPECT_EQ(control.FindString(3, "pine"), 4);       // starts after the given item
+  EXPECT_EQ(control.FindString(4, "pine"), 3);       // and wraps around
+  EXPECT_EQ(control.FindStringExact(3, "PINE"), 3);  // an exact search wraps to the item itself
+  EXPECT_EQ(control.FindString(-1, "oak"), -1);
+  EXPECT_EQ(control.SelectString(-1, "ced"), 2);
+  EXPECT_EQ(control.GetCurSel(), 2);
+  EXPECT_EQ(control.SelectString(-1, "oak"), -1);
+  EXPECT_EQ(control.GetCurSel(), 2);
+  dialog.DestroyWindow();
+}
+
+TEST_F(GuiDialogTest, SortedListsAndSearchesInListAndComboBoxes) {
+  {
+    SCOPED_TRACE("list box");
+    CListBox list;
+    CheckSortedListAndSearches(list, LBS_SORT, [&list](int i) {
+      CString text;
+      list.GetText(i, text);
+      return text;
+    });
+  }
+  {
+    SCOPED_TRACE("combo box");
+    CComboBox combo;
+    CheckSortedListAndSearches(combo, CBS_SORT | CBS_DROPDOWNLIST, [&combo](int i) {
+      CString text;
+      combo.GetLBText(i, text);
+      return text;
+    });
+  }
 }
 
 }  // namespace
