@@ -6,6 +6,7 @@
 #include <new>
 
 #include "bitmaps/CDib.h"
+#include "dx/ComRelease.h"
 #include "dx/D3DXTexture.h"
 #include "dx/Display.h"
 
@@ -378,13 +379,7 @@ CDirect3DTexture& CDirect3DTexture::operator=(const CDirect3DTexture& other) {
   return *this;
 }
 
-CDirect3DTexture::~CDirect3DTexture() {
-  if (m_lpSurface) {
-    IDirectDrawSurface7* s = m_lpSurface;
-    m_lpSurface = nullptr;
-    s->Release();
-  }
-}
+CDirect3DTexture::~CDirect3DTexture() { ReleaseAndClear(m_lpSurface); }
 
 IDirect3DDevice7* CDirect3DTexture::GetDevice() const { return m_lpDevice ? m_lpDevice : GetDefaultD3DDevice(); }
 

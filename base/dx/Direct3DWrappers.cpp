@@ -1,5 +1,6 @@
 #include "dx/Direct3DWrappers.h"
 
+#include "dx/ComRelease.h"
 #include "dx/D3DTexture.h"
 
 namespace {
@@ -13,21 +14,10 @@ void SetDefaultD3DDevice(CDirect3DDevice2* device) { g_defaultDevice = device; }
 // ---------------------------------------------------------------------------------------
 // CDirect3D
 
-CDirect3D::~CDirect3D() {
-  if (m_lpD3D7) {
-    IDirect3D7* d = m_lpD3D7;
-    m_lpD3D7 = nullptr;
-    d->Release();
-  }
-  CDirectDraw::Release();
-}
+CDirect3D::~CDirect3D() { CDirect3D::Release(); }
 
 void CDirect3D::Release() {
-  if (m_lpD3D7) {
-    IDirect3D7* d = m_lpD3D7;
-    m_lpD3D7 = nullptr;
-    d->Release();
-  }
+  ReleaseAndClear(m_lpD3D7);
   CDirectDraw::Release();
 }
 
@@ -84,19 +74,11 @@ long CDirect3D::CreateDevice(const GUID& kind, CDirectDrawSurface* target, CDire
 
 CDirect3DDevice2::~CDirect3DDevice2() {
   if (g_defaultDevice == this) g_defaultDevice = nullptr;
-  if (m_lpD3DDevice7) {
-    IDirect3DDevice7* d = m_lpD3DDevice7;
-    m_lpD3DDevice7 = nullptr;
-    d->Release();
-  }
+  ReleaseAndClear(m_lpD3DDevice7);
 }
 
 void CDirect3DDevice2::Release() {
-  if (m_lpD3DDevice7) {
-    IDirect3DDevice7* d = m_lpD3DDevice7;
-    m_lpD3DDevice7 = nullptr;
-    d->Release();
-  }
+  ReleaseAndClear(m_lpD3DDevice7);
   CDirectDrawSurface::Release();
 }
 

@@ -1,18 +1,10 @@
 #include "dx/DirectDrawWrappers.h"
 
 #include "bitmaps/CDib.h"
+#include "dx/ComRelease.h"
 #include "dx/Palettes.h"
 
 namespace {
-
-template <class I>
-void ReleaseAndClear(I*& p) {
-  if (p) {
-    I* q = p;
-    p = nullptr;
-    q->Release();
-  }
-}
 
 RECT* Mutable(const RECT* r) { return const_cast<RECT*>(r); }
 
@@ -34,7 +26,7 @@ CDirectDrawClipper& CDirectDrawClipper::operator=(const CDirectDrawClipper& othe
   return *this;
 }
 
-CDirectDrawClipper::~CDirectDrawClipper() { ReleaseAndClear(m_lpDDClipper); }
+CDirectDrawClipper::~CDirectDrawClipper() { CDirectDrawClipper::Release(); }
 
 void CDirectDrawClipper::Release() { ReleaseAndClear(m_lpDDClipper); }
 
@@ -82,10 +74,7 @@ CDirectDrawSurface& CDirectDrawSurface::operator=(const CDirectDrawSurface& othe
   return *this;
 }
 
-CDirectDrawSurface::~CDirectDrawSurface() {
-  ReleaseAndClear(m_lpDDSurface7);
-  ReleaseAndClear(m_lpDDSurface);
-}
+CDirectDrawSurface::~CDirectDrawSurface() { CDirectDrawSurface::Release(); }
 
 void CDirectDrawSurface::Release() {
   ReleaseAndClear(m_lpDDSurface7);

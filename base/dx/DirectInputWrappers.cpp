@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dx/ComRelease.h"
 #include "dx/DDraw.h"
 
 CDIDeviceInstance::CDIDeviceInstance() {
@@ -14,21 +15,10 @@ CDIDeviceObjectInstance::CDIDeviceObjectInstance() {
   dwSize = sizeof(DIDEVICEOBJECTINSTANCEA);
 }
 
-namespace {
-template <class I>
-void ReleaseAndClear(I*& p) {
-  if (p) {
-    I* q = p;
-    p = nullptr;
-    q->Release();
-  }
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------------------
 // CDirectInput
 
-CDirectInput::~CDirectInput() { ReleaseAndClear(m_lpDI); }
+CDirectInput::~CDirectInput() { CDirectInput::Release(); }
 
 long CDirectInput::Set(IDirectInputA* input) {
   Release();
@@ -64,10 +54,7 @@ long CDirectInput::GetDeviceStatus(const GUID& guid) {
 // ---------------------------------------------------------------------------------------
 // CDirectInputDevice
 
-CDirectInputDevice::~CDirectInputDevice() {
-  ReleaseAndClear(m_lpDID2);
-  ReleaseAndClear(m_lpDID);
-}
+CDirectInputDevice::~CDirectInputDevice() { CDirectInputDevice::Release(); }
 
 void CDirectInputDevice::Release() {
   ReleaseAndClear(m_lpDID2);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bitmaps/CDib.h"
+#include "dx/ComRelease.h"
 #include "dx/Display.h"
 
 CDirectDrawPalette::CDirectDrawPalette(CDib& dib) { CreateFromDib(dib); }
@@ -25,13 +26,7 @@ CDirectDrawPalette& CDirectDrawPalette::operator=(const CDirectDrawPalette& othe
 
 CDirectDrawPalette::~CDirectDrawPalette() { Release(); }
 
-void CDirectDrawPalette::Release() {
-  if (m_lpDDPalette) {
-    IDirectDrawPalette* p = m_lpDDPalette;
-    m_lpDDPalette = nullptr;
-    p->Release();
-  }
-}
+void CDirectDrawPalette::Release() { ReleaseAndClear(m_lpDDPalette); }
 
 long CDirectDrawPalette::Set(IDirectDrawPalette* palette) {
   Release();

@@ -1,5 +1,7 @@
 #include "sound/AudioServices.h"
 
+#include "dx/ComRelease.h"
+
 int SoundEnabled = 0;
 
 namespace {
@@ -42,12 +44,9 @@ void AudioServices::AddRefAll() {
 }
 
 void AudioServices::ReleaseAll() {
-  if (m_pListener) m_pListener->Release();
-  m_pListener = nullptr;
-  if (m_pPrimary) m_pPrimary->Release();
-  m_pPrimary = nullptr;
-  if (m_pDS) m_pDS->Release();
-  m_pDS = nullptr;
+  ReleaseAndClear(m_pListener);
+  ReleaseAndClear(m_pPrimary);
+  ReleaseAndClear(m_pDS);
 }
 
 int AudioServices::Initialize(HWND hwnd) {

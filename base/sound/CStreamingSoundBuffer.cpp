@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dx/ComRelease.h"
 #include "sound/AudioServices.h"
 #include "sound/CMultimediaTimer.h"
 #include "sound/CWaveFile.h"
@@ -192,10 +193,7 @@ int CStreamingSoundBuffer::Close() {
     delete m_pWaveFile;
     m_pWaveFile = nullptr;
   }
-  if (m_pDSB) {
-    m_pDSB->Release();
-    m_pDSB = nullptr;
-  }
+  ReleaseAndClear(m_pDSB);
   // What was primed was the buffer just released; a new one must be primed again.
   m_bPrimed = FALSE;
   m_dwWritePos = 0;

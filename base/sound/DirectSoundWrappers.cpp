@@ -1,5 +1,7 @@
 #include "sound/DirectSoundWrappers.h"
 
+#include "dx/ComRelease.h"
+
 // An empty holder answers as an uninitialised object instead of crashing.
 #define FORWARD(call) return m_p ? m_p->call : DSERR_UNINITIALIZED
 
@@ -166,16 +168,6 @@ bool FormatCodeToWFX(int code, WAVEFORMATEX* format) {
   return true;
 }
 
-namespace {
-template <class T>
-void ReleaseAndClear(T** p) {
-  if (*p) {
-    (*p)->Release();
-    *p = nullptr;
-  }
-}
-}  // namespace
-
 CDirectSound::CDirectSound() = default;
 
 CDirectSound::~CDirectSound() {
@@ -204,21 +196,21 @@ bool CDirectSound::Enable() {
 void CDirectSound::Disable() {
   if (m_pDS && m_pPrimary) {
     m_pPrimary->Stop();
-    ReleaseAndClear(&m_pPrimary);
+    ReleaseAndClear(m_pPrimary);
   }
 }
 
 void CDirectSound::Destroy() {
   Disable();
   // The listener is part of the primary buffer; held on, it would keep the device open.
-  ReleaseAndClear(&m_pListener);
-  ReleaseAndClear(&m_pDS);
+  ReleaseAndClear(m_pListener);
+  ReleaseAndClear(m_pDS);
 }
 
 bool CDirectSound::CreateBuffers() {
   // Objects of an earlier enabling are replaced, not leaked.
-  ReleaseAndClear(&m_pListener);
-  ReleaseAndClear(&m_pPrimary);
+  ReleaseAndClear(m_pListener);
+  ReleaseAndClear(m_pPrimary);
   CDSBufferDesc desc;
   desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME;
   if (FAILED(m_pDS->CreateSoundBuffer(&desc, &m_pPrimary, nullptr)) || !m_pPrimary) {

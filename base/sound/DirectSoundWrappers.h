@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "dx/ComRelease.h"
 #include "dx/DSound.h"
 #include "mfc/Sync.h"
 
@@ -57,13 +58,7 @@ class CSoundHolder {
     m_p = p;
     return 0;
   }
-  void Release() {
-    if (m_p) {
-      Interface* p = m_p;
-      m_p = nullptr;
-      p->Release();
-    }
-  }
+  void Release() { ReleaseAndClear(m_p); }
   Interface* Get() const { return m_p; }
 
  protected:
