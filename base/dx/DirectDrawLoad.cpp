@@ -41,12 +41,6 @@ long CDirectDrawSurface::LoadGuts(const CDib& dib, COLORREF colorKey) {
     Release();
     return hr;
   }
-  if (colorKey != static_cast<COLORREF>(-1)) {
-    RestoreIfLost();
-    DDCOLORKEY key;
-    key.dwColorSpaceLowValue = key.dwColorSpaceHighValue = ColorMatch(colorKey);
-    RestoreIfLost();
-    if (m_lpDDSurface7) m_lpDDSurface7->SetColorKey(DDCKEY_SRCBLT, &key);
-  }
+  if (colorKey != static_cast<COLORREF>(-1)) SetColorKey(DDCKEY_SRCBLT, colorKey);
   return 0;
 }

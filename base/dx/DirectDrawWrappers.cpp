@@ -101,94 +101,88 @@ void CDirectDrawSurface::CheckLost() {
   if (IsLost()) Restore();
 }
 
-void CDirectDrawSurface::RestoreIfLost() {
-  if (m_lpDDSurface7 && m_lpDDSurface7->IsLost() == DDERR_SURFACELOST) {
-    if (SUCCEEDED(m_lpDDSurface7->Restore())) OnRestore();
-  }
-}
-
 #define SURFACE_OR_FAIL \
   if (!m_lpDDSurface7) return DDERR_NOTINITIALIZED
 
 long CDirectDrawSurface::BltBatch(LPVOID batch, DWORD count, DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->BltBatch(batch, count, flags);
 }
 long CDirectDrawSurface::GetBltStatus(DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->GetBltStatus(flags);
 }
 long CDirectDrawSurface::GetColorKey(DWORD flags, DDCOLORKEY* key) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->GetColorKey(flags, key);
 }
 long CDirectDrawSurface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->SetColorKey(flags, key);
 }
 long CDirectDrawSurface::SetColorKey(DWORD flags, COLORREF color) {
-  RestoreIfLost();
+  CheckLost();
   DDCOLORKEY key;
   key.dwColorSpaceLowValue = key.dwColorSpaceHighValue = ColorMatch(color);
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->SetColorKey(flags, &key);
 }
 long CDirectDrawSurface::GetFlipStatus(DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->GetFlipStatus(flags);
 }
 long CDirectDrawSurface::Lock(RECT* rect, CDDSurfaceDesc* desc, DWORD flags, HANDLE event) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->Lock(rect, desc, flags, event);
 }
 long CDirectDrawSurface::Unlock(RECT* rect) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->Unlock(rect);
 }
 long CDirectDrawSurface::PageLock(DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->PageLock(flags);
 }
 long CDirectDrawSurface::PageUnlock(DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->PageUnlock(flags);
 }
 long CDirectDrawSurface::SetSurfaceDesc(CDDSurfaceDesc* desc, DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->SetSurfaceDesc(desc, flags);
 }
 long CDirectDrawSurface::SetPalette(CDirectDrawPalette* palette) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->SetPalette(palette ? palette->GetInterface() : nullptr);
 }
 long CDirectDrawSurface::ReleaseDC(HDC dc) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->ReleaseDC(dc);
 }
 
 long CDirectDrawSurface::Blt(const RECT* dest, CDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
                              DDBLTFX* fx) {
-  RestoreIfLost();
-  if (source) source->RestoreIfLost();
+  CheckLost();
+  if (source) source->CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->Blt(Mutable(dest), source ? source->m_lpDDSurface7 : nullptr, Mutable(sourceRect), flags, fx);
 }
 
 long CDirectDrawSurface::Blt(const RECT* dest, const CDib* dib, const RECT* sourceRect, DWORD, DDBLTFX*) {
-  RestoreIfLost();
+  CheckLost();
   if (!dib || dib->IsEmpty() || !dest || !sourceRect) return 0;
   HDC dc = GetDC();
   if (dc) {
@@ -200,38 +194,38 @@ long CDirectDrawSurface::Blt(const RECT* dest, const CDib* dib, const RECT* sour
                   srcY, srcW, srcH, dib->Bits(), reinterpret_cast<const BITMAPINFO*>(dib->Info()), DIB_RGB_COLORS,
                   SRCCOPY);
   }
-  RestoreIfLost();
+  CheckLost();
   if (dc) ReleaseDC(dc);
   return 0;
 }
 
 long CDirectDrawSurface::BltFast(DWORD x, DWORD y, CDirectDrawSurface* source, const RECT* sourceRect, DWORD flags) {
-  RestoreIfLost();
-  if (source) source->RestoreIfLost();
+  CheckLost();
+  if (source) source->CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->BltFast(x, y, source ? source->m_lpDDSurface7 : nullptr, Mutable(sourceRect), flags);
 }
 
 long CDirectDrawSurface::Flip(CDirectDrawSurface* target, DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   SURFACE_OR_FAIL;
   return m_lpDDSurface7->Flip(target ? target->m_lpDDSurface7 : nullptr, flags);
 }
 
 long CDirectDrawSurface::AddAttachedSurface(CDirectDrawSurface* surface) {
-  RestoreIfLost();
+  CheckLost();
   if (!m_lpDDSurface || !surface) return DDERR_INVALIDPARAMS;
   return m_lpDDSurface->AddAttachedSurface(surface->m_lpDDSurface);
 }
 
 long CDirectDrawSurface::DeleteAttachedSurface(CDirectDrawSurface* surface, DWORD flags) {
-  RestoreIfLost();
+  CheckLost();
   if (!m_lpDDSurface) return DDERR_INVALIDPARAMS;
   return m_lpDDSurface->DeleteAttachedSurface(flags, surface ? surface->m_lpDDSurface : nullptr);
 }
 
 long CDirectDrawSurface::GetAttachedSurface(DDSCAPS2* caps, CDirectDrawSurface* out) {
-  RestoreIfLost();
+  CheckLost();
   if (!out) return DDERR_INVALIDPARAMS;
   out->Release();
   SURFACE_OR_FAIL;
@@ -253,7 +247,7 @@ long CDirectDrawSurface::GetClipper(CDirectDrawClipper* out) {
 }
 
 long CDirectDrawSurface::GetPalette(CDirectDrawPalette* out) {
-  RestoreIfLost();
+  CheckLost();
   if (!out) return DDERR_INVALIDPARAMS;
   out->Release();
   SURFACE_OR_FAIL;
@@ -290,7 +284,7 @@ void CDirectDrawSurface::GetSize(CSize& size) {
 }
 
 HDC CDirectDrawSurface::GetDC() {
-  RestoreIfLost();
+  CheckLost();
   if (!m_lpDDSurface7) return nullptr;
   HDC dc = nullptr;
   if (FAILED(m_lpDDSurface7->GetDC(&dc))) return nullptr;
@@ -302,7 +296,7 @@ DWORD CDirectDrawSurface::ColorMatch(COLORREF color) {
   COLORREF saved = CLR_INVALID;
   const bool probe = color != CLR_INVALID;
   if (probe) {
-    RestoreIfLost();
+    CheckLost();
     // GDI does the conversion; the lock reads back what it wrote.
     HDC dc = GetDC();
     if (dc) {
@@ -315,7 +309,7 @@ DWORD CDirectDrawSurface::ColorMatch(COLORREF color) {
   CDDSurfaceDesc desc;
   HRESULT hr;
   do {
-    RestoreIfLost();
+    CheckLost();
     hr = m_lpDDSurface7 ? m_lpDDSurface7->Lock(nullptr, &desc, 0, nullptr) : DDERR_NOTINITIALIZED;
   } while (hr == DDERR_WASSTILLDRAWING);
   if (SUCCEEDED(hr)) {
@@ -348,7 +342,7 @@ bool CDirectDrawSurface::FillSurface(COLORREF color, const CRect* rect) {
     if (!m_lpDDSurface7 || FAILED(m_lpDDSurface7->GetSurfaceDesc(&desc))) return false;
     area = RECT{0, 0, static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)};
   }
-  RestoreIfLost();
+  CheckLost();
   if (!m_lpDDSurface7) return false;
   DDBLTFX fx;
   std::memset(&fx, 0, sizeof fx);
@@ -359,8 +353,8 @@ bool CDirectDrawSurface::FillSurface(COLORREF color, const CRect* rect) {
 
 long CDirectDrawSurface::CopySurface(CDirectDrawSurface* source, const RECT* rect, DWORD flags, DDBLTFX* fx) {
   if (!source) return 0;
-  RestoreIfLost();
-  source->RestoreIfLost();
+  CheckLost();
+  source->CheckLost();
   return Blt(rect, source, rect, flags, fx);
 }
 

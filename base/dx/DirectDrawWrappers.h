@@ -80,6 +80,7 @@ class CDirectDrawSurface : public CDXObject {
 
   bool IsLost();
   long Restore();
+  // Restores the surface when the platform reports it lost.
   void CheckLost();
 
   long BltBatch(LPVOID batch, DWORD count, DWORD flags);
@@ -129,9 +130,6 @@ class CDirectDrawSurface : public CDXObject {
   long LoadGuts(const CDib& dib, COLORREF colorKey);
 
  protected:
-  // Restores the surface when the platform reports it lost.
-  void RestoreIfLost();
-
   IDirectDrawSurface* m_lpDDSurface = nullptr;
   IDirectDrawSurface7* m_lpDDSurface7 = nullptr;
 };
