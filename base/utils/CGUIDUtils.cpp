@@ -41,7 +41,7 @@ int CGUIDUtils::StringFromGUID(const GUID& guid, wchar_t* text) {
 
 bool CGUIDUtils::IsEmpty(const GUID& guid) { return guid == GUID_NULL; }
 
-bool CGUIDUtils::IsEqualGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool CGUIDUtils::IsEqualGuid(const GUID& a, const GUID& b) { return a == b; }
 
 BYTE CGUIDUtils::GetDigit(char c) {
   if (c >= '0' && c <= '9') return static_cast<BYTE>(c - '0');

@@ -54,7 +54,7 @@ bool DeleteFolder(const std::string& path) {
 
 }  // namespace
 
-bool IsEqualGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool IsEqualGuid(const GUID& a, const GUID& b) { return a == b; }
 
 bool StringToGUID(const char* text, GUID* guid) {
   if (!text || !guid) return false;
