@@ -74,11 +74,7 @@ D3DMATRIX ProjectionMatrix(float nearPlane, float farPlane, float fov) {
 void ViewMatrix(const D3DVECTOR& from, const D3DVECTOR& direction, const D3DVECTOR& worldUp, float roll,
                 D3DMATRIX& out) {
   out = kIdentity;
-  D3DVECTOR d = direction;
-  const float length = Length(direction);
-  if (length >= 1e-5f) {
-    d = direction / length;
-  }
+  const D3DVECTOR d = SafeNormalize(direction);
   const D3DVECTOR& u = worldUp;
   D3DVECTOR right(u.y * d.z - u.z * d.y, u.z * d.x - u.x * d.z, u.x * d.y - u.y * d.x);
   if (right.x == 0.0f && right.y == 0.0f && right.z == 0.0f) {
@@ -108,15 +104,8 @@ void ViewMatrix(const D3DVECTOR& from, const D3DVECTOR& direction, const D3DVECT
   out._43 = -Dot(d, from);
 
   if (roll != 0.0f) {
-    const float c = std::cos(-roll);
-    const float s = std::sin(-roll);
-    D3DMATRIX rot = kIdentity;
-    rot._11 = c;
-    rot._12 = -s;
-    rot._21 = s;
-    rot._22 = c;
     // view · roll: the view first, then the roll
-    MatrixMult(rot, out, out);
+    MatrixMult(RotateZMatrix(-roll), out, out);
   }
 }
 
@@ -407,18 +396,8 @@ D3DVECTOR SafeNormalize(const D3DVECTOR& v) {
 }
 
 float VectorToAngleY(const D3DVECTOR& v) {
-  const float length = Length(v);
-  float x = v.x;
-  float z = v.z;
-  if (length >= 1e-5f) {
-    x /= length;
-    z /= length;
-  }
-  float angle = static_cast<float>(std::atan2(x, z));
-  if (angle < 0.0f) {
-    angle += kTwoPiF;
-  }
-  return angle;
+  const D3DVECTOR n = SafeNormalize(v);
+  return Angle360(n.x, n.z);
 }
 
 float Angle360(float a, float b) {
