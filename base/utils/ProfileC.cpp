@@ -127,11 +127,9 @@ bool ProfileC::GetSubString(const char* section, const char* key, int index, cha
 }
 
 float ProfileC::GetFloat(const char* section, const char* key) {
+  // A key in neither file reads as empty text, which is 0.
   char text[256];
-  const DWORD n = ReadText(section, key, kTextMarker, text, sizeof text, m_fileName.c_str());
-  if (std::strcmp(text, kTextMarker) != 0) return ProfileTextToFloat(std::string(text, n).c_str());
-  if (m_overflowName.empty()) return 0.0f;
-  ::GetPrivateProfileStringA(section, key, "0.0", text, sizeof text, m_overflowName.c_str());
+  GetPrivateProfileStringA(section, key, "", text, sizeof text, m_fileName.c_str());
   return ProfileTextToFloat(text);
 }
 
