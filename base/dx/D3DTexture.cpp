@@ -29,7 +29,7 @@ struct TextureLoader {
   int preparations = 0;
 
   ~TextureLoader() {
-    if (directDraw) directDraw->Release();
+    ReleaseAndClear(directDraw);
     ReleaseTextureContainers();
   }
 };
@@ -52,14 +52,10 @@ HRESULT CALLBACK CollectFormat(LPDDPIXELFORMAT format, LPVOID context) {
 void PrepareLoader(IDirect3DDevice7* device) {
   TextureLoader& loader = Loader();
   if (device == loader.device) return;
+  ResetTextureLoader();
   loader.device = device;
   loader.mipFilter = false;
-  loader.formatCount = 0;
   loader.maxTextureWidth = loader.maxTextureHeight = 0;
-  if (loader.directDraw) {
-    loader.directDraw->Release();
-    loader.directDraw = nullptr;
-  }
   if (!device) return;
   ++loader.preparations;
   D3DDEVICEDESC7 caps;
@@ -322,10 +318,7 @@ void ResetTextureLoader() {
   TextureLoader& loader = Loader();
   loader.device = nullptr;
   loader.formatCount = 0;
-  if (loader.directDraw) {
-    loader.directDraw->Release();
-    loader.directDraw = nullptr;
-  }
+  ReleaseAndClear(loader.directDraw);
 }
 
 int TextureLoaderPreparations() { return Loader().preparations; }
