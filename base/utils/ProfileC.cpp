@@ -91,7 +91,7 @@ UINT ProfileC::GetPrivateProfileIntA(const char* section, const char* key, int d
   return static_cast<UINT>(std::strtol(s.c_str(), nullptr, 10));
 }
 
-DWORD ProfileC::GetPrivateProfileStringA(const char* section, const char* key, const char* /*defaultValue*/,
+DWORD ProfileC::GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                          char* buffer, DWORD size, const char* file) {
   if (!buffer || size == 0) return 0;
   // Room for the marker whatever the caller's buffer.
@@ -102,9 +102,13 @@ DWORD ProfileC::GetPrivateProfileStringA(const char* section, const char* key, c
     CopyOut(std::string(text.data(), n), buffer, size, &copied);
     return copied;
   }
-  buffer[0] = '\0';
-  if (m_overflowName.empty()) return 0;
-  return ::GetPrivateProfileStringA(section, key, "", buffer, size, m_overflowName.c_str());
+  const char* fallback = defaultValue ? defaultValue : "";
+  if (m_overflowName.empty()) {
+    DWORD copied = 0;
+    CopyOut(fallback, buffer, size, &copied);
+    return copied;
+  }
+  return ::GetPrivateProfileStringA(section, key, fallback, buffer, size, m_overflowName.c_str());
 }
 
 bool ProfileC::WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
@@ -127,9 +131,8 @@ bool ProfileC::GetSubString(const char* section, const char* key, int index, cha
 }
 
 float ProfileC::GetFloat(const char* section, const char* key) {
-  // A key in neither file reads as empty text, which is 0.
   char text[256];
-  GetPrivateProfileStringA(section, key, "", text, sizeof text, m_fileName.c_str());
+  GetPrivateProfileStringA(section, key, "0.0", text, sizeof text, m_fileName.c_str());
   return ProfileTextToFloat(text);
 }
 
@@ -137,11 +140,7 @@ bool ProfileC::GetTuple(const char* section, const char* key, float* out, int co
   for (int i = 0; i < count; ++i) out[i] = 0.0f;
   const std::string zeros = count == 3 ? "0,0,0" : "0,0,0,0";
   char text[256];
-  ReadText(section, key, kTextMarker, text, sizeof text, m_fileName.c_str());
-  if (std::strcmp(text, kTextMarker) == 0) {
-    if (m_overflowName.empty()) return false;
-    ::GetPrivateProfileStringA(section, key, zeros.c_str(), text, sizeof text, m_overflowName.c_str());
-  }
+  GetPrivateProfileStringA(section, key, zeros.c_str(), text, sizeof text, m_fileName.c_str());
   if (zeros == text) return false;
   std::vector<float> numbers;
   for (const char* p = text;;) {

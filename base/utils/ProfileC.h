@@ -38,8 +38,9 @@ class ProfileC {
   static bool DeleteOverflowIni();
 
  protected:
-  // The reads and write of the rules above for a file named by the caller. Virtual so that
-  // a cached profile can answer reads from memory.
+  // The reads and write of the rules above for a file named by the caller; a key in
+  // neither file reads as the caller's default. Virtual so that a cached profile can answer
+  // reads from memory.
   virtual UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue, const char* file);
   virtual DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                          char* buffer, DWORD size, const char* file);
