@@ -33,10 +33,7 @@ FileMapperC::FileMapperC() = default;
 
 FileMapperC::FileMapperC(HANDLE file) {
   if (!file || file == INVALID_HANDLE_VALUE) return;
-  m_handles = std::make_shared<Handles>();
-  m_handles->file = file;
-  m_size = GetFileSize(file, nullptr);
-  if (m_size == INVALID_FILE_SIZE) m_size = 0;
+  TakeFile(file);
   m_handles->Map();
 }
 
@@ -66,6 +63,15 @@ bool FileMapperC::MakeReadWrite(bool readWrite) {
   return old;
 }
 
+void FileMapperC::TakeFile(HANDLE file) {
+  m_handles = std::make_shared<Handles>();
+  m_handles->file = file;
+  m_size = GetFileSize(file, nullptr);
+  if (m_size == INVALID_FILE_SIZE) m_size = 0;
+}
+
+bool FileMapperC::OpensReadWrite() const { return g_readWrite || m_requestedSize > 0; }
+
 HANDLE FileMapperC::File() const { return m_handles ? m_handles->file : INVALID_HANDLE_VALUE; }
 BYTE* FileMapperC::View() const { return m_handles ? m_handles->view : nullptr; }
 
@@ -79,7 +85,7 @@ bool FileMapperC::Create(const char* fileName, DWORD size) {
 }
 
 bool FileMapperC::OpenAndMap(bool create) {
-  const bool readWrite = g_readWrite || m_requestedSize > 0;
+  const bool readWrite = OpensReadWrite();
   if (create && GetFileAttributes(m_path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     HANDLE made = CreateFile(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -89,10 +95,7 @@ bool FileMapperC::OpenAndMap(bool create) {
   HANDLE file = CreateFile(m_path.c_str(), readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  auto handles = std::make_shared<Handles>();
-  handles->file = file;
-  m_size = GetFileSize(file, nullptr);
-  if (m_size == INVALID_FILE_SIZE) m_size = 0;
+  TakeFile(file);
   if (m_requestedSize > m_size && readWrite) {
     if (SetFilePointer(file, static_cast<LONG>(m_requestedSize), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
         SetEndOfFile(file)) {
@@ -100,8 +103,7 @@ bool FileMapperC::OpenAndMap(bool create) {
     }
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
   }
-  handles->Map();
-  m_handles = std::move(handles);
+  m_handles->Map();
   return true;
 }
 
@@ -147,17 +149,14 @@ bool FileMapperC::BeginWriteMode(int mode) {
   if (m_path.empty()) return false;
   m_viewBeforeWrite = View();
   m_handles.reset();
-  const bool readWrite = g_readWrite || m_requestedSize >= 1;
+  const bool readWrite = OpensReadWrite();
   HANDLE file = CreateFile(m_path.c_str(), readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
                            nullptr, readWrite ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     m_size = 0;
     return false;
   }
-  m_handles = std::make_shared<Handles>();
-  m_handles->file = file;
-  m_size = GetFileSize(file, nullptr);
-  if (m_size == INVALID_FILE_SIZE) m_size = 0;
+  TakeFile(file);
   if (mode == 0) {
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
   } else if (mode == 2) {

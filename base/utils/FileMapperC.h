@@ -59,6 +59,10 @@ class FileMapperC {
  private:
   struct Handles;
   bool OpenAndMap(bool create);
+  // The file becomes the only one held (not yet mapped); the size is read from it.
+  void TakeFile(HANDLE file);
+  // Read-write by the process-wide switch or a requested size.
+  bool OpensReadWrite() const;
   HANDLE File() const;
   BYTE* View() const;
 
