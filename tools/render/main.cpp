@@ -2,8 +2,6 @@
 // perspective.
 //
 //   layvane-render --data <folder> --out <file.png> (--plan | --perspective) [options]
-#include <QImage>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "Png.h"
 #include "Scene.h"
 
 namespace {
@@ -160,8 +159,7 @@ int main(int argc, char** argv) {
   }
   std::vector<uint32_t> pixels;
   if (!drawn || !target.ReadPixels(&pixels)) return Fail("the picture could not be drawn");
-  QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 4, QImage::Format_RGB32);
-  if (!image.save(QString::fromStdString(out), "PNG")) return Fail("cannot write " + out);
+  if (!png::Write(out, width, height, pixels, &error)) return Fail(error);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s: %dx%d, %u triangles in %d terrains, %zu objects, %.2f s\n", out.c_str(), width, height,
               unsigned(course->TriangleCount()), course->TerrainCount(), course->Objects().size(), seconds);

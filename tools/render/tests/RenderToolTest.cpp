@@ -4,8 +4,6 @@
 // upright on the ground.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +16,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
+
+#include "Png.h"
 
 #include "Scene.h"
 #include "geometry/TerrainVertex.h"
@@ -77,16 +77,16 @@ struct Colour {
   }
 };
 
-Colour MeanOf(const QImage& image, int cx, int cy, int half) {
+Colour MeanOf(const png::Image& image, int cx, int cy, int half) {
   Colour c;
   int n = 0;
   for (int y = cy - half; y <= cy + half; ++y) {
     for (int x = cx - half; x <= cx + half; ++x) {
       if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-      const QRgb p = image.pixel(x, y);
-      c.r += qRed(p);
-      c.g += qGreen(p);
-      c.b += qBlue(p);
+      const uint32_t p = image.pixel(x, y);
+      c.r += png::Red(p);
+      c.g += png::Green(p);
+      c.b += png::Blue(p);
       ++n;
     }
   }
@@ -116,14 +116,15 @@ class RenderToolTest : public testing::Test {
     }
   }
 
-  QImage Render(const std::vector<std::string>& args, const std::string& name) {
+  png::Image Render(const std::vector<std::string>& args, const std::string& name) {
     const std::string out = folder_ + "/" + name;
     std::vector<std::string> all = {"--data", LAYVANE_SAMPLE_DATA, "--out", out};
     all.insert(all.end(), args.begin(), args.end());
     const ToolRun run = RunTool(all, folder_);
     EXPECT_EQ(run.status, 0) << run.err;
-    QImage image(QString::fromStdString(out));
-    EXPECT_FALSE(image.isNull()) << out;
+    png::Image image;
+    std::string error;
+    EXPECT_TRUE(image.Read(out, &error)) << error;
     return image;
   }
 
@@ -212,7 +213,7 @@ TEST_F(RenderToolTest, PlanShowsEachFeatureInItsTextureWhereTheCourseHasIt) {
       region << view.x << "," << view.z << "," << view.side;
       args.insert(args.end(), {"--region", region.str()});
     }
-    const QImage image = Render(args, name);
+    const png::Image image = Render(args, name);
     ASSERT_FALSE(image.isNull());
     const float scale = float(size) / view.side;
     for (const scene::Feature& f : course_->Features()) {
@@ -241,9 +242,9 @@ TEST_F(RenderToolTest, PlanShowsEachFeatureInItsTextureWhereTheCourseHasIt) {
 
 // From the tee the sky dome fills the top of the picture and the course its bottom.
 TEST_F(RenderToolTest, PerspectiveHasSkyAboveAndGroundBelow) {
-  const QImage image = Render({"--perspective", "--hole", "1", "--size", "320x240"}, "tee.png");
+  const png::Image image = Render({"--perspective", "--hole", "1", "--size", "320x240"}, "tee.png");
   ASSERT_FALSE(image.isNull());
-  const QImage bare = Render({"--perspective", "--hole", "1", "--size", "320x240", "--sky", "0"}, "tee-nosky.png");
+  const png::Image bare = Render({"--perspective", "--hole", "1", "--size", "320x240", "--sky", "0"}, "tee-nosky.png");
   ASSERT_FALSE(bare.isNull());
   for (int x = 5; x < 320; x += 40) {
     const Colour sky = MeanOf(image, x, 4, 3);
@@ -269,11 +270,11 @@ TEST_F(RenderToolTest, SkyAndPanoramaReachTheGroundWithTheScenesProjection) {
   const std::vector<std::string> view = {"--perspective", "--eye", from.str(), "--look", to.str(), "--size", "320x240"};
   std::vector<std::string> bareView = view;
   bareView.insert(bareView.end(), {"--sky", "0"});
-  const QImage image = Render(view, "level.png");
-  const QImage bare = Render(bareView, "level-nosky.png");
+  const png::Image image = Render(view, "level.png");
+  const png::Image bare = Render(bareView, "level-nosky.png");
   ASSERT_FALSE(image.isNull());
   ASSERT_FALSE(bare.isNull());
-  const QRgb background = bare.pixel(0, 0);
+  const uint32_t background = bare.pixel(0, 0);
   const int horizon = image.height() / 2;
   int backgroundShown = 0, bareAbove = 0, hills = 0;
   for (int y = 0; y < image.height(); ++y) {
@@ -285,8 +286,8 @@ TEST_F(RenderToolTest, SkyAndPanoramaReachTheGroundWithTheScenesProjection) {
   EXPECT_EQ(backgroundShown, 0) << "the background shows between sky and ground, eye " << from.str();
   EXPECT_GT(bareAbove, image.width() * horizon * 9 / 10) << "without a sky the background fills the view above";
   for (int x = 0; x < image.width(); ++x) {
-    const QRgb above = image.pixel(x, horizon - 3);
-    hills += qGreen(above) > qBlue(above) ? 1 : 0;
+    const uint32_t above = image.pixel(x, horizon - 3);
+    hills += png::Green(above) > png::Blue(above) ? 1 : 0;
     const Colour sky = MeanOf(image, x, 2, 2);
     EXPECT_GT(sky.b, sky.g) << "sky at the top of column " << x;
   }
@@ -324,8 +325,8 @@ TEST_F(RenderToolTest, TreesStandUprightOnTheGround) {
   const std::vector<std::string> view = {"--perspective", "--eye", eye.str(), "--look", look.str(), "--size", "400x400"};
   std::vector<std::string> bareView = view;
   bareView.insert(bareView.end(), {"--trees", "0"});
-  const QImage with = Render(view, "tree.png");
-  const QImage without = Render(bareView, "notree.png");
+  const png::Image with = Render(view, "tree.png");
+  const png::Image without = Render(bareView, "notree.png");
   ASSERT_FALSE(with.isNull());
   ASSERT_FALSE(without.isNull());
 
@@ -392,3 +393,38 @@ TEST_F(RenderToolTest, BadArgumentsAndMissingLibrariesFail) {
 }
 
 }  // namespace
+
+// The tool's pictures come back pixel for pixel; a damaged file is refused, not misread.
+TEST(RenderToolPng, WrittenPicturesReadBackAndDamageIsRefused) {
+  const std::string folder = TempFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::vector<uint32_t> pixels = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x00123456u, 0x00FFFFFFu, 0x00000000u};
+  const std::string path = folder + "/small.png";
+  std::string error;
+  ASSERT_TRUE(png::Write(path, 3, 2, pixels, &error)) << error;
+  png::Image image;
+  ASSERT_TRUE(image.Read(path, &error)) << error;
+  ASSERT_EQ(image.width(), 3);
+  ASSERT_EQ(image.height(), 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(image.pixel(i % 3, i / 3), 0xFF000000u | pixels[size_t(i)]) << i;
+
+  std::ifstream in(path, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"cut short", good.substr(0, good.size() - 20)},
+      {"flipped byte in the data", [&] { std::string b = good; b[45] = char(b[45] ^ 0x40); return b; }()},
+      {"not a PNG", "hello"},
+  };
+  for (const auto& d : damaged) {
+    const std::string bad = folder + "/bad.png";
+    std::ofstream(bad, std::ios::binary) << d.bytes;
+    png::Image refused;
+    EXPECT_FALSE(refused.Read(bad, &error)) << d.what;
+    EXPECT_TRUE(refused.isNull()) << d.what;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
