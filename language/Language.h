@@ -3,8 +3,8 @@
 // only for display.
 #pragma once
 
-#include "mfc/CString.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinTypes.h"
 
 // ---- text lookup and message boxes ----
 

@@ -1,4 +1,4 @@
-#include "bitmaps/CDib.h"
+#include "base/bitmaps/CDib.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "win32/FileApi.h"
-#include "win32/Resources.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

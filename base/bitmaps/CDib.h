@@ -9,8 +9,8 @@
 
 #include <cstddef>
 
-#include "win32/Gdi.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/WinTypes.h"
 
 class CDib {
  public:

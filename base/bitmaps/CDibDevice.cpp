@@ -1,6 +1,6 @@
 // Bitmaps decoded from library textures through a Direct3D texture on a device.
-#include "bitmaps/CDib.h"
-#include "dx/D3DTexture.h"
+#include "base/bitmaps/CDib.h"
+#include "base/dx/D3DTexture.h"
 
 BOOL CDib::LoadTexture(BYTE* image, IDirect3DDevice7* device, bool clearTransparent) {
   CDirect3DTexture texture;

@@ -1,14 +1,14 @@
-#include "dx/D3DTexture.h"
+#include "base/dx/D3DTexture.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
 
-#include "bitmaps/CDib.h"
-#include "dx/ComRelease.h"
-#include "dx/D3DXTexture.h"
-#include "dx/Display.h"
+#include "base/bitmaps/CDib.h"
+#include "base/dx/ComRelease.h"
+#include "platform/dx/D3DXTexture.h"
+#include "base/dx/Display.h"
 
 namespace {
 

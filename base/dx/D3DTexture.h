@@ -2,8 +2,8 @@
 // renderers and the texture cache keep.
 #pragma once
 
-#include "dx/Direct3DWrappers.h"
-#include "mfc/CString.h"
+#include "base/dx/Direct3DWrappers.h"
+#include "platform/mfc/CString.h"
 
 class CDib;
 

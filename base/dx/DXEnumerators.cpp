@@ -1,7 +1,7 @@
-#include "dx/DXEnumerators.h"
+#include "base/dx/DXEnumerators.h"
 
-#include "dx/Direct3DWrappers.h"
-#include "dx/DirectInputWrappers.h"
+#include "base/dx/Direct3DWrappers.h"
+#include "base/dx/DirectInputWrappers.h"
 
 #define DX_IMPLEMENT_ENUM_LISTS(K)                            \
   IMPLEMENT_SERIAL(C##K##EnumItemRefList, CObList, 1)         \

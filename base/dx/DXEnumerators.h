@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "dx/D3D7.h"
-#include "dx/DInput.h"
-#include "dx/DXObject.h"
-#include "mfc/CString.h"
-#include "mfc/Collections.h"
+#include "platform/dx/D3D7.h"
+#include "platform/dx/DInput.h"
+#include "base/dx/DXObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Collections.h"
 
 class CDirect3DDevice2;
 class CDirectDraw;

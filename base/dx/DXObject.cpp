@@ -1,6 +1,6 @@
-#include "dx/DXObject.h"
+#include "base/dx/DXObject.h"
 
-#include "dx/DirectDrawWrappers.h"
+#include "base/dx/DirectDrawWrappers.h"
 
 namespace {
 char g_emptyMessage[1] = {0};
@@ -42,7 +42,7 @@ long CDirectX::DirectSoundCaptureEnumerateA(LPDSENUMCALLBACKA callback, LPVOID c
   return ::DirectSoundCaptureEnumerateA(callback, context);
 }
 
-#include "dx/DirectInputWrappers.h"
+#include "base/dx/DirectInputWrappers.h"
 
 long CDirectX::DirectInputCreate(HINSTANCE, CDirectInput* target, DWORD) {
   // No input object is made: the program links no input library.

@@ -1,9 +1,9 @@
 // The root of the DirectX holder classes and the factory of the top-level objects.
 #pragma once
 
-#include "dx/DDraw.h"
-#include "dx/DSound.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/DDraw.h"
+#include "platform/dx/DSound.h"
+#include "platform/win32/WinTypes.h"
 
 class CDirectDraw;
 class CDirectDrawClipper;

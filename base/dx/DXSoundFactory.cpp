@@ -1,8 +1,8 @@
 // The sound part of the factory, built when the sound holders are part of the library.
-#include "dx/DXObject.h"
+#include "base/dx/DXObject.h"
 
 #if __has_include("sound/DirectSoundWrappers.h")
-#include "sound/DirectSoundWrappers.h"
+#include "base/sound/DirectSoundWrappers.h"
 
 long CDirectX::DirectSoundCreate(GUID* guid, CDirectXSound* target) {
   if (!target) return DSERR_INVALIDPARAM;

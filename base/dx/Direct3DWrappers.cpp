@@ -1,7 +1,7 @@
-#include "dx/Direct3DWrappers.h"
+#include "base/dx/Direct3DWrappers.h"
 
-#include "dx/ComRelease.h"
-#include "dx/D3DTexture.h"
+#include "base/dx/ComRelease.h"
+#include "base/dx/D3DTexture.h"
 
 namespace {
 CDirect3DDevice2* g_defaultDevice = nullptr;

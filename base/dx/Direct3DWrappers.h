@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "dx/D3D7.h"
-#include "dx/DirectDrawWrappers.h"
+#include "platform/dx/D3D7.h"
+#include "base/dx/DirectDrawWrappers.h"
 
 class CachableTextureC;
 class CDirect3DDevice2;

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bitmaps/CDib.h"
-#include "dx/Display.h"
-#include "dx/DirectDrawWrappers.h"
+#include "base/bitmaps/CDib.h"
+#include "base/dx/Display.h"
+#include "base/dx/DirectDrawWrappers.h"
 
 long CDirectDrawSurface::LoadSurface(BYTE* image, COLORREF colorKey) {
   Release();

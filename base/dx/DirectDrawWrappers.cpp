@@ -1,8 +1,8 @@
-#include "dx/DirectDrawWrappers.h"
+#include "base/dx/DirectDrawWrappers.h"
 
-#include "bitmaps/CDib.h"
-#include "dx/ComRelease.h"
-#include "dx/Palettes.h"
+#include "base/bitmaps/CDib.h"
+#include "base/dx/ComRelease.h"
+#include "base/dx/Palettes.h"
 
 namespace {
 

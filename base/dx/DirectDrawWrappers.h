@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "dx/DXObject.h"
-#include "mfc/Geometry.h"
-#include "win32/Gdi.h"
+#include "base/dx/DXObject.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/win32/Gdi.h"
 
 class CDib;
 class CDirectDrawPalette;

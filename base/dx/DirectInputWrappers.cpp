@@ -1,9 +1,9 @@
-#include "dx/DirectInputWrappers.h"
+#include "base/dx/DirectInputWrappers.h"
 
 #include <cstring>
 
-#include "dx/ComRelease.h"
-#include "dx/DDraw.h"
+#include "base/dx/ComRelease.h"
+#include "platform/dx/DDraw.h"
 
 CDIDeviceInstance::CDIDeviceInstance() {
   std::memset(static_cast<DIDEVICEINSTANCEA*>(this), 0, sizeof(DIDEVICEINSTANCEA));

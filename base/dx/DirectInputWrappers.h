@@ -2,8 +2,8 @@
 // holders forward to whatever interface they are given.
 #pragma once
 
-#include "dx/DInput.h"
-#include "dx/DXObject.h"
+#include "platform/dx/DInput.h"
+#include "base/dx/DXObject.h"
 
 struct CDIDeviceInstance : DIDEVICEINSTANCEA {
   CDIDeviceInstance();

@@ -1,11 +1,11 @@
-#include "dx/Display.h"
+#include "base/dx/Display.h"
 
 #include <cstring>
 
-#include "Language.h"
-#include "dx/WindowImage.h"
-#include "mfc/CWnd.h"
-#include "win32/MessageBox.h"
+#include "language/Language.h"
+#include "platform/dx/WindowImage.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

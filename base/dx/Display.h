@@ -4,10 +4,10 @@
 // of it runs under the display's own (re-entrant) lock.
 #pragma once
 
-#include "dx/DXEnumerators.h"
-#include "dx/Direct3DWrappers.h"
-#include "mfc/Geometry.h"
-#include "mfc/Sync.h"
+#include "base/dx/DXEnumerators.h"
+#include "base/dx/Direct3DWrappers.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/mfc/Sync.h"
 
 class CWnd;
 

@@ -1,13 +1,13 @@
-#include "dx/Palettes.h"
+#include "base/dx/Palettes.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "bitmaps/CDib.h"
-#include "dx/ComRelease.h"
-#include "dx/Display.h"
+#include "base/bitmaps/CDib.h"
+#include "base/dx/ComRelease.h"
+#include "base/dx/Display.h"
 
 CDirectDrawPalette::CDirectDrawPalette(CDib& dib) { CreateFromDib(dib); }
 

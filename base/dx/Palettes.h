@@ -2,7 +2,7 @@
 // game palettes that a bitmap is matched against.
 #pragma once
 
-#include "dx/DXObject.h"
+#include "base/dx/DXObject.h"
 
 class CDib;
 

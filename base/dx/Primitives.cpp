@@ -1,4 +1,4 @@
-#include "dx/Primitives.h"
+#include "base/dx/Primitives.h"
 
 #include <cstring>
 #include <new>

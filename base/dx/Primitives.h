@@ -2,7 +2,7 @@
 // indices drawn in one call.
 #pragma once
 
-#include "dx/Direct3DWrappers.h"
+#include "base/dx/Direct3DWrappers.h"
 
 using CVertex = D3DVERTEX;
 using CLVertex = D3DLVERTEX;

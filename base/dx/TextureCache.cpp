@@ -1,4 +1,4 @@
-#include "dx/TextureCache.h"
+#include "base/dx/TextureCache.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
 // The process-wide table of cached textures, indexed by texture id.
 #pragma once
 
-#include "dx/D3DTexture.h"
-#include "mfc/CString.h"
-#include "mfc/Sync.h"
+#include "base/dx/D3DTexture.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Sync.h"
 
 class TextureCacheC : public CCriticalSection {
  public:

@@ -1,10 +1,10 @@
-#include "geometry/CFloatRect.h"
+#include "base/geometry/CFloatRect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "geometry/GeometryHelpers.h"
+#include "base/geometry/GeometryHelpers.h"
 
 namespace {
 

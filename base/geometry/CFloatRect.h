@@ -2,8 +2,8 @@
 // objects, selections and views.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "mfc/Geometry.h"
+#include "platform/dx/D3DTypes.h"
+#include "platform/mfc/Geometry.h"
 
 class CFloatRect {
  public:

@@ -1,9 +1,9 @@
-#include "geometry/GeometryHelpers.h"
+#include "base/geometry/GeometryHelpers.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "win32/MessageBox.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

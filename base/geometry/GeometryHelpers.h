@@ -4,8 +4,8 @@
 // process-wide cosine table and the check of the point-count limit.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "geometry/TerrainVertex.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/geometry/TerrainVertex.h"
 
 // |a.x − b.x| < tolerance and |a.z − b.z| < tolerance.
 bool EqualXZ(const D3DVECTOR& a, const D3DVECTOR& b, float tolerance);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 // Eight 4-byte fields: 32 bytes with no padding, without packing (so member addresses stay
 // aligned).

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dx/D3DXMath.h"
+#include "platform/dx/D3DXMath.h"
 
 class CMatrix4;
 

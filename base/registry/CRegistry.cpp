@@ -1,4 +1,4 @@
-#include "registry/CRegistry.h"
+#include "base/registry/CRegistry.h"
 
 #include <algorithm>
 #include <cstring>

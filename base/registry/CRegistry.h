@@ -2,10 +2,10 @@
 // root\Software\VORNIX\Quelvor 06\<sub-key>, whose last key value operations act on.
 #pragma once
 
-#include "mfc/CArray.h"
-#include "mfc/CString.h"
-#include "win32/Registry.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/WinTypes.h"
 
 class CRegistry {
  public:

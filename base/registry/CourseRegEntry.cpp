@@ -1,8 +1,8 @@
-#include "registry/CourseRegEntry.h"
+#include "base/registry/CourseRegEntry.h"
 
 #include <string>
 
-#include "utils/CGUIDUtils.h"
+#include "base/utils/CGUIDUtils.h"
 
 namespace Layvane {
 

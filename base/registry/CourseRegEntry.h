@@ -3,8 +3,8 @@
 // namespace so the program can hold both.
 #pragma once
 
-#include "utils/RegEntry.h"
-#include "win32/WinTypes.h"
+#include "base/utils/RegEntry.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Layvane {
 

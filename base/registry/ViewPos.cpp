@@ -1,8 +1,8 @@
-#include "registry/ViewPos.h"
+#include "base/registry/ViewPos.h"
 
 #include <cstdio>
 
-#include "utils/RegEntry.h"
+#include "base/utils/RegEntry.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // bottom as little-endian 32-bit integers, then the maximised byte).
 #pragma once
 
-#include "mfc/CString.h"
-#include "mfc/Geometry.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/win32/WinTypes.h"
 
 struct ViewValues {
   CRect m_rect;

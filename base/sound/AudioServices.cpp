@@ -1,6 +1,6 @@
-#include "sound/AudioServices.h"
+#include "base/sound/AudioServices.h"
 
-#include "dx/ComRelease.h"
+#include "base/dx/ComRelease.h"
 
 int SoundEnabled = 0;
 

@@ -1,7 +1,7 @@
 // The application's sound device: DirectSound, its primary buffer and the 3D listener.
 #pragma once
 
-#include "dx/DSound.h"
+#include "platform/dx/DSound.h"
 
 // Set by the application to the result of AudioServices::Initialize; the streaming
 // buffers make their device stop calls only when it is 1.

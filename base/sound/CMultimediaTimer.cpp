@@ -1,4 +1,4 @@
-#include "sound/CMultimediaTimer.h"
+#include "base/sound/CMultimediaTimer.h"
 
 CMultimediaTimer::CMultimediaTimer() = default;
 

@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "mfc/Sync.h"
-#include "mm/MMSystem.h"
+#include "platform/mfc/Sync.h"
+#include "platform/mm/MMSystem.h"
 
 using MultimediaTimerCallback = void (*)(DWORD_PTR client);
 

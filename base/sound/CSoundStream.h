@@ -1,7 +1,7 @@
 // What a placed sound source plays its sound through.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class AudioServices;
 

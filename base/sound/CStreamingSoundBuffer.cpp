@@ -1,12 +1,12 @@
-#include "sound/CStreamingSoundBuffer.h"
+#include "base/sound/CStreamingSoundBuffer.h"
 
 #include <cstring>
 
-#include "dx/ComRelease.h"
-#include "sound/AudioServices.h"
-#include "sound/CMultimediaTimer.h"
-#include "sound/CWaveFile.h"
-#include "win32/WinBase.h"
+#include "base/dx/ComRelease.h"
+#include "base/sound/AudioServices.h"
+#include "base/sound/CMultimediaTimer.h"
+#include "base/sound/CWaveFile.h"
+#include "platform/win32/WinBase.h"
 
 CStreamingSoundBuffer::CStreamingSoundBuffer() = default;
 

@@ -2,9 +2,9 @@
 // refills from the sound's data.
 #pragma once
 
-#include "dx/DSound.h"
-#include "mfc/Sync.h"
-#include "sound/CSoundStream.h"
+#include "platform/dx/DSound.h"
+#include "platform/mfc/Sync.h"
+#include "base/sound/CSoundStream.h"
 
 class AudioServices;
 class CMultimediaTimer;

@@ -1,4 +1,4 @@
-#include "sound/CWaveFile.h"
+#include "base/sound/CWaveFile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // image or an open file handle.
 #pragma once
 
-#include "mm/MMSystem.h"
+#include "platform/mm/MMSystem.h"
 
 // Result codes beyond those of the multimedia file functions.
 #define WAVEFILE_OK 0

@@ -1,6 +1,6 @@
-#include "sound/DirectSoundWrappers.h"
+#include "base/sound/DirectSoundWrappers.h"
 
-#include "dx/ComRelease.h"
+#include "base/dx/ComRelease.h"
 
 // An empty holder answers as an uninitialised object instead of crashing.
 #define FORWARD(call) return m_p ? m_p->call : DSERR_UNINITIALIZED

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "dx/ComRelease.h"
-#include "dx/DSound.h"
-#include "mfc/Sync.h"
+#include "base/dx/ComRelease.h"
+#include "platform/dx/DSound.h"
+#include "platform/mfc/Sync.h"
 
 // Records whose size field is filled in at construction.
 template <class Record>

@@ -1,4 +1,4 @@
-#include "utils/TBFile.h"
+#include "base/utils/TBFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "TempFolder.h"
+#include "base/tests/TempFolder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "TempFolder.h"
-#include "TextureTestSupport.h"
+#include "base/tests/TempFolder.h"
+#include "base/tests/TextureTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bitmaps/CDib.h"
+#include "base/bitmaps/CDib.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "TempFolder.h"
-#include "win32/FileApi.h"
-#include "win32/Resources.h"
+#include "base/tests/TempFolder.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

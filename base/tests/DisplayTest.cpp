@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "DxWrapTestSupport.h"
-#include "dx/Palettes.h"
+#include "base/tests/DxWrapTestSupport.h"
+#include "base/dx/Palettes.h"
 
 using dxtest::DisplayTest;
 

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "DxWrapTestSupport.h"
-#include "dx/DXEnumerators.h"
-#include "dx/DirectInputWrappers.h"
-#include "dx/Primitives.h"
-#include "dx/TextureCache.h"
+#include "base/tests/DxWrapTestSupport.h"
+#include "base/dx/DXEnumerators.h"
+#include "base/dx/DirectInputWrappers.h"
+#include "base/dx/Primitives.h"
+#include "base/dx/TextureCache.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "bitmaps/CDib.h"
-#include "dx/Display.h"
-#include "dx/WindowImage.h"
-#include "win32/Gdi.h"
-#include "win32/MessageBox.h"
+#include "base/bitmaps/CDib.h"
+#include "base/dx/Display.h"
+#include "platform/dx/WindowImage.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/MessageBox.h"
 
 namespace dxtest {
 

@@ -1,4 +1,4 @@
-#include "utils/FileMapperC.h"
+#include "base/utils/FileMapperC.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "TempFolder.h"
+#include "base/tests/TempFolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "utils/APosition.h"
-#include "utils/CRectInverse.h"
-#include "utils/IntersectLine.h"
+#include "base/utils/APosition.h"
+#include "base/utils/CRectInverse.h"
+#include "base/utils/IntersectLine.h"
 
 namespace {
 

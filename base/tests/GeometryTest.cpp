@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/CFloatRect.h"
-#include "geometry/GeometryHelpers.h"
-#include "geometry/TerrainVertex.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "base/geometry/CFloatRect.h"
+#include "base/geometry/GeometryHelpers.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utils/CGUIDUtils.h"
+#include "base/utils/CGUIDUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "win32/Guid.h"
+#include "platform/win32/Guid.h"
 
 namespace {
 

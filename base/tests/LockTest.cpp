@@ -1,4 +1,4 @@
-#include "utils/Locks.h"
+#include "base/utils/Locks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "win32/Handles.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "utils/HomogeneousMath.h"
-#include "utils/MatrixHelpers.h"
+#include "base/utils/HomogeneousMath.h"
+#include "base/utils/MatrixHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "dx/D3DXMath.h"
+#include "platform/dx/D3DXMath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "math/MathTypes.h"
+#include "base/math/MathTypes.h"
 
 #include <gtest/gtest.h>
 

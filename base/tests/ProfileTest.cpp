@@ -1,4 +1,4 @@
-#include "utils/ProfileC.h"
+#include "base/utils/ProfileC.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "TempFolder.h"
-#include "utils/ForceLocale.h"
+#include "base/tests/TempFolder.h"
+#include "base/utils/ForceLocale.h"
 
 namespace {
 

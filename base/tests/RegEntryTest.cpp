@@ -1,4 +1,4 @@
-#include "utils/RegEntry.h"
+#include "base/utils/RegEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "utils/CGUIDUtils.h"
+#include "base/tests/TempFolder.h"
+#include "base/utils/CGUIDUtils.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "registry/CRegistry.h"
+#include "base/registry/CRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "TempFolder.h"
-#include "registry/CourseRegEntry.h"
-#include "utils/RegEntry.h"
+#include "base/tests/TempFolder.h"
+#include "base/registry/CourseRegEntry.h"
+#include "base/utils/RegEntry.h"
 
 namespace {
 

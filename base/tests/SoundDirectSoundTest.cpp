@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sound/DirectSoundWrappers.h"
+#include "base/sound/DirectSoundWrappers.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "TempFolder.h"
-#include "sound/AudioServices.h"
-#include "sound/CStreamingSoundBuffer.h"
-#include "tests/DSoundWaveOutput.h"
+#include "base/tests/TempFolder.h"
+#include "base/sound/AudioServices.h"
+#include "base/sound/CStreamingSoundBuffer.h"
+#include "platform/tests/DSoundWaveOutput.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "sound/AudioServices.h"
-#include "sound/CMultimediaTimer.h"
-#include "sound/CStreamingSoundBuffer.h"
-#include "win32/WinBase.h"
+#include "base/sound/AudioServices.h"
+#include "base/sound/CMultimediaTimer.h"
+#include "base/sound/CStreamingSoundBuffer.h"
+#include "platform/win32/WinBase.h"
 
 namespace {
 

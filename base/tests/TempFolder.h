@@ -25,7 +25,7 @@ class TempFolderTest : public ::testing::Test {
 #include <cstdlib>
 #include <optional>
 
-#include "win32/Registry.h"
+#include "platform/win32/Registry.h"
 
 // A temporary folder that also stands in for the registry's home and the temporary folder
 // of the profile code, so registry and overflow files start empty and stay private.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "dx/D3D7.h"
+#include "platform/dx/D3D7.h"
 
 namespace dxtest {
 

@@ -2,8 +2,8 @@
 // than the device allows, damaged images, the loader's per-device cache, and bitmaps.
 #include <gtest/gtest.h>
 
-#include "TextureShapedDevice.h"
-#include "TextureTestSupport.h"
+#include "base/tests/TextureShapedDevice.h"
+#include "base/tests/TextureTestSupport.h"
 
 using dxtest::TextureTest;
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "DxWrapTestSupport.h"
-#include "dx/D3DTexture.h"
-#include "dx/D3DXTexture.h"
+#include "base/tests/DxWrapTestSupport.h"
+#include "base/dx/D3DTexture.h"
+#include "platform/dx/D3DXTexture.h"
 
 namespace dxtest {
 

@@ -1,4 +1,4 @@
-#include "utils/CrcC.h"
+#include "base/utils/CrcC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utils/Utilities.h"
+#include "base/utils/Utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
-#include "utils/ClockC.h"
-#include "utils/Processor.h"
-#include "utils/RegEntry.h"
-#include "utils/TProfile.h"
-#include "win32/Resources.h"
+#include "base/tests/TempFolder.h"
+#include "base/utils/ClockC.h"
+#include "base/utils/Processor.h"
+#include "base/utils/RegEntry.h"
+#include "base/utils/TProfile.h"
+#include "platform/win32/Resources.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "registry/ViewPos.h"
+#include "base/registry/ViewPos.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "TempFolder.h"
-#include "utils/RegEntry.h"
+#include "base/tests/TempFolder.h"
+#include "base/utils/RegEntry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "sound/CWaveFile.h"
-#include "win32/FileApi.h"
-#include "win32/Handles.h"
+#include "base/tests/TempFolder.h"
+#include "base/sound/CWaveFile.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 

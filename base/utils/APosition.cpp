@@ -1,8 +1,8 @@
-#include "utils/APosition.h"
+#include "base/utils/APosition.h"
 
 #include <cmath>
 
-#include "utils/MatrixHelpers.h"
+#include "base/utils/MatrixHelpers.h"
 
 bool APosition::Equal(float px, float py, float pz, float tx, float ty, float tz) const {
   return std::fabs(x - px) <= std::fabs(tx) && std::fabs(y - py) <= std::fabs(ty) &&

@@ -1,9 +1,9 @@
-#include "utils/CGUIDUtils.h"
+#include "base/utils/CGUIDUtils.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "win32/Guid.h"
+#include "platform/win32/Guid.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CGUIDUtils {
  public:

@@ -1,4 +1,4 @@
-#include "math/MathTypes.h"
+#include "base/math/MathTypes.h"
 
 CMatrix4* CMatrix4::Translate(float tx, float ty, float tz) {
   dx81::D3DXMATRIX t;

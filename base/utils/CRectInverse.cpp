@@ -1,4 +1,4 @@
-#include "utils/CRectInverse.h"
+#include "base/utils/CRectInverse.h"
 
 #include <algorithm>
 

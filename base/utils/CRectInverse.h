@@ -2,9 +2,9 @@
 // disjoint rectangles. The panes use it to paint only what no other pane covers.
 #pragma once
 
-#include "mfc/CArray.h"
-#include "mfc/CList.h"
-#include "mfc/Geometry.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CList.h"
+#include "platform/mfc/Geometry.h"
 
 using CRectPtrArray = CTypedPtrArray<CPtrArray, CRect*>;
 using CRectPtrList = CTypedPtrList<CPtrList, CRect*>;

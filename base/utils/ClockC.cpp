@@ -1,6 +1,6 @@
-#include "utils/ClockC.h"
+#include "base/utils/ClockC.h"
 
-#include "win32/WinBase.h"
+#include "platform/win32/WinBase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A millisecond clock (the multimedia clock) that runs at a chosen speed.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class ClockC {
  public:

@@ -1,7 +1,7 @@
-#include "utils/FileMapperC.h"
+#include "base/utils/FileMapperC.h"
 
-#include "win32/FileMapping.h"
-#include "win32/Handles.h"
+#include "platform/win32/FileMapping.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "win32/FileApi.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/WinTypes.h"
 
 class FileMapperC {
  public:

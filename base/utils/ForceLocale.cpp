@@ -1,4 +1,4 @@
-#include "utils/ForceLocale.h"
+#include "base/utils/ForceLocale.h"
 
 locale_t ClassicLocale() {
   static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));

@@ -1,4 +1,4 @@
-#include "utils/HomogeneousMath.h"
+#include "base/utils/HomogeneousMath.h"
 
 #include <cmath>
 #include <cstring>

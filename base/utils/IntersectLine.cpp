@@ -1,4 +1,4 @@
-#include "utils/IntersectLine.h"
+#include "base/utils/IntersectLine.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // unlimited wait on a handle, and a holder of bit flags.
 #pragma once
 
-#include "mfc/Sync.h"
-#include "win32/Sync.h"
+#include "platform/mfc/Sync.h"
+#include "platform/win32/Sync.h"
 
 // Holds the section from construction until it goes away.
 class ObjectLock : public CSingleLock {

@@ -1,4 +1,4 @@
-#include "utils/MatrixHelpers.h"
+#include "base/utils/MatrixHelpers.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // transforming by the result applies b first and then a. All angles are radians.
 #pragma once
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 // Copies of the process-wide zero and identity matrices.
 D3DMATRIX ZeroMatrix();

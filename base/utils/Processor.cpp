@@ -1,4 +1,4 @@
-#include "utils/Processor.h"
+#include "base/utils/Processor.h"
 
 #include <chrono>
 #include <cmath>

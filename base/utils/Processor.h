@@ -1,7 +1,7 @@
 // Processor clock and performance ratings, used to pick sensible detail settings.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #ifndef PROCESSOR_INTEL_386
 #define PROCESSOR_INTEL_386 386

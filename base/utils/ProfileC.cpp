@@ -1,4 +1,4 @@
-#include "utils/ProfileC.h"
+#include "base/utils/ProfileC.h"
 
 #include <stdlib.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "utils/ForceLocale.h"
-#include "win32/FileApi.h"
-#include "win32/Profile.h"
+#include "base/utils/ForceLocale.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Profile.h"
 
 namespace {
 

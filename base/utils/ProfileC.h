@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class ProfileC {
  public:

@@ -1,4 +1,4 @@
-#include "utils/Random.h"
+#include "base/utils/Random.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -2,7 +2,7 @@
 // for one runtime call, so callers on different threads never interleave inside it.
 #pragma once
 
-#include "mfc/Sync.h"
+#include "platform/mfc/Sync.h"
 
 // The lock of the generator, created on first use and kept to process exit.
 CCriticalSection& RLock();

@@ -1,9 +1,9 @@
-#include "utils/RegEntry.h"
+#include "base/utils/RegEntry.h"
 
 #include <cstdio>
 #include <string>
 
-#include "utils/CGUIDUtils.h"
+#include "base/utils/CGUIDUtils.h"
 
 namespace {
 

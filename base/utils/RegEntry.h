@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "win32/Registry.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/WinTypes.h"
 
 class RegEntry {
  public:

@@ -1,4 +1,4 @@
-#include "utils/TBCrush.h"
+#include "base/utils/TBCrush.h"
 
 #include <algorithm>
 #include <array>

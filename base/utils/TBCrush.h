@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // The most bytes TBCrush can write for `size` input bytes.
 constexpr DWORD TBCrushBound(DWORD size) { return 5 + size / 8 + 1 + size; }

@@ -1,4 +1,4 @@
-#include "utils/TBFile.h"
+#include "base/utils/TBFile.h"
 
 #include <sys/stat.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "utils/TBCrush.h"
-#include "win32/Path.h"
+#include "base/utils/TBCrush.h"
+#include "platform/win32/Path.h"
 
 namespace {
 

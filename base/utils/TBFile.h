@@ -8,7 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class TBFile {
  public:

@@ -1,7 +1,7 @@
-#include "utils/TProfile.h"
+#include "base/utils/TProfile.h"
 
-#include "win32/FileApi.h"
-#include "win32/Profile.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Profile.h"
 
 TProfile::TProfile(const char* section, const char* path) : m_section(section ? section : "") {
   if (!path) return;

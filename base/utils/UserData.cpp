@@ -1,4 +1,4 @@
-#include "utils/UserData.h"
+#include "base/utils/UserData.h"
 
 #include <cstdlib>
 #include <cstring>

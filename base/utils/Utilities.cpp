@@ -1,13 +1,13 @@
-#include "utils/Utilities.h"
+#include "base/utils/Utilities.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "utils/RegEntry.h"
-#include "win32/FileApi.h"
-#include "win32/Path.h"
-#include "win32/Resources.h"
+#include "base/utils/RegEntry.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

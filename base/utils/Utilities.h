@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 bool IsEqualGuid(const GUID& a, const GUID& b);
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "services/CourseDocument.h"
+#include "model/services/CourseDocument.h"
 
 // The document services a benchmark's terrain asks for: a square course of the given size and
 // a sun from straight above; nothing is recorded, redrawn or undone.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "utils/CrcC.h"
+#include "base/utils/CrcC.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 // Ours first: the GL headers leave an APIENTRY they find alone.
-#include "dx/D3D7.h"
-#include "dx/D3D7Threads.h"
-#include "dx/D3DXMath.h"
+#include "platform/dx/D3D7.h"
+#include "platform/dx/D3D7Threads.h"
+#include "platform/dx/D3DXMath.h"
 
 #include <GL/gl.h>
 #include <GL/osmesa.h>

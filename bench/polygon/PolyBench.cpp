@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shapes/CPoly.h"
+#include "model/shapes/CPoly.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <random>
 #include <vector>
 
-#include "../common/BenchSupport.h"
-#include "reduction/TerrainReduction.h"
-#include "services/CourseDocument.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTinBuilder.h"
+#include "bench/common/BenchSupport.h"
+#include "model/reduction/TerrainReduction.h"
+#include "model/services/CourseDocument.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTinBuilder.h"
 
 namespace {
 

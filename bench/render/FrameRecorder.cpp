@@ -1,12 +1,12 @@
-#include "FrameRecorder.h"
+#include "bench/render/FrameRecorder.h"
 
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "dx/D3D7Raster.h"
-#include "dx/D3D7Stats.h"
+#include "platform/dx/D3D7Raster.h"
+#include "platform/dx/D3D7Stats.h"
 
 namespace {
 

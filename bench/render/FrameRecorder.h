@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dx/D3D7.h"
+#include "platform/dx/D3D7.h"
 
 class FrameRecorder final : public IDirect3DDevice7 {
  public:

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameRecorder.h"
-#include "Scene.h"
-#include "dx/D3D7Stats.h"
-#include "dx/D3D7Threads.h"
-#include "renderer/GenRender.h"
+#include "bench/render/FrameRecorder.h"
+#include "tools/render/scene/Scene.h"
+#include "platform/dx/D3D7Stats.h"
+#include "platform/dx/D3D7Threads.h"
+#include "render/renderer/GenRender.h"
 
 namespace {
 

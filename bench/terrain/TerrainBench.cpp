@@ -14,10 +14,10 @@
 #include <random>
 #include <vector>
 
-#include "../common/BenchSupport.h"
-#include "services/CourseDocument.h"
-#include "terrain/CTerrain.h"
-#include "triangulation/Tin.h"
+#include "bench/common/BenchSupport.h"
+#include "model/services/CourseDocument.h"
+#include "model/terrain/CTerrain.h"
+#include "model/triangulation/Tin.h"
 
 namespace {
 

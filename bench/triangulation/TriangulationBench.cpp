@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "triangulation/Tin.h"
+#include "model/triangulation/Tin.h"
 
 namespace {
 

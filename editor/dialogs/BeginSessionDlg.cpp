@@ -1,6 +1,6 @@
-#include "dialogs/BeginSessionDlg.h"
+#include "editor/dialogs/BeginSessionDlg.h"
 
-#include "registry/CRegistry.h"
+#include "base/registry/CRegistry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The start-up choice: a new course, an existing course or the previous one. The last
 // confirmed choice is remembered per user and offered again at the next start.
 
-#include "mfc/CDialog.h"
+#include "platform/mfc/CDialog.h"
 
 class CBeginSessionDlg : public CDialog {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "win32/Resources.h"
+#include "platform/win32/Resources.h"
 
 // One entry per picture: RT_BITMAP, RT_ICON or RT_CURSOR under its id.
 extern const ResourceEntry kEditorArt[];

@@ -1,21 +1,21 @@
-#include "frame/MainFrm.h"
+#include "editor/frame/MainFrm.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "Language.h"
-#include "frame/EditorArt.h"
-#include "mfc/CDC.h"
-#include "mfc/CMenu.h"
-#include "mfc/CString.h"
-#include "mfc/CView.h"
-#include "mfc/CWinApp.h"
-#include "registry/CRegistry.h"
-#include "win32/MessageBox.h"
-#include "win32/Menus.h"
-#include "win32/Resources.h"
+#include "language/Language.h"
+#include "editor/frame/EditorArt.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "base/registry/CRegistry.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Menus.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "mfc/CFrameWnd.h"
-#include "frame/StatusProgress.h"
-#include "mfc/Controls.h"
-#include "mfc/CToolBar.h"
-#include "win32/Messages.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "editor/frame/StatusProgress.h"
+#include "platform/mfc/Controls.h"
+#include "platform/mfc/CToolBar.h"
+#include "platform/win32/Messages.h"
 
 class CMainStatusBar : public CStatusBar {
  protected:

@@ -1,9 +1,9 @@
-#include "frame/SplashWnd.h"
+#include "editor/frame/SplashWnd.h"
 
-#include "Language.h"
-#include "bitmaps/CDib.h"
-#include "frame/EditorArt.h"
-#include "mfc/CDC.h"
+#include "language/Language.h"
+#include "base/bitmaps/CDib.h"
+#include "editor/frame/EditorArt.h"
+#include "platform/mfc/CDC.h"
 
 CSplashWnd* g_pSplashWnd = nullptr;
 

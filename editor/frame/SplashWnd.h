@@ -2,7 +2,7 @@
 // The start-up picture, shown centred while the editor prepares its first view. Created and
 // placed by the application, destroyed by the main view once it draws.
 
-#include "mfc/CWnd.h"
+#include "platform/mfc/CWnd.h"
 
 class CSplashWnd : public CWnd {
  public:

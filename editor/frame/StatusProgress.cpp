@@ -1,11 +1,11 @@
-#include "frame/StatusProgress.h"
+#include "editor/frame/StatusProgress.h"
 
 #include <string>
 
-#include "frame/MainFrm.h"
-#include "mfc/CDC.h"
-#include "mfc/CString.h"
-#include "win32/Resources.h"
+#include "editor/frame/MainFrm.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/Resources.h"
 
 CStatusBarProgressDisplay::~CStatusBarProgressDisplay() { Hide(); }
 

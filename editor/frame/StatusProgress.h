@@ -3,9 +3,9 @@
 // painted at the bar's left edge and a progress control beside it. The main frame installs
 // it once its status bar is ready; indicators made before that stay invisible.
 
-#include "mfc/Controls.h"
-#include "mfc/GdiObjects.h"
-#include "services/StatusProgress.h"
+#include "platform/mfc/Controls.h"
+#include "platform/mfc/GdiObjects.h"
+#include "model/services/StatusProgress.h"
 
 class CStatusBarProgressDisplay : public CStatusProgressDisplay {
  public:

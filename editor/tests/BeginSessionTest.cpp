@@ -3,12 +3,12 @@
 
 #include <functional>
 
-#include "EditorTestHome.h"
-#include "Language.h"
-#include "dialogs/BeginSessionDlg.h"
-#include "frame/SplashWnd.h"
-#include "mfc/CDialog.h"
-#include "registry/CRegistry.h"
+#include "editor/tests/EditorTestHome.h"
+#include "language/Language.h"
+#include "editor/dialogs/BeginSessionDlg.h"
+#include "editor/frame/SplashWnd.h"
+#include "platform/mfc/CDialog.h"
+#include "base/registry/CRegistry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/CrashReport.h"
+#include "editor/app/CrashReport.h"
 
 #include <gtest/gtest.h>
 

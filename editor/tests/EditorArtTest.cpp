@@ -1,13 +1,13 @@
 // The program's own pictures are found by id through the resource chain and decode.
 #include <gtest/gtest.h>
 
-#include "EditorTestHome.h"
-#include "bitmaps/CDib.h"
-#include "frame/EditorArt.h"
-#include "frame/SplashWnd.h"
-#include "mfc/GdiObjects.h"
-#include "win32/Cursors.h"
-#include "win32/Resources.h"
+#include "editor/tests/EditorTestHome.h"
+#include "base/bitmaps/CDib.h"
+#include "editor/frame/EditorArt.h"
+#include "editor/frame/SplashWnd.h"
+#include "platform/mfc/GdiObjects.h"
+#include "platform/win32/Cursors.h"
+#include "platform/win32/Resources.h"
 
 TEST(EditorArt, SplashIconAndFloatButtonsLoadById) {
   EditorTestHome::Use();

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "EditorTestHome.h"
-#include "Language.h"
-#include "frame/MainFrm.h"
-#include "frame/StatusProgress.h"
-#include "mfc/CView.h"
-#include "mfc/CWinApp.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
-#include "registry/CRegistry.h"
-#include "win32/Menus.h"
+#include "editor/tests/EditorTestHome.h"
+#include "language/Language.h"
+#include "editor/frame/MainFrm.h"
+#include "editor/frame/StatusProgress.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
+#include "base/registry/CRegistry.h"
+#include "platform/win32/Menus.h"
 
 namespace {
 

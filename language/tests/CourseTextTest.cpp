@@ -1,9 +1,9 @@
 #include <fstream>
 #include <string>
 
-#include "Language.h"
-#include "LanguageFixture.h"
-#include "text/CourseTextTranslator.h"
+#include "language/Language.h"
+#include "language/tests/LanguageFixture.h"
+#include "language/text/CourseTextTranslator.h"
 
 namespace {
 

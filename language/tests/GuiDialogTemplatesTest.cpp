@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "Language.h"
-#include "mfc/CDialog.h"
-#include "mfc/CWinApp.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/Resources.h"
+#include "language/Language.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(GuiDialogTemplates, EveryDialogOpensWithItsControlsAndEnds) {
 
 // ---- menus and accelerators of the library ----
 
-#include "mfc/CFrameWnd.h"
+#include "platform/mfc/CFrameWnd.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "win32/Locale.h"
-#include "win32/MessageBox.h"
-#include "win32/Registry.h"
+#include "platform/win32/Locale.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Registry.h"
 
 class LanguageTest : public ::testing::Test {
  protected:

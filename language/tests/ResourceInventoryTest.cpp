@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Language.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/Resources.h"
+#include "language/Language.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <climits>
 #include <functional>
 
-#include "Language.h"
-#include "LanguageFixture.h"
+#include "language/Language.h"
+#include "language/tests/LanguageFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Language.h"
-#include "LanguageFixture.h"
-#include "win32/Resources.h"
+#include "language/Language.h"
+#include "language/tests/LanguageFixture.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "Language.h"
-#include "LanguageFixture.h"
+#include "language/Language.h"
+#include "language/tests/LanguageFixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <string>
 
-#include "Language.h"
-#include "text/CourseTextTranslator.h"
-#include "resources/resource.h"
-#include "text/LanguageInternal.h"
-#include "win32/FileApi.h"
-#include "win32/MessageBox.h"
-#include "win32/Profile.h"
-#include "win32/Registry.h"
+#include "language/Language.h"
+#include "language/text/CourseTextTranslator.h"
+#include "language/resources/resource.h"
+#include "language/text/LanguageInternal.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
 
 using language_detail::TextOrMark;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CourseTextTranslator {
  public:

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace language_detail {
 

@@ -1,9 +1,9 @@
 #include <cstdlib>
 
-#include "Language.h"
-#include "resources/resource.h"
-#include "text/LanguageInternal.h"
-#include "win32/Locale.h"
+#include "language/Language.h"
+#include "language/resources/resource.h"
+#include "language/text/LanguageInternal.h"
+#include "platform/win32/Locale.h"
 
 using language_detail::kLocaleBuffer;
 using language_detail::LocaleText;

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Language.h"
-#include "mfc/ExtensionModule.h"
-#include "text/LanguageInternal.h"
-#include "win32/Locale.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "language/Language.h"
+#include "platform/mfc/ExtensionModule.h"
+#include "language/text/LanguageInternal.h"
+#include "platform/win32/Locale.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 // Made by the resource compiler from resources/language.rc.
 HMODULE LanguageResourceModule();

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Language.h"
-#include "resources/resource.h"
-#include "text/LanguageInternal.h"
-#include "win32/Locale.h"
-#include "win32/Registry.h"
+#include "language/Language.h"
+#include "language/resources/resource.h"
+#include "language/text/LanguageInternal.h"
+#include "platform/win32/Locale.h"
+#include "platform/win32/Registry.h"
 
 using language_detail::ClampToInt;
 using language_detail::kLocaleBuffer;

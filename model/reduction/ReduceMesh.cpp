@@ -1,13 +1,13 @@
-#include "reduction/ReduceMesh.h"
+#include "model/reduction/ReduceMesh.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
-#include "mfc/Exceptions.h"
-#include "services/StatusProgress.h"
-#include "terrain/CTerrain.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/services/StatusProgress.h"
+#include "model/terrain/CTerrain.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "dx/D3DTypes.h"
-#include "geometry/TerrainVertex.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/win32/WinTypes.h"
 
 class CReduceTriangle;
 class CStatusProgress;

@@ -1,9 +1,9 @@
-#include "reduction/TerrainReduction.h"
+#include "model/reduction/TerrainReduction.h"
 
 #include <new>
 
-#include "mfc/Exceptions.h"
-#include "win32/MessageBox.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win32/MessageBox.h"
 
 OptimizeDetailSettings g_optimizeDetailSettings;
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "reduction/ReduceMesh.h"
-#include "terrain/CTerrain.h"
+#include "model/reduction/ReduceMesh.h"
+#include "model/terrain/CTerrain.h"
 
 class CCourseDocumentServices;
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "geometry/TerrainVertex.h"
-#include "services/TerrainSurface.h"
-#include "win32/WinTypes.h"
+#include "base/geometry/TerrainVertex.h"
+#include "model/services/TerrainSurface.h"
+#include "platform/win32/WinTypes.h"
 
 class CTerrainPatch {
  public:

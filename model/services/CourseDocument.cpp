@@ -1,3 +1,3 @@
-#include "services/CourseDocument.h"
+#include "model/services/CourseDocument.h"
 
 CCourseDocumentServices* g_pCourseDocument = nullptr;

@@ -4,8 +4,8 @@
 // The editor's document implements it; model code reaches it through the process-wide slot.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CPoly;
 class CTerrainTextureLookup;

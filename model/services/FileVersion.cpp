@@ -1,3 +1,3 @@
-#include "services/FileVersion.h"
+#include "model/services/FileVersion.h"
 
 float g_fCourseFileVersion = kCurrentCourseFileVersion;

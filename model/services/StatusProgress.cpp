@@ -1,4 +1,4 @@
-#include "services/StatusProgress.h"
+#include "model/services/StatusProgress.h"
 
 CStatusProgress* g_pLoadProgress = nullptr;
 CStatusProgress* g_pTerrainEditProgress = nullptr;

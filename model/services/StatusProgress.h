@@ -2,7 +2,7 @@
 // through a display it installs; without one the indicator only keeps its position.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CStatusProgressDisplay {
  public:

@@ -1,4 +1,4 @@
-#include "services/TerrainDrawState.h"
+#include "model/services/TerrainDrawState.h"
 
 bool g_bTerrainTopView = true;
 BYTE* g_pTerrainOverrideTexture = nullptr;

@@ -2,7 +2,7 @@
 // and whether one texture stands in for every terrain's own.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // Set for the plan-like panes, whose view polygon is in ground coordinates; clear for the
 // perspective pane, whose view polygon is in the viewer's space.

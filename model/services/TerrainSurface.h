@@ -3,9 +3,9 @@
 // terrain implements it.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "geometry/TerrainVertex.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/win32/WinTypes.h"
 
 class CTerrain;
 

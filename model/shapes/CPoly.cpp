@@ -1,11 +1,11 @@
 // Building, closing, copying and emptying of the polygon.
-#include "shapes/CPoly.h"
+#include "model/shapes/CPoly.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/GeometryHelpers.h"
-#include "shapes/PolyMath.h"
+#include "base/geometry/GeometryHelpers.h"
+#include "model/shapes/PolyMath.h"
 
 IMPLEMENT_SERIAL(CPoly, CObject, 0)
 

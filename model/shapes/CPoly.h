@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "dx/D3DTypes.h"
-#include "geometry/CFloatRect.h"
-#include "geometry/TerrainVertex.h"
-#include "mfc/CArray.h"
-#include "mfc/CObject.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/geometry/CFloatRect.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/WinTypes.h"
 
 class CTerrainPatch;
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mfc/CArchive.h"
-#include "services/FileVersion.h"
-#include "shapes/CPoly.h"
+#include "platform/mfc/CArchive.h"
+#include "model/services/FileVersion.h"
+#include "model/shapes/CPoly.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/GeometryHelpers.h"
-#include "shapes/CPoly.h"
-#include "shapes/PolyMath.h"
+#include "base/geometry/GeometryHelpers.h"
+#include "model/shapes/CPoly.h"
+#include "model/shapes/PolyMath.h"
 
 void ClosestPointOnSegment(float px, float pz, float ax, float az, float bx, float bz, float* pOutX,
                            float* pOutZ) {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "geometry/GeometryHelpers.h"
-#include "services/CTerrainPatch.h"
-#include "shapes/CPoly.h"
-#include "shapes/PolyMath.h"
+#include "base/geometry/GeometryHelpers.h"
+#include "model/services/CTerrainPatch.h"
+#include "model/shapes/CPoly.h"
+#include "model/shapes/PolyMath.h"
 
 namespace {
 

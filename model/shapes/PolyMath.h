@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/CFloatRect.h"
+#include "base/geometry/CFloatRect.h"
 
 // Octagonal approximation of the length of a step (dx, dz): cheaper than a square root and
 // within about 8 % of it.

@@ -1,4 +1,4 @@
-#include "terrain/CDxfWriter.h"
+#include "model/terrain/CDxfWriter.h"
 
 #include <unistd.h>
 

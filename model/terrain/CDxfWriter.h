@@ -3,7 +3,7 @@
 // that the export can report it.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CDxfWriter {
  public:

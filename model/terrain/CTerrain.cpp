@@ -1,12 +1,12 @@
-#include "terrain/CTerrain.h"
+#include "model/terrain/CTerrain.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "mfc/CArchive.h"
-#include "services/CourseDocument.h"
-#include "terrain/CTerrainCollector.h"
-#include "utils/CGUIDUtils.h"
+#include "platform/mfc/CArchive.h"
+#include "model/services/CourseDocument.h"
+#include "model/terrain/CTerrainCollector.h"
+#include "base/utils/CGUIDUtils.h"
 
 IMPLEMENT_SERIAL(CTerrain, CObject, 0)
 

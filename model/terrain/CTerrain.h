@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "dx/D3DTypes.h"
-#include "geometry/TerrainVertex.h"
-#include "mfc/CObject.h"
-#include "mfc/Collections.h"
-#include "services/TerrainSurface.h"
-#include "shapes/CPoly.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/Collections.h"
+#include "model/services/TerrainSurface.h"
+#include "model/shapes/CPoly.h"
+#include "platform/win32/WinTypes.h"
 
 class CArchive;
 class CCourseDocumentServices;

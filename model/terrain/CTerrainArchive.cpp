@@ -1,12 +1,12 @@
 #include <cmath>
 #include <new>
 
-#include "mfc/CArchive.h"
-#include "services/CourseDocument.h"
-#include "services/FileVersion.h"
-#include "services/StatusProgress.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
+#include "platform/mfc/CArchive.h"
+#include "model/services/CourseDocument.h"
+#include "model/services/FileVersion.h"
+#include "model/services/StatusProgress.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <new>
 #include <string>
 
-#include "Language.h"
-#include "mfc/Exceptions.h"
-#include "services/CTerrainPatch.h"
-#include "services/CourseDocument.h"
-#include "services/StatusProgress.h"
-#include "shapes/PolyMath.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
-#include "terrain/CTinBuilder.h"
-#include "utils/UserData.h"
-#include "win32/MessageBox.h"
+#include "language/Language.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/services/CTerrainPatch.h"
+#include "model/services/CourseDocument.h"
+#include "model/services/StatusProgress.h"
+#include "model/shapes/PolyMath.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
+#include "model/terrain/CTinBuilder.h"
+#include "base/utils/UserData.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <new>
 
-#include "mfc/Exceptions.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
 
 void CTerrain::RepairInvalidPoints(DWORD& nRemoved, CObArray& failed) {
   Triangulate(nullptr, nullptr);

@@ -1,8 +1,8 @@
-#include "terrain/CTerrainCollector.h"
+#include "model/terrain/CTerrainCollector.h"
 
 #include <memory>
 
-#include "mfc/CArchive.h"
+#include "platform/mfc/CArchive.h"
 
 IMPLEMENT_SERIAL(CTerrainCollector, CObject, 0)
 

@@ -1,9 +1,9 @@
 // The child terrains of a terrain, in insertion order; it owns them.
 #pragma once
 
-#include "mfc/CObject.h"
-#include "mfc/Collections.h"
-#include "terrain/CTerrain.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/Collections.h"
+#include "model/terrain/CTerrain.h"
 
 class CTerrainCollector : public CObject {
   DECLARE_SERIAL(CTerrainCollector)

@@ -3,14 +3,14 @@
 #include <new>
 #include <vector>
 
-#include "mfc/CmdTarget.h"
-#include "mfc/Exceptions.h"
-#include "reduction/TerrainReduction.h"
-#include "services/CourseDocument.h"
-#include "services/StatusProgress.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
-#include "win32/MessageBox.h"
+#include "platform/mfc/CmdTarget.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/reduction/TerrainReduction.h"
+#include "model/services/CourseDocument.h"
+#include "model/services/StatusProgress.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CFile.h"
-#include "mfc/Exceptions.h"
-#include "terrain/CDxfWriter.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/terrain/CDxfWriter.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

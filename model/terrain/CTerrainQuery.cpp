@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

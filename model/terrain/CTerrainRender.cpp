@@ -3,14 +3,14 @@
 #include <new>
 #include <vector>
 
-#include "mfc/Exceptions.h"
-#include "renderer/GenRender.h"
-#include "renderer/TerrainDrawSelection.h"
-#include "services/CourseDocument.h"
-#include "services/TerrainDrawState.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
-#include "terrain/CTerrainTextureLookup.h"
+#include "platform/mfc/Exceptions.h"
+#include "render/renderer/GenRender.h"
+#include "render/renderer/TerrainDrawSelection.h"
+#include "model/services/CourseDocument.h"
+#include "model/services/TerrainDrawState.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
+#include "model/terrain/CTerrainTextureLookup.h"
 
 // The renderer reads the triangle array as consecutive 16-bit corner indices.
 static_assert(sizeof(TerrainTriangle) == 3 * sizeof(unsigned short));

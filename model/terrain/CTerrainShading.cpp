@@ -2,10 +2,10 @@
 #include <new>
 #include <vector>
 
-#include "mfc/Exceptions.h"
-#include "services/CourseDocument.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainCollector.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/services/CourseDocument.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

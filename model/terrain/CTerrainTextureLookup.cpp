@@ -1,10 +1,10 @@
-#include "terrain/CTerrainTextureLookup.h"
+#include "model/terrain/CTerrainTextureLookup.h"
 
 #include <algorithm>
 
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "services/CourseDocument.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "model/services/CourseDocument.h"
 
 namespace {
 

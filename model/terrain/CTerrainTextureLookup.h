@@ -3,7 +3,7 @@
 // of ground. The answers come from the document's libraries.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CCourseDocumentServices;
 class LibraryC;

@@ -1,10 +1,10 @@
-#include "terrain/CTinBuilder.h"
+#include "model/terrain/CTinBuilder.h"
 
 #include <cmath>
 #include <new>
 
-#include "mfc/Exceptions.h"
-#include "services/StatusProgress.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/services/StatusProgress.h"
 
 int CTinBuilder::GridSizeFor(WORD nMaxVertices) {
   if (nMaxVertices < 5000) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "mfc/Geometry.h"
-#include "terrain/CTerrain.h"
-#include "triangulation/Tin.h"
+#include "platform/mfc/Geometry.h"
+#include "model/terrain/CTerrain.h"
+#include "model/triangulation/Tin.h"
 
 class CStatusProgress;
 

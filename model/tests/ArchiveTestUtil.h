@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "mfc/CArchive.h"
-#include "mfc/CFile.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
 
 using Bytes = std::vector<BYTE>;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveTestUtil.h"
-#include "PolyTestUtil.h"
-#include "mfc/CArchive.h"
-#include "mfc/CFile.h"
-#include "services/FileVersion.h"
+#include "model/tests/ArchiveTestUtil.h"
+#include "model/tests/PolyTestUtil.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "model/services/FileVersion.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "PolyTestUtil.h"
-#include "geometry/GeometryHelpers.h"
+#include "model/tests/PolyTestUtil.h"
+#include "base/geometry/GeometryHelpers.h"
 
 namespace {
 

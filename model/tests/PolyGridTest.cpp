@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "PolyTestUtil.h"
+#include "model/tests/PolyTestUtil.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "PolyTestUtil.h"
-#include "services/CTerrainPatch.h"
+#include "model/tests/PolyTestUtil.h"
+#include "model/services/CTerrainPatch.h"
 
 namespace {
 

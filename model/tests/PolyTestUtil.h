@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shapes/CPoly.h"
+#include "model/shapes/CPoly.h"
 
 using XZ = std::pair<double, double>;
 using Outline = std::vector<XZ>;

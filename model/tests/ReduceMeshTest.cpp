@@ -5,8 +5,8 @@
 #include <random>
 #include <set>
 
-#include "reduction/ReduceMesh.h"
-#include "terrain/CTerrain.h"
+#include "model/reduction/ReduceMesh.h"
+#include "model/terrain/CTerrain.h"
 
 namespace {
 

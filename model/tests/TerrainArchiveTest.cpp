@@ -3,12 +3,12 @@
 #include <cstring>
 #include <random>
 
-#include "ArchiveTestUtil.h"
-#include "TerrainTestUtil.h"
-#include "mfc/CArchive.h"
-#include "mfc/CFile.h"
-#include "services/FileVersion.h"
-#include "terrain/CTerrainCollector.h"
+#include "model/tests/ArchiveTestUtil.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "model/services/FileVersion.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "TerrainTestUtil.h"
-#include "terrain/CTerrainCollector.h"
-#include "win32/MessageBox.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "model/terrain/CTerrainCollector.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "TerrainTestUtil.h"
-#include "terrain/CTerrainCollector.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "TerrainTestUtil.h"
-#include "terrain/CTerrainCollector.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "TerrainTestUtil.h"
-#include "reduction/TerrainReduction.h"
-#include "terrain/CTerrainCollector.h"
-#include "win32/MessageBox.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "model/reduction/TerrainReduction.h"
+#include "model/terrain/CTerrainCollector.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "TerrainTestUtil.h"
-#include "mfc/CFile.h"
-#include "terrain/CDxfWriter.h"
-#include "terrain/CTerrainCollector.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "platform/mfc/CFile.h"
+#include "model/terrain/CDxfWriter.h"
+#include "model/terrain/CTerrainCollector.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TerrainTestUtil.h"
+#include "model/tests/TerrainTestUtil.h"
 
 namespace {
 

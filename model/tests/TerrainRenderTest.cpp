@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "RendererFixture.h"
-#include "TerrainTextureLookupFixture.h"
-#include "dx/D3DTexture.h"
-#include "renderer/GenRender.h"
-#include "services/TerrainDrawState.h"
-#include "terrain/CTerrainCollector.h"
+#include "render/tests/RendererFixture.h"
+#include "model/tests/TerrainTextureLookupFixture.h"
+#include "base/dx/D3DTexture.h"
+#include "render/renderer/GenRender.h"
+#include "model/services/TerrainDrawState.h"
+#include "model/terrain/CTerrainCollector.h"
 
 // The renderer keeps the lists it was handed private; the recorder reads them back through
 // member pointers taken in explicit instantiations, where access is not checked.

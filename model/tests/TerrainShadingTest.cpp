@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TerrainTestUtil.h"
+#include "model/tests/TerrainTestUtil.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "services/CourseDocument.h"
-#include "shapes/CPoly.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTinBuilder.h"
+#include "model/services/CourseDocument.h"
+#include "model/shapes/CPoly.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTinBuilder.h"
 
 class FakeCourseDocument : public CCourseDocumentServices {
  public:

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "LibraryWriter.h"
-#include "RendererFixture.h"
-#include "TerrainTestUtil.h"
-#include "library/LibraryC.h"
-#include "terrain/CTerrainTextureLookup.h"
+#include "tools/libbuilder/LibraryWriter.h"
+#include "render/tests/RendererFixture.h"
+#include "model/tests/TerrainTestUtil.h"
+#include "turfdex/library/LibraryC.h"
+#include "model/terrain/CTerrainTextureLookup.h"
 
 struct GuidLess {
   bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "TerrainTextureLookupFixture.h"
-#include "format/ContainerRecords.h"
+#include "model/tests/TerrainTextureLookupFixture.h"
+#include "turfdex/format/ContainerRecords.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "triangulation/Tin.h"
+#include "model/triangulation/Tin.h"
 
 namespace tincheck {
 

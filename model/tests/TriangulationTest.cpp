@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "TriangulationChecker.h"
-#include "triangulation/Tin.h"
-#include "triangulation/TinPredicates.h"
+#include "model/tests/TriangulationChecker.h"
+#include "model/triangulation/Tin.h"
+#include "model/triangulation/TinPredicates.h"
 
 namespace {
 

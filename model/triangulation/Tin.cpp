@@ -7,8 +7,8 @@
 #include <new>
 #include <random>
 
-#include "mfc/Exceptions.h"
-#include "triangulation/TinInternal.h"
+#include "platform/mfc/Exceptions.h"
+#include "model/triangulation/TinInternal.h"
 
 using namespace tin;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "triangulation/TinInternal.h"
+#include "model/triangulation/TinInternal.h"
 
 using namespace tin;
 

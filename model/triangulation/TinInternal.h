@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "triangulation/Tin.h"
-#include "triangulation/TinPredicates.h"
+#include "model/triangulation/Tin.h"
+#include "model/triangulation/TinPredicates.h"
 
 struct TinBoundaryEdge {
   TinNode* u;

@@ -1,4 +1,4 @@
-#include "triangulation/TinPredicates.h"
+#include "model/triangulation/TinPredicates.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // render-target surface and its attached 16-bit z-buffer.
 #pragma once
 
-#include "dx/D3D7Types.h"
-#include "dx/D3DTypes.h"
-#include "dx/DDraw.h"
-#include "dx/DxCom.h"
+#include "platform/dx/D3D7Types.h"
+#include "platform/dx/D3DTypes.h"
+#include "platform/dx/DDraw.h"
+#include "platform/dx/DxCom.h"
 
 // ---------------------------------------------------------------------------------------
 // Results.

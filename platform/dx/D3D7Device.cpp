@@ -8,12 +8,12 @@
 #include <mutex>
 #include <new>
 
-#include "dx/D3D7.h"
-#include "dx/D3D7Raster.h"
-#include "dx/D3D7Stats.h"
-#include "dx/D3D7Texture.h"
-#include "dx/D3DXMath.h"
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/dx/D3D7.h"
+#include "platform/dx/D3D7Raster.h"
+#include "platform/dx/D3D7Stats.h"
+#include "platform/dx/D3D7Texture.h"
+#include "platform/dx/D3DXMath.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <numeric>
 #include <vector>
 
-#include "dx/D3D7Raster.h"
-#include "dx/D3D7RasterInternal.h"
-#include "dx/D3D7Threads.h"
-#include "dx/D3DXMath.h"
+#include "platform/dx/D3D7Raster.h"
+#include "platform/dx/D3D7RasterInternal.h"
+#include "platform/dx/D3D7Threads.h"
+#include "platform/dx/D3DXMath.h"
 
 namespace d3d7raster {
 

@@ -1,10 +1,10 @@
-#include "dx/D3D7Raster.h"
+#include "platform/dx/D3D7Raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "dx/D3D7RasterInternal.h"
+#include "platform/dx/D3D7RasterInternal.h"
 
 namespace d3d7raster {
 

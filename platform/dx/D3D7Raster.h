@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "dx/D3D7Types.h"
-#include "dx/D3DTypes.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3D7Types.h"
+#include "platform/dx/D3DTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace d3d7raster {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dx/D3D7Raster.h"
+#include "platform/dx/D3D7Raster.h"
 
 namespace d3d7raster {
 

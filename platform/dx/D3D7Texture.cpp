@@ -1,8 +1,8 @@
-#include "dx/D3D7Texture.h"
+#include "platform/dx/D3D7Texture.h"
 
 #include <vector>
 
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 namespace d3d7raster {
 

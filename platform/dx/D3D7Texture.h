@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dx/D3D7Raster.h"
+#include "platform/dx/D3D7Raster.h"
 
 class DirectDrawSurfaceImpl;
 

@@ -1,4 +1,4 @@
-#include "dx/D3D7Threads.h"
+#include "platform/dx/D3D7Threads.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 // callers keep caches indexed by state number and records are compared by size.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // ---------------------------------------------------------------------------------------
 // Render states.

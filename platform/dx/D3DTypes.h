@@ -2,7 +2,7 @@
 // three fixed vertex layouts. Laid out exactly as the device and the files expect them.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 using D3DVALUE = float;
 using LPD3DVALUE = float*;

@@ -7,7 +7,7 @@
 // (records) and d3dx::D3DX... (functions) name the same things.
 #pragma once
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 #define D3DX_PI 3.141592654f
 #define D3DX_1BYPI 0.318309886f

@@ -1,4 +1,4 @@
-#include "dx/D3DXTexture.h"
+#include "platform/dx/D3DXTexture.h"
 
 #include <squish.h>
 
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dx/DDraw.h"
+#include "platform/dx/DDraw.h"
 
 struct IDirect3DDevice7;
 

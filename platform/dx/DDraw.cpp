@@ -3,9 +3,9 @@
 #include <cstring>
 #include <map>
 
-#include "dx/DDrawImpl.h"
-#include "dx/WindowImage.h"
-#include "win32/Gdi.h"
+#include "platform/dx/DDrawImpl.h"
+#include "platform/dx/WindowImage.h"
+#include "platform/win32/Gdi.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "dx/DxCom.h"
-#include "win32/Gdi.h"
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/DxCom.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 // ---------------------------------------------------------------------------------------
 // Result codes.

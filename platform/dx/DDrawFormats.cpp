@@ -1,5 +1,5 @@
 // Pixel formats that surfaces can have, and the decoding of block-compressed images.
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 #define DDERR_REGIONTOOSMALL MAKE_DDHRESULT(566)
 #define RDH_RECTANGLES 1

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "dx/DDrawImpl.h"
-#include "dx/WindowImage.h"
-#include "win32/GdiObjects.h"
+#include "platform/dx/DDrawImpl.h"
+#include "platform/dx/WindowImage.h"
+#include "platform/win32/GdiObjects.h"
 
 namespace {
 

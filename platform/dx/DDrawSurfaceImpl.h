@@ -13,8 +13,8 @@
 #include <mutex>
 #include <vector>
 
-#include "dx/DDraw.h"
-#include "win32/GdiPixelFormat.h"
+#include "platform/dx/DDraw.h"
+#include "platform/win32/GdiPixelFormat.h"
 
 class DirectDrawImpl;
 class DirectDrawClipperImpl;

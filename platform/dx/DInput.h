@@ -2,8 +2,8 @@
 // Nothing here creates a DirectInput object; the program links no input library.
 #pragma once
 
-#include "dx/DxCom.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/DxCom.h"
+#include "platform/win32/WinTypes.h"
 
 #define DIRECTINPUT_VERSION 0x0800
 

@@ -1,7 +1,7 @@
 // The sound device over OpenAL. Each secondary buffer is a ring of bytes that the caller
 // writes through Lock; a feeder thread copies the bytes ahead of the play cursor into
 // small queued OpenAL buffers, so that the play cursor follows what is really heard.
-#include "dx/DSound.h"
+#include "platform/dx/DSound.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -3,11 +3,11 @@
 // property-set interfaces are declared for the wrappers; nothing creates them.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "dx/DxCom.h"
-#include "mm/MMSystem.h"
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/dx/D3DTypes.h"
+#include "platform/dx/DxCom.h"
+#include "platform/mm/MMSystem.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 #define _FACDS 0x878
 #define MAKE_DSHRESULT(code) MAKE_HRESULT(1, _FACDS, code)

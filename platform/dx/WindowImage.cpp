@@ -1,10 +1,10 @@
-#include "dx/WindowImage.h"
+#include "platform/dx/WindowImage.h"
 
 #include <algorithm>
 #include <map>
 
-#include "win32/Gdi.h"
-#include "win32/GdiObjects.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/GdiObjects.h"
 
 WindowImage::WindowImage(const RECT& clientOnScreen, const PixelMasks& masks) : client_(clientOnScreen), masks_(masks) {
   Allocate(clientOnScreen.right - clientOnScreen.left, clientOnScreen.bottom - clientOnScreen.top);

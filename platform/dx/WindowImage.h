@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "win32/GdiPixelFormat.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/GdiPixelFormat.h"
+#include "platform/win32/WinTypes.h"
 
 class WindowImage {
  public:

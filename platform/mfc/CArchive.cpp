@@ -1,4 +1,4 @@
-#include "mfc/CArchive.h"
+#include "platform/mfc/CArchive.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mfc/CFile.h"
-#include "mfc/CObject.h"
-#include "mfc/CString.h"
-#include "mfc/Exceptions.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Exceptions.h"
 
 class CDocument;
 

@@ -2,7 +2,7 @@
 // named arrays of pointers and integers.
 #pragma once
 
-#include "mfc/CollectionBase.h"
+#include "platform/mfc/CollectionBase.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray : public CObject {

@@ -1,11 +1,11 @@
-#include "mfc/CDC.h"
+#include "platform/mfc/CDC.h"
 
 #include <map>
 
-#include "mfc/CWnd.h"
-#include "mfc/CMenu.h"
-#include "win32/GdiObjects.h"
-#include "win32/Menus.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/GdiObjects.h"
+#include "platform/win32/Menus.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)

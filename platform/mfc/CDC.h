@@ -2,11 +2,11 @@
 // contexts draw into the window's image, which the window then shows.
 #pragma once
 
-#include "mfc/Geometry.h"
-#include "mfc/GdiObjects.h"
-#include "mfc/CString.h"
-#include "win32/Gdi.h"
-#include "win32/Windows.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/mfc/GdiObjects.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/Windows.h"
 
 class CWnd;
 

@@ -1,12 +1,12 @@
-#include "mfc/CDialog.h"
+#include "platform/mfc/CDialog.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "mfc/CWinApp.h"
-#include "qt/QtInternal.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "mfc/CWnd.h"
-#include "mfc/DataExchange.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/mfc/DataExchange.h"
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)

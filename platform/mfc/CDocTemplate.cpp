@@ -1,12 +1,12 @@
-#include "mfc/CDocTemplate.h"
+#include "platform/mfc/CDocTemplate.h"
 
 #include <string>
 
-#include "mfc/CFileDialog.h"
-#include "mfc/CFrameWnd.h"
-#include "mfc/CWinApp.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)

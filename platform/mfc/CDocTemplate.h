@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "mfc/CDocument.h"
-#include "mfc/CString.h"
-#include "mfc/CmdTarget.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CmdTarget.h"
 
 class CFrameWnd;
 

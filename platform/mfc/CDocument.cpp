@@ -1,4 +1,4 @@
-#include "mfc/CDocument.h"
+#include "platform/mfc/CDocument.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,17 +6,17 @@
 
 #include <unistd.h>
 
-#include "mfc/CArchive.h"
-#include "mfc/CDocTemplate.h"
-#include "mfc/CFile.h"
-#include "mfc/CFileDialog.h"
-#include "mfc/CFrameWnd.h"
-#include "mfc/CView.h"
-#include "mfc/CWinApp.h"
-#include "mfc/Exceptions.h"
-#include "win32/MessageBox.h"
-#include "win32/Path.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 

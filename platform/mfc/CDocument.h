@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CString.h"
-#include "mfc/CmdTarget.h"
-#include "mfc/CollectionBase.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CmdTarget.h"
+#include "platform/mfc/CollectionBase.h"
 
 class CView;
 class CDocTemplate;

@@ -1,4 +1,4 @@
-#include "mfc/CFile.h"
+#include "platform/mfc/CFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "win32/Path.h"
+#include "platform/win32/Path.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)

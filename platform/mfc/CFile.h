@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "mfc/CObject.h"
-#include "mfc/CString.h"
-#include "mfc/CTime.h"
-#include "mfc/Exceptions.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CTime.h"
+#include "platform/mfc/Exceptions.h"
 
 struct CFileStatus {
   CTime m_ctime;

@@ -1,14 +1,14 @@
-#include "mfc/CFileDialog.h"
+#include "platform/mfc/CFileDialog.h"
 
 #include <QFileDialog>
 
 #include <deque>
 #include <sys/stat.h>
 
-#include "mfc/CWinApp.h"
-#include "qt/QtInternal.h"
-#include "win32/MessageBox.h"
-#include "win32/Path.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Path.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CWnd)
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CString.h"
-#include "mfc/CWnd.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWnd.h"
 
 #define OFN_READONLY 0x00000001u
 #define OFN_OVERWRITEPROMPT 0x00000002u

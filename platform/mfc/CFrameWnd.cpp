@@ -1,4 +1,4 @@
-#include "mfc/CFrameWnd.h"
+#include "platform/mfc/CFrameWnd.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "mfc/CDocument.h"
-#include "mfc/CToolBar.h"
-#include "mfc/CView.h"
-#include "mfc/CWinApp.h"
-#include "qt/QtInternal.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CToolBar.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CMenu.h"
-#include "mfc/CToolBar.h"
-#include "mfc/CWnd.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CToolBar.h"
+#include "platform/mfc/CWnd.h"
 
 class CView;
 class CDocument;

@@ -2,7 +2,7 @@
 // the typed-pointer wrapper. A POSITION is the address of a node.
 #pragma once
 
-#include "mfc/CollectionBase.h"
+#include "platform/mfc/CollectionBase.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CList : public CObject {

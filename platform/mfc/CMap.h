@@ -3,7 +3,7 @@
 // entry first, as the framework's maps do.
 #pragma once
 
-#include "mfc/CollectionBase.h"
+#include "platform/mfc/CollectionBase.h"
 
 // The framework's hash of integer and pointer keys: the value without its low four bits.
 template <class ARG_KEY>

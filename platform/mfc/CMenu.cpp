@@ -1,10 +1,10 @@
-#include "mfc/CMenu.h"
+#include "platform/mfc/CMenu.h"
 
 #include <map>
 #include <string>
 
-#include "mfc/CWnd.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 

@@ -1,9 +1,9 @@
 // The framework's menu object over a menu handle.
 #pragma once
 
-#include "mfc/CString.h"
-#include "mfc/CmdTarget.h"
-#include "win32/Menus.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CmdTarget.h"
+#include "platform/win32/Menus.h"
 
 class CWnd;
 

@@ -1,4 +1,4 @@
-#include "mfc/CObject.h"
+#include "platform/mfc/CObject.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,9 +1,9 @@
-#include "mfc/CRectTracker.h"
+#include "platform/mfc/CRectTracker.h"
 
 #include <QEventLoop>
 
-#include "mfc/CWnd.h"
-#include "qt/QtInternal.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/qt/QtInternal.h"
 
 namespace {
 CRectTracker* g_active = nullptr;

@@ -2,8 +2,8 @@
 // released (or Esc cancels), in a loop of its own that the window's handlers do not see.
 #pragma once
 
-#include "mfc/CDC.h"
-#include "mfc/Geometry.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/Geometry.h"
 
 class CWnd;
 

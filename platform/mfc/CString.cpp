@@ -1,4 +1,4 @@
-#include "mfc/CString.h"
+#include "platform/mfc/CString.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "win32/Resources.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CString;
 

@@ -1,4 +1,4 @@
-#include "mfc/CTime.h"
+#include "platform/mfc/CTime.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "mfc/CString.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinTypes.h"
 
 class CTimeSpan {
  public:

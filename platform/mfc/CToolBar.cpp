@@ -1,4 +1,4 @@
-#include "mfc/CToolBar.h"
+#include "platform/mfc/CToolBar.h"
 
 #include <QAction>
 #include <QImage>
@@ -10,9 +10,9 @@
 
 #include <cstring>
 
-#include "mfc/CFrameWnd.h"
-#include "qt/QtInternal.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CWinApp.h"
-#include "mfc/CWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CWnd.h"
 
 class CFrameWnd;
 

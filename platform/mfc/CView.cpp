@@ -1,8 +1,8 @@
-#include "mfc/CView.h"
+#include "platform/mfc/CView.h"
 
-#include "mfc/CDC.h"
-#include "mfc/CDocument.h"
-#include "mfc/CFrameWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 

@@ -2,7 +2,7 @@
 // document.
 #pragma once
 
-#include "mfc/CWnd.h"
+#include "platform/mfc/CWnd.h"
 
 class CDocument;
 class CDC;

@@ -1,4 +1,4 @@
-#include "mfc/CWinApp.h"
+#include "platform/mfc/CWinApp.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mfc/CDocTemplate.h"
-#include "mfc/CFileDialog.h"
-#include "mfc/CMenu.h"
-#include "mfc/CWnd.h"
-#include "qt/QtInternal.h"
-#include "win32/Registry.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)

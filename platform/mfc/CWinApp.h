@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CString.h"
-#include "mfc/CmdTarget.h"
-#include "win32/Messages.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CmdTarget.h"
+#include "platform/win32/Messages.h"
 
 class CWnd;
 class CDocTemplate;

@@ -1,13 +1,13 @@
-#include "mfc/CWnd.h"
+#include "platform/mfc/CWnd.h"
 
 #include <map>
 #include <utility>
 #include <vector>
 
-#include "mfc/CWinApp.h"
-#include "mfc/CRectTracker.h"
-#include "mfc/Controls.h"
-#include "qt/QtInternal.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CRectTracker.h"
+#include "platform/mfc/Controls.h"
+#include "platform/qt/QtInternal.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 

@@ -2,12 +2,12 @@
 // receives the window's messages through its message map.
 #pragma once
 
-#include "mfc/CString.h"
-#include "mfc/CmdTarget.h"
-#include "mfc/Geometry.h"
-#include "win32/Cursors.h"
-#include "win32/MessageBox.h"
-#include "win32/Windows.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CmdTarget.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/win32/Cursors.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Windows.h"
 
 class CDataExchange;
 class CScrollBar;

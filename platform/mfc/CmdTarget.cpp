@@ -1,7 +1,7 @@
-#include "mfc/CmdTarget.h"
+#include "platform/mfc/CmdTarget.h"
 
-#include "mfc/CWnd.h"
-#include "win32/Cursors.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/Cursors.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

@@ -3,9 +3,9 @@
 // application until one of them has an entry for it.
 #pragma once
 
-#include "mfc/CObject.h"
-#include "win32/Messages.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/WinTypes.h"
 
 class CCmdTarget;
 class CCmdUI;
@@ -108,4 +108,4 @@ class CWaitCursor {
   void Restore();
 };
 
-#include "mfc/MessageMap.h"
+#include "platform/mfc/MessageMap.h"

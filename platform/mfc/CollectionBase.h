@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "mfc/CObject.h"
-#include "mfc/CString.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinTypes.h"
 
 struct __POSITION {};
 typedef __POSITION* POSITION;

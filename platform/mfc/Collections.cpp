@@ -1,11 +1,11 @@
-#include "mfc/Collections.h"
+#include "platform/mfc/Collections.h"
 
 #include <limits>
 #include <stdexcept>
 #include <string>
 
-#include "mfc/CArchive.h"
-#include "mfc/Exceptions.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/Exceptions.h"
 
 void ThrowCollectionIndexError(const char* operation, long long index, long long size) {
   throw std::out_of_range(std::string("collection ") + operation + ": index " + std::to_string(index) +

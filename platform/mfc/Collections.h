@@ -1,7 +1,7 @@
 // The framework's collections: arrays, lists and maps with the iteration position.
 #pragma once
 
-#include "mfc/CollectionBase.h"
-#include "mfc/CArray.h"
-#include "mfc/CList.h"
-#include "mfc/CMap.h"
+#include "platform/mfc/CollectionBase.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CList.h"
+#include "platform/mfc/CMap.h"

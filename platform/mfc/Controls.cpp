@@ -1,4 +1,4 @@
-#include "mfc/Controls.h"
+#include "platform/mfc/Controls.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The framework's control classes: thin objects over the control windows' messages.
 #pragma once
 
-#include "mfc/CWnd.h"
+#include "platform/mfc/CWnd.h"
 
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)

@@ -1,4 +1,4 @@
-#include "mfc/DataExchange.h"
+#include "platform/mfc/DataExchange.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "mfc/Exceptions.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // framework's message, puts the focus back on its control and ends the exchange.
 #pragma once
 
-#include "mfc/CString.h"
-#include "mfc/CWnd.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWnd.h"
 
 // The framework's prompts, found along the resource chain (built-in texts otherwise).
 #define AFX_IDP_PARSE_INT 0xF110

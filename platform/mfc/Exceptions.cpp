@@ -1,10 +1,10 @@
-#include "mfc/Exceptions.h"
+#include "platform/mfc/Exceptions.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "win32/WinError.h"
-#include "win32/MessageBox.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/MessageBox.h"
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CSimpleException, CException)

@@ -5,8 +5,8 @@
 
 #include <new>
 
-#include "mfc/CObject.h"
-#include "mfc/CString.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 class CException : public CObject {
   DECLARE_DYNAMIC(CException)

@@ -1,9 +1,9 @@
-#include "mfc/ExtensionModule.h"
+#include "platform/mfc/ExtensionModule.h"
 
 #include <mutex>
 #include <vector>
 
-#include "win32/Resources.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 

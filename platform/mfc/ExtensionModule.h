@@ -3,8 +3,8 @@
 // from it as from the program.
 #pragma once
 
-#include "mfc/CObject.h"
-#include "win32/WinTypes.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/WinTypes.h"
 
 #ifndef DLL_PROCESS_DETACH
 #define DLL_PROCESS_DETACH 0

@@ -1,10 +1,10 @@
-#include "mfc/GdiObjects.h"
+#include "platform/mfc/GdiObjects.h"
 
 #include <map>
 
-#include "mfc/CDC.h"
-#include "qt/QtInternal.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CDC.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)

@@ -1,8 +1,8 @@
 // The framework's GDI objects over the GDI handles: pens, brushes, fonts, bitmaps.
 #pragma once
 
-#include "mfc/CObject.h"
-#include "win32/Gdi.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/Gdi.h"
 
 class CGdiObject : public CObject {
   DECLARE_DYNAMIC(CGdiObject)

@@ -2,8 +2,8 @@
 // Rectangles include left and top and exclude right and bottom.
 #pragma once
 
-#include "win32/RectApi.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/RectApi.h"
+#include "platform/win32/WinTypes.h"
 
 class CSize;
 class CRect;

@@ -1,16 +1,16 @@
 // The application framework's core classes, for code that wants them all.
 #pragma once
 
-#include "win32/Win32.h"
+#include "platform/win32/Win32.h"
 
-#include "mfc/CObject.h"
-#include "mfc/CString.h"
-#include "mfc/Exceptions.h"
-#include "mfc/CFile.h"
-#include "mfc/CArchive.h"
-#include "mfc/Geometry.h"
-#include "mfc/Collections.h"
-#include "mfc/CTime.h"
-#include "mfc/ExtensionModule.h"
-#include "mfc/Sync.h"
-#include "mfc/Windowing.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/mfc/Collections.h"
+#include "platform/mfc/CTime.h"
+#include "platform/mfc/ExtensionModule.h"
+#include "platform/mfc/Sync.h"
+#include "platform/mfc/Windowing.h"

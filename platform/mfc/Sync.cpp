@@ -1,4 +1,4 @@
-#include "mfc/Sync.h"
+#include "platform/mfc/Sync.h"
 
 IMPLEMENT_DYNAMIC(CSyncObject, CObject)
 IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)

@@ -2,8 +2,8 @@
 // single lock that takes it.
 #pragma once
 
-#include "mfc/CObject.h"
-#include "win32/Sync.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/Sync.h"
 
 class CSyncObject : public CObject {
   DECLARE_DYNAMIC(CSyncObject)

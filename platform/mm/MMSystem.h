@@ -1,8 +1,8 @@
 // Multimedia services: the periodic timer, the wave format record and RIFF file reading.
 #pragma once
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 using MMRESULT = UINT;
 

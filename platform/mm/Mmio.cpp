@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "mm/MMSystem.h"
-#include "win32/FileApi.h"
+#include "platform/mm/MMSystem.h"
+#include "platform/win32/FileApi.h"
 
 namespace {
 

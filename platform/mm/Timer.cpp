@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "mm/MMSystem.h"
+#include "platform/mm/MMSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "qt/QtInternal.h"
+#include "platform/qt/QtInternal.h"
 
 namespace {
 

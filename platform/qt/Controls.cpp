@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qt/QtInternal.h"
-#include "win32/GdiObjects.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/GdiObjects.h"
 
 namespace {
 

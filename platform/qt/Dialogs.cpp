@@ -13,10 +13,10 @@
 #include <functional>
 #include <map>
 
-#include "qt/QtInternal.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

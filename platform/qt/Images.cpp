@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "qt/QtInternal.h"
-#include "win32/Gdi.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Gdi.h"
 
 HBITMAP BitmapFromImageData(const BYTE* data, size_t size) {
   if (!data || size < 16 || size > (64u << 20)) return nullptr;

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QWheelEvent>
 
-#include "qt/QtInternal.h"
+#include "platform/qt/QtInternal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qt/QtInternal.h"
-#include "win32/MessageBox.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "dx/WindowImage.h"
+#include "platform/dx/WindowImage.h"
 
-#include "qt/QtInternal.h"
-#include "win32/Cursors.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Cursors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "mfc/Exceptions.h"
-#include "qt/QtInternal.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/qt/QtInternal.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "qt/WindowObject.h"
-#include "win32/ResourceTemplates.h"
+#include "platform/qt/WindowObject.h"
+#include "platform/win32/ResourceTemplates.h"
 
 class QObject;
 class QPainter;

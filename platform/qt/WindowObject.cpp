@@ -1,4 +1,4 @@
-#include "qt/WindowObject.h"
+#include "platform/qt/WindowObject.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <set>
 
-#include "qt/QtInternal.h"
+#include "platform/qt/QtInternal.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/Windows.h"
+#include "platform/win32/Windows.h"
 
 class QTimer;
 

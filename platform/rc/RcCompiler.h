@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 struct RcResource {
   std::string type;  // "RT_DIALOG", "RT_MENU", "RT_ACCELERATOR" or "RT_DLGINIT"

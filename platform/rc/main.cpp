@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "RcCompiler.h"
+#include "platform/rc/RcCompiler.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CArchive.h"
-#include "mfc/CFile.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
 
 // Two archived classes; every live instance is tracked so that tests can free what a
 // failed read leaves behind and check what a read created.

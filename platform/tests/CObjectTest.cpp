@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "mfc/CObject.h"
+#include "platform/mfc/CObject.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "mfc/CString.h"
+#include "platform/mfc/CString.h"
 
 TEST(CString, ConstructionFromNullAndLengths) {
   EXPECT_TRUE(CString(static_cast<LPCSTR>(nullptr)).IsEmpty());

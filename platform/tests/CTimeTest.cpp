@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "mfc/CTime.h"
+#include "platform/mfc/CTime.h"
 
 namespace {
 // Calendar fields depend on the zone; pin it for these tests.

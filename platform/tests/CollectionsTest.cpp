@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CArchive.h"
-#include "mfc/CFile.h"
-#include "mfc/Collections.h"
-#include "mfc/Exceptions.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/Collections.h"
+#include "platform/mfc/Exceptions.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "D3D7TestImages.h"
-#include "DDrawTestSupport.h"
-#include "dx/D3D7.h"
-#include "dx/D3D7Raster.h"
-#include "dx/D3D7Stats.h"
-#include "dx/D3DXMath.h"
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/tests/D3D7TestImages.h"
+#include "platform/tests/DDrawTestSupport.h"
+#include "platform/dx/D3D7.h"
+#include "platform/dx/D3D7Raster.h"
+#include "platform/dx/D3D7Stats.h"
+#include "platform/dx/D3DXMath.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 namespace {
 

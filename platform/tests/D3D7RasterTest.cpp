@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "D3D7TestImages.h"
-#include "dx/D3D7Raster.h"
-#include "dx/D3D7Threads.h"
-#include "dx/D3DXMath.h"
+#include "platform/tests/D3D7TestImages.h"
+#include "platform/dx/D3D7Raster.h"
+#include "platform/dx/D3D7Threads.h"
+#include "platform/dx/D3DXMath.h"
 
 using namespace d3d7raster;
 

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "DDrawTestSupport.h"
-#include "dx/D3D7.h"
-#include "dx/D3D7Stats.h"
+#include "platform/tests/DDrawTestSupport.h"
+#include "platform/dx/D3D7.h"
+#include "platform/dx/D3D7Stats.h"
 
 namespace {
 

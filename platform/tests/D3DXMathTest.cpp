@@ -1,4 +1,4 @@
-#include "dx/D3DXMath.h"
+#include "platform/dx/D3DXMath.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DDrawTestSupport.h"
+#include "platform/tests/DDrawTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "DDrawTestSupport.h"
-#include "dx/WindowImage.h"
+#include "platform/tests/DDrawTestSupport.h"
+#include "platform/dx/WindowImage.h"
 
 namespace {
 

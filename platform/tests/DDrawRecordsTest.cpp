@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "dx/DDraw.h"
-#include "dx/DDrawSurfaceImpl.h"
+#include "platform/dx/DDraw.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
 
 namespace {
 

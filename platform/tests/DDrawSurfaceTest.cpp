@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "DDrawTestSupport.h"
+#include "platform/tests/DDrawTestSupport.h"
 
 namespace {
 

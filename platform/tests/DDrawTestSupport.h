@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "dx/DDraw.h"
-#include "dx/DDrawSurfaceImpl.h"
-#include "win32/Gdi.h"
+#include "platform/dx/DDraw.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
+#include "platform/win32/Gdi.h"
 
 namespace ddtest {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "dx/DSound.h"
-#include "tests/DSoundWaveOutput.h"
+#include "platform/dx/DSound.h"
+#include "platform/tests/DSoundWaveOutput.h"
 
 namespace {
 

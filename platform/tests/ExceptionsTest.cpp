@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string>
 
-#include "mfc/Exceptions.h"
-#include "win32/WinError.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win32/WinError.h"
 
 TEST(Exceptions, ThrownByPointerAndCaughtAsTheBase) {
   struct Case {

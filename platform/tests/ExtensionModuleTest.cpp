@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "mfc/ExtensionModule.h"
-#include "win32/Resources.h"
+#include "platform/mfc/ExtensionModule.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

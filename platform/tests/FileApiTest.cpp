@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "FileTestFolder.h"
-#include "win32/FileApi.h"
-#include "win32/Resources.h"
+#include "platform/tests/FileTestFolder.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "FileTestFolder.h"
-#include "win32/FileMapping.h"
+#include "platform/tests/FileTestFolder.h"
+#include "platform/win32/FileMapping.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "mfc/CFile.h"
+#include "platform/mfc/CFile.h"
 
 namespace fs = std::filesystem;
 

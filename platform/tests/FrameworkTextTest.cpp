@@ -2,10 +2,10 @@
 // the message-box point.
 #include <gtest/gtest.h>
 
-#include "mfc/CString.h"
-#include "mfc/Exceptions.h"
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

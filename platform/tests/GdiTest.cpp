@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/Gdi.h"
-#include "win32/GdiObjects.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/GdiObjects.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mfc/Geometry.h"
+#include "platform/mfc/Geometry.h"
 
 namespace {
 std::string Text(const RECT& r) {

@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
-#include "mfc/CDC.h"
-#include "mfc/CDialog.h"
-#include "mfc/Controls.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/Controls.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 
@@ -356,7 +356,7 @@ TEST_F(GuiDialogTest, ModelessDialogsAndDamagedTemplates) {
 
 // ---- idle and modal loops ----
 
-#include "mfc/CWinApp.h"
+#include "platform/mfc/CWinApp.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include <unistd.h>
 
-#include "mfc/CArchive.h"
-#include "mfc/CDocTemplate.h"
-#include "mfc/CDocument.h"
-#include "mfc/CFrameWnd.h"
-#include "mfc/CView.h"
-#include "mfc/CWinApp.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

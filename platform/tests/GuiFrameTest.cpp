@@ -11,17 +11,17 @@
 
 #include <unistd.h>
 
-#include "mfc/CArchive.h"
-#include "mfc/CDC.h"
-#include "mfc/CDialog.h"
-#include "mfc/CDocument.h"
-#include "mfc/CFileDialog.h"
-#include "mfc/CFrameWnd.h"
-#include "mfc/CView.h"
-#include "mfc/CWinApp.h"
-#include "mfc/Exceptions.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/Resources.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

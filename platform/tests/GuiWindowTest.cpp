@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CWinApp.h"
-#include "mfc/CWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CWnd.h"
 
 namespace {
 
@@ -423,7 +423,7 @@ TEST(GuiWindowTest, IdleRunsWhenTheQueueIsEmptyAndRestartsAfterEachMessage) {
 
 // ---- the rubber band ----
 
-#include "mfc/CRectTracker.h"
+#include "platform/mfc/CRectTracker.h"
 
 namespace {
 

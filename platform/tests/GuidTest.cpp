@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "win32/Guid.h"
+#include "platform/win32/Guid.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "win32/Locale.h"
+#include "platform/win32/Locale.h"
 
 namespace {
 

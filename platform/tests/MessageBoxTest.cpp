@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "win32/MessageBox.h"
-#include "win32/Resources.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "mm/MMSystem.h"
+#include "platform/mm/MMSystem.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "mm/MMSystem.h"
-#include "tests/DSoundWaveOutput.h"
-#include "win32/FileApi.h"
-#include "win32/Handles.h"
+#include "platform/mm/MMSystem.h"
+#include "platform/tests/DSoundWaveOutput.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 

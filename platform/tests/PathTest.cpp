@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "win32/Path.h"
+#include "platform/win32/Path.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "FileTestFolder.h"
-#include "win32/FileApi.h"
-#include "win32/Profile.h"
+#include "platform/tests/FileTestFolder.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Profile.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "win32/MessageBox.h"
-#include "win32/Registry.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Registry.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "win32/ResourceTemplates.h"
+#include "platform/win32/ResourceTemplates.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "win32/Resources.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "mfc/Sync.h"
-#include "win32/Handles.h"
+#include "platform/mfc/Sync.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 // Whether another thread can take the section right now.

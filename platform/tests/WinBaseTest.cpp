@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "win32/Win32.h"
+#include "platform/win32/Win32.h"
 
 TEST(WinBase, MulDivRoundsHalfAwayFromZeroAndRejectsZeroDivisor) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "win32/Cursors.h"
+#include "platform/win32/Cursors.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "qt/QtInternal.h"
+#include "platform/qt/QtInternal.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "win32/Resources.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/Resources.h"
+#include "platform/win32/WinTypes.h"
 
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)

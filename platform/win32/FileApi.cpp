@@ -1,4 +1,4 @@
-#include "win32/FileApi.h"
+#include "platform/win32/FileApi.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,10 +16,10 @@
 #include <ctime>
 #include <vector>
 
-#include "win32/FileHandle.h"
-#include "win32/FileMapping.h"
-#include "win32/Path.h"
-#include "win32/Resources.h"
+#include "platform/win32/FileHandle.h"
+#include "platform/win32/FileMapping.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

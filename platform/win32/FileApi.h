@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "win32/Handles.h"
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 // Error codes the file functions report beyond the common ones.
 #ifndef ERROR_GEN_FAILURE

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "win32/Handles.h"
+#include "platform/win32/Handles.h"
 
 class FileHandleObject : public KernelObject {
  public:

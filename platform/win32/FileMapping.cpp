@@ -1,4 +1,4 @@
-#include "win32/FileMapping.h"
+#include "platform/win32/FileMapping.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "win32/FileHandle.h"
+#include "platform/win32/FileHandle.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // not be multiples of the allocation granularity.
 #pragma once
 
-#include "win32/FileApi.h"
-#include "win32/Handles.h"
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 #ifndef ERROR_INVALID_ADDRESS
 #define ERROR_INVALID_ADDRESS 487L

@@ -1,4 +1,4 @@
-#include "win32/Gdi.h"
+#include "platform/win32/Gdi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "win32/GdiInternal.h"
-#include "win32/GdiObjects.h"
-#include "win32/WinError.h"
+#include "platform/win32/GdiInternal.h"
+#include "platform/win32/GdiObjects.h"
+#include "platform/win32/WinError.h"
 
 namespace gdi {
 namespace {

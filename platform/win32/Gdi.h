@@ -3,8 +3,8 @@
 // converted to pixels by PixelConverter (win32/GdiPixelFormat.h), exactly.
 #pragma once
 
-#include "win32/GdiPixelFormat.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/GdiPixelFormat.h"
+#include "platform/win32/WinTypes.h"
 
 #pragma pack(push, 1)
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/Gdi.h"
-#include "win32/GdiInternal.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/GdiInternal.h"
 
 using namespace gdi;
 

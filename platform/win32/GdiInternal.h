@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/Gdi.h"
+#include "platform/win32/Gdi.h"
 
 namespace gdi {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "win32/Gdi.h"
+#include "platform/win32/Gdi.h"
 
 // A context drawing into the view. Logical point (0, 0) is pixel 'origin' of the view;
 // drawing is clipped to the view. The memory must outlive the context. 'onRelease' runs

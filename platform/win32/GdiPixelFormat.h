@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 struct PixelMasks {
   DWORD bitsPerPixel = 32;

@@ -12,7 +12,7 @@
 #include <string>
 #include <tuple>
 
-#include "win32/GdiInternal.h"
+#include "platform/win32/GdiInternal.h"
 
 namespace gdi {
 namespace {

@@ -1,4 +1,4 @@
-#include "win32/Guid.h"
+#include "platform/win32/Guid.h"
 
 #include <sys/random.h>
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 using WCHAR = wchar_t;
 using OLECHAR = WCHAR;

@@ -1,4 +1,4 @@
-#include "win32/Handles.h"
+#include "platform/win32/Handles.h"
 
 #include <mutex>
 #include <unordered_map>

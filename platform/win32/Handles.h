@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 class KernelObject {
  public:

@@ -1,4 +1,4 @@
-#include "win32/Locale.h"
+#include "platform/win32/Locale.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 #ifndef ERROR_INVALID_FLAGS
 #define ERROR_INVALID_FLAGS 1004L

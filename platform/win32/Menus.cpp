@@ -1,4 +1,4 @@
-#include "win32/Menus.h"
+#include "platform/win32/Menus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "qt/QtInternal.h"
-#include "win32/Resources.h"
-#include "win32/Windows.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Resources.h"
+#include "platform/win32/Windows.h"
 
 namespace {
 

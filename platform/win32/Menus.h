@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "win32/Messages.h"
-#include "win32/ResourceTemplates.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/ResourceTemplates.h"
+#include "platform/win32/WinTypes.h"
 
 #define MF_INSERT 0x0000u
 #define MF_CHANGE 0x0080u

@@ -1,11 +1,11 @@
-#include "win32/MessageBox.h"
+#include "platform/win32/MessageBox.h"
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <utility>
 
-#include "win32/Resources.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 

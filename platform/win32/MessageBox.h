@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

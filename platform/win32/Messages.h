@@ -2,7 +2,7 @@
 // mouse-key flags, scroll codes, control notifications and control messages.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 struct MSG {
   HWND hwnd;

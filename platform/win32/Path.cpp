@@ -1,4 +1,4 @@
-#include "win32/Path.h"
+#include "platform/win32/Path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "win32/Profile.h"
+#include "platform/win32/Profile.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "win32/FileApi.h"
-#include "win32/FileHandle.h"
-#include "win32/Path.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/FileHandle.h"
+#include "platform/win32/Path.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 #ifndef ERROR_FILE_TOO_LARGE
 #define ERROR_FILE_TOO_LARGE 223L

@@ -1,4 +1,4 @@
-#include "win32/RectApi.h"
+#include "platform/win32/RectApi.h"
 
 namespace {
 // By value: the records are byte-packed, so their fields cannot bind to references.

@@ -2,7 +2,7 @@
 // the right and bottom ones; a rectangle with no width or no height is empty.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL SetRectEmpty(LPRECT lprc);

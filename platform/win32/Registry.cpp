@@ -1,4 +1,4 @@
-#include "win32/Registry.h"
+#include "platform/win32/Registry.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "win32/RegistryStore.h"
+#include "platform/win32/RegistryStore.h"
 
-#include "win32/MessageBox.h"
+#include "platform/win32/MessageBox.h"
 
 using layvane::registry::HiveFile;
 using layvane::registry::Key;

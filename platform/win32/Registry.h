@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 using REGSAM = DWORD;
 using LSTATUS = LONG;

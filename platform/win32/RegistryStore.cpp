@@ -1,4 +1,4 @@
-#include "win32/RegistryStore.h"
+#include "platform/win32/RegistryStore.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,9 +11,9 @@
 #include <ctime>
 #include <utility>
 
-#include "win32/FileHandle.h"
-#include "win32/Registry.h"
-#include "win32/WinError.h"
+#include "platform/win32/FileHandle.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/WinError.h"
 
 namespace layvane::registry {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace layvane::registry {
 

@@ -1,4 +1,4 @@
-#include "win32/ResourceTemplates.h"
+#include "platform/win32/ResourceTemplates.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // Menu item options of a menu template. Each name is guarded: the window headers define the
 // same names with the same values.

@@ -1,4 +1,4 @@
-#include "win32/Resources.h"
+#include "platform/win32/Resources.h"
 
 #include <dlfcn.h>
 #include <limits.h>

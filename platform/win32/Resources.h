@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // One resource of a module's table. `type` is a standard type name ("RT_STRING",
 // "RT_BITMAP", ...), a numbered type ("#241") or a custom type name ("WIZARD").

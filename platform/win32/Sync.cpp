@@ -1,4 +1,4 @@
-#include "win32/Sync.h"
+#include "platform/win32/Sync.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "win32/Handles.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 

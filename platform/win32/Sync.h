@@ -4,8 +4,8 @@
 
 #include <pthread.h>
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 // Re-entrant: the owning thread may enter again and must leave as often.
 struct CRITICAL_SECTION {

@@ -1,4 +1,4 @@
-#include "win32/WinBase.h"
+#include "platform/win32/WinBase.h"
 
 #include <chrono>
 #include <cmath>

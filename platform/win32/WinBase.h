@@ -1,8 +1,8 @@
 // Clocks, sleeping and integer helpers of the Windows base API.
 #pragma once
 
-#include "win32/WinError.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 int MulDiv(int number, int numerator, int denominator);
 

@@ -1,4 +1,4 @@
-#include "win32/Windows.h"
+#include "platform/win32/Windows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,9 +14,9 @@
 #include <cstring>
 #include <map>
 
-#include "qt/QtInternal.h"
-#include "win32/Cursors.h"
-#include "win32/Gdi.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/win32/Cursors.h"
+#include "platform/win32/Gdi.h"
 
 namespace {
 

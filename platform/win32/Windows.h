@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "win32/Messages.h"
-#include "win32/WinBase.h"
-#include "win32/WinTypes.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/WinBase.h"
+#include "platform/win32/WinTypes.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

@@ -1,12 +1,12 @@
-#include "panes/Camera.h"
+#include "render/panes/Camera.h"
 
 #include <algorithm>
 
-#include "panes/CameraManager.h"
-#include "renderer/GenRender.h"
-#include "renderer/Render3D.h"
-#include "win32/Gdi.h"
-#include "win32/Windows.h"
+#include "render/panes/CameraManager.h"
+#include "render/renderer/GenRender.h"
+#include "render/renderer/Render3D.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/Windows.h"
 
 namespace {
 

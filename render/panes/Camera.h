@@ -3,10 +3,10 @@
 // z-order and tells them when to render.
 #pragma once
 
-#include "dx/D3DTypes.h"
-#include "dx/Display.h"
-#include "mfc/CArray.h"
-#include "mfc/Geometry.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/dx/Display.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/Geometry.h"
 
 class CCameraManager;
 class CWnd;

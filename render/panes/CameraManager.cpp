@@ -1,14 +1,14 @@
-#include "panes/CameraManager.h"
+#include "render/panes/CameraManager.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
-#include "mfc/CWnd.h"
-#include "utils/CRectInverse.h"
-#include "win32/Cursors.h"
-#include "win32/Gdi.h"
-#include "win32/Windows.h"
+#include "platform/mfc/CWnd.h"
+#include "base/utils/CRectInverse.h"
+#include "platform/win32/Cursors.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/Windows.h"
 
 CCameraManager::CCameraManager(CDisplay& display) : m_pDisplay(&display), m_hCursor(LoadCursor(nullptr, IDC_ARROW)) {}
 

@@ -3,7 +3,7 @@
 // drags with the mouse, the mouse capture of one pane, and mouse and key dispatch.
 #pragma once
 
-#include "panes/Camera.h"
+#include "render/panes/Camera.h"
 
 // How a point reads against a pane.
 enum tagMOUSEEVENT {

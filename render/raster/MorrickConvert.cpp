@@ -1,6 +1,6 @@
-#include "raster/MorrickConvert.h"
+#include "render/raster/MorrickConvert.h"
 
-#include "raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickSharedBlock.h"
 
 void MorrickTransformPoint(float x, float y, float z, const D3DMATRIX& m, float& outX, float& outY, float& outZ) {
   const double dx = x;

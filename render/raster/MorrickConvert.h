@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 // (x, y, z, 1) x matrix, divided by w (whatever its sign; w = 0 gives infinities).
 void MorrickTransformPoint(float x, float y, float z, const D3DMATRIX& matrix, float& outX, float& outY, float& outZ);

@@ -2,8 +2,8 @@
 #include <climits>
 #include <cmath>
 
-#include "raster/MorrickRaster.h"
-#include "raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickRaster.h"
+#include "render/raster/MorrickSharedBlock.h"
 
 namespace {
 

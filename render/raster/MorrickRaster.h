@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 #pragma pack(push, 1)
 // Source vertex: world position and a shade.

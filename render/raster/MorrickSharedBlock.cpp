@@ -1,9 +1,9 @@
-#include "raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickSharedBlock.h"
 
 #include <climits>
 #include <cmath>
 
-#include "utils/MatrixHelpers.h"
+#include "base/utils/MatrixHelpers.h"
 
 MorrickSharedBlockT MorrickSharedBlock{};
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 struct MorrickSharedBlockT {
   void* scratchVertices;                   // work array for transformed vertices

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/MorrickRaster.h"
-#include "raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickRaster.h"
+#include "render/raster/MorrickSharedBlock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "raster/MorrickTerrainVertex.h"
+#include "render/raster/MorrickTerrainVertex.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "geometry/TerrainVertex.h"
-#include "raster/MorrickRaster.h"
+#include "base/geometry/TerrainVertex.h"
+#include "render/raster/MorrickRaster.h"
 
 // Shade of a vertex colour: full light leaves the texture as it is (as the device's
 // modulation does), less light darkens toward the rasteriser's darkest shade.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "raster/MorrickConvert.h"
-#include "raster/MorrickRaster.h"
-#include "raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickConvert.h"
+#include "render/raster/MorrickRaster.h"
+#include "render/raster/MorrickSharedBlock.h"
 
 namespace {
 

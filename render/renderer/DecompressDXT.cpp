@@ -1,4 +1,4 @@
-#include "renderer/DecompressDXT.h"
+#include "render/renderer/DecompressDXT.h"
 
 #include <cstdint>
 #include <cstring>

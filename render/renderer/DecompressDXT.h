@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // Recodes a compressed library texture (the 4-byte size word, then a DDS image of that many
 // bytes) into `out`: the head is copied, every DXT1/DXT2/DXT3 block of every mip level gets its

@@ -1,4 +1,4 @@
-#include "renderer/GenRender.h"
+#include "render/renderer/GenRender.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,14 +7,14 @@
 #include <memory>
 #include <new>
 
-#include "dx/D3DTexture.h"
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "raster/MorrickRaster.h"
-#include "raster/MorrickSharedBlock.h"
-#include "raster/MorrickTerrainVertex.h"
-#include "renderer/DecompressDXT.h"
-#include "utils/MatrixHelpers.h"
+#include "base/dx/D3DTexture.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "render/raster/MorrickRaster.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickTerrainVertex.h"
+#include "render/renderer/DecompressDXT.h"
+#include "base/utils/MatrixHelpers.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "geometry/TerrainVertex.h"
-#include "mfc/Sync.h"
-#include "renderer/LibObjInfo.h"
-#include "renderer/Render3D.h"
-#include "utils/Locks.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/mfc/Sync.h"
+#include "render/renderer/LibObjInfo.h"
+#include "render/renderer/Render3D.h"
+#include "base/utils/Locks.h"
 
 struct tagPolyObject;
 

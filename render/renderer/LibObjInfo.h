@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "win32/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 struct CLibObjInfo {
   GUID library{};

@@ -1,4 +1,4 @@
-#include "renderer/Render3D.h"
+#include "render/renderer/Render3D.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dx/D3DTexture.h"
-#include "dx/D3DXMath.h"
-#include "dx/Display.h"
-#include "library/LibraryC.h"
-#include "raster/MorrickSharedBlock.h"
-#include "registry/CRegistry.h"
-#include "utils/MatrixHelpers.h"
+#include "base/dx/D3DTexture.h"
+#include "platform/dx/D3DXMath.h"
+#include "base/dx/Display.h"
+#include "turfdex/library/LibraryC.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "base/registry/CRegistry.h"
+#include "base/utils/MatrixHelpers.h"
 
 namespace {
 

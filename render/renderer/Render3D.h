@@ -6,13 +6,13 @@
 #include <array>
 #include <memory>
 
-#include "dx/D3DTypes.h"
-#include "dx/Direct3DWrappers.h"
-#include "dx/DirectDrawWrappers.h"
-#include "mfc/CArray.h"
-#include "mfc/Geometry.h"
-#include "mfc/Sync.h"
-#include "raster/MorrickSharedBlock.h"
+#include "platform/dx/D3DTypes.h"
+#include "base/dx/Direct3DWrappers.h"
+#include "base/dx/DirectDrawWrappers.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/mfc/Sync.h"
+#include "render/raster/MorrickSharedBlock.h"
 
 class CDisplay;
 class CachableTextureC;

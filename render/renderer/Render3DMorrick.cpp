@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "raster/MorrickConvert.h"
-#include "raster/MorrickSharedBlock.h"
-#include "renderer/Render3D.h"
-#include "utils/MatrixHelpers.h"
+#include "render/raster/MorrickConvert.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "render/renderer/Render3D.h"
+#include "base/utils/MatrixHelpers.h"
 
 void Render3D::SetupWindow() {
   // Not truncated: a whole-number width would move the horizon by a row for most heights.

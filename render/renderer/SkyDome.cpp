@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "renderer/Render3D.h"
-#include "utils/MatrixHelpers.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "render/renderer/Render3D.h"
+#include "base/utils/MatrixHelpers.h"
 
 void Render3D::SetLibraryTexture(BYTE*, GUID&, int) { SetCurrentTexture(nullptr); }
 

@@ -1,4 +1,4 @@
-#include "renderer/TerrainDrawSelection.h"
+#include "render/renderer/TerrainDrawSelection.h"
 
 #include <algorithm>
 

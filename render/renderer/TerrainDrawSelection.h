@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "geometry/TerrainVertex.h"
-#include "mfc/Geometry.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/mfc/Geometry.h"
 
 enum class TerrainDraw { Whole, Partial, Nothing };
 

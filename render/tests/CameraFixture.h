@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "dx/Display.h"
-#include "dx/WindowImage.h"
-#include "mfc/CWinApp.h"
-#include "panes/CameraManager.h"
-#include "win32/Cursors.h"
-#include "win32/Gdi.h"
+#include "base/dx/Display.h"
+#include "platform/dx/WindowImage.h"
+#include "platform/mfc/CWinApp.h"
+#include "render/panes/CameraManager.h"
+#include "platform/win32/Cursors.h"
+#include "platform/win32/Gdi.h"
 
 inline void PrintTo(const CRect& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";

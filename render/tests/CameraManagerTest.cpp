@@ -2,7 +2,7 @@
 // splitter drags, and dispatch to the capture holder or the front-most pane.
 #include <algorithm>
 
-#include "CameraFixture.h"
+#include "render/tests/CameraFixture.h"
 
 using panetest::kHeight;
 using panetest::kWidth;

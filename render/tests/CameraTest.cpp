@@ -1,7 +1,7 @@
 // The pane: surfaces follow its size, the splitter divides them, the caption band shows the
 // focus, and rendering copies the visible parts to the window.
-#include "CameraFixture.h"
-#include "renderer/Render3D.h"
+#include "render/tests/CameraFixture.h"
+#include "render/renderer/Render3D.h"
 
 using panetest::PaneFixture;
 

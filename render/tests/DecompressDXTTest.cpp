@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "renderer/DecompressDXT.h"
+#include "render/renderer/DecompressDXT.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "RendererFixture.h"
-#include "dx/D3DTexture.h"
-#include "format/ContainerRecords.h"
-#include "renderer/GenRender.h"
+#include "render/tests/RendererFixture.h"
+#include "base/dx/D3DTexture.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "render/renderer/GenRender.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RasterFixture.h"
+#include "render/tests/RasterFixture.h"
 
 namespace {
 

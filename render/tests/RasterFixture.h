@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "raster/MorrickConvert.h"
-#include "raster/MorrickRaster.h"
-#include "raster/MorrickSharedBlock.h"
-#include "utils/MatrixHelpers.h"
+#include "render/raster/MorrickConvert.h"
+#include "render/raster/MorrickRaster.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "base/utils/MatrixHelpers.h"
 
 constexpr float kNear = 10.0f;
 constexpr float kFar = 27000.0f;

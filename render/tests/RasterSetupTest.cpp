@@ -1,4 +1,4 @@
-#include "RasterFixture.h"
+#include "render/tests/RasterFixture.h"
 
 TEST_F(RasterTest, DepthConstantsMatchTheProjectionMatrix) {
   SetUpCamera(64, 48);

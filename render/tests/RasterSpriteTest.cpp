@@ -1,6 +1,6 @@
 #include <string>
 
-#include "RasterFixture.h"
+#include "render/tests/RasterFixture.h"
 
 namespace {
 

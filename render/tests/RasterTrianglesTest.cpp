@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "RasterFixture.h"
+#include "render/tests/RasterFixture.h"
 
 namespace {
 

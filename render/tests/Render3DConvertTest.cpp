@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "RendererFixture.h"
-#include "raster/MorrickSharedBlock.h"
-#include "renderer/GenRender.h"
+#include "render/tests/RendererFixture.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "render/renderer/GenRender.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "RendererFixture.h"
-#include "raster/MorrickSharedBlock.h"
-#include "renderer/GenRender.h"
-#include "renderer/Render3D.h"
+#include "render/tests/RendererFixture.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "render/renderer/GenRender.h"
+#include "render/renderer/Render3D.h"
 
 namespace {
 

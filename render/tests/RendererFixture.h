@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "dx/Display.h"
-#include "dx/WindowImage.h"
-#include "win32/Gdi.h"
+#include "base/dx/Display.h"
+#include "platform/dx/WindowImage.h"
+#include "platform/win32/Gdi.h"
 
 namespace rendertest {
 

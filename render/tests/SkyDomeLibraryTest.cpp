@@ -8,11 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "RendererFixture.h"
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "renderer/GenRender.h"
-#include "win32/Registry.h"
+#include "render/tests/RendererFixture.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "render/renderer/GenRender.h"
+#include "platform/win32/Registry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "RendererFixture.h"
-#include "format/ContainerRecords.h"
-#include "renderer/GenRender.h"
+#include "render/tests/RendererFixture.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "render/renderer/GenRender.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "RendererFixture.h"
-#include "format/ContainerRecords.h"
-#include "raster/MorrickRaster.h"
-#include "raster/MorrickSharedBlock.h"
-#include "raster/MorrickTerrainVertex.h"
-#include "renderer/GenRender.h"
+#include "render/tests/RendererFixture.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "render/raster/MorrickRaster.h"
+#include "render/raster/MorrickSharedBlock.h"
+#include "render/raster/MorrickTerrainVertex.h"
+#include "render/renderer/GenRender.h"
 
 namespace {
 

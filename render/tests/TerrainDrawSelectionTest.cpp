@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "renderer/TerrainDrawSelection.h"
+#include "render/renderer/TerrainDrawSelection.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "utils/CGUIDUtils.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "base/utils/CGUIDUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Content.h"
+#include "tools/libbuilder/Content.h"
 
 #include <algorithm>
 #include <cmath>

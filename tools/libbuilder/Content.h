@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "LibraryWriter.h"
+#include "tools/libbuilder/LibraryWriter.h"
 
 struct Rgba {
   BYTE r, g, b, a;

@@ -1,4 +1,4 @@
-#include "LibraryWriter.h"
+#include "tools/libbuilder/LibraryWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "format/ContainerView.h"
-#include "mfc/CFile.h"
+#include "turfdex/format/ContainerView.h"
+#include "platform/mfc/CFile.h"
 
 namespace {
 

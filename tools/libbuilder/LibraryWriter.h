@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "format/ContainerRecords.h"
+#include "turfdex/format/ContainerRecords.h"
 
 using Bytes = std::vector<BYTE>;
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "Content.h"
-#include "LibraryWriter.h"
-#include "registry/CourseInfoC.h"
-#include "utils/CGUIDUtils.h"
-#include "utils/RegEntry.h"
-#include "win32/Registry.h"
+#include "tools/libbuilder/Content.h"
+#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/registry/CourseInfoC.h"
+#include "base/utils/CGUIDUtils.h"
+#include "base/utils/RegEntry.h"
+#include "platform/win32/Registry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "Png.h"
-#include "Scene.h"
+#include "tools/render/png/Png.h"
+#include "tools/render/scene/Scene.h"
 
 namespace {
 

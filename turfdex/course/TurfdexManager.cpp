@@ -1,12 +1,12 @@
-#include "course/TurfdexManager.h"
+#include "turfdex/course/TurfdexManager.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "utils/CGUIDUtils.h"
-#include "utils/CrcC.h"
+#include "base/utils/CGUIDUtils.h"
+#include "base/utils/CrcC.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/MappedDataManagerC.h"
-#include "library/LibraryC.h"
-#include "registry/CourseInfoC.h"
+#include "turfdex/data/MappedDataManagerC.h"
+#include "turfdex/library/LibraryC.h"
+#include "turfdex/registry/CourseInfoC.h"
 
 class CourseChecker {
  public:

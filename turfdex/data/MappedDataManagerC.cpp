@@ -1,11 +1,11 @@
-#include "data/MappedDataManagerC.h"
+#include "turfdex/data/MappedDataManagerC.h"
 
 #include <cstring>
 
-#include "Language.h"
-#include "win32/FileApi.h"
-#include "win32/FileMapping.h"
-#include "win32/MessageBox.h"
+#include "language/Language.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/FileMapping.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

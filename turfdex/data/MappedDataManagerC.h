@@ -10,12 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "format/ContainerView.h"
-#include "mfc/CArray.h"
-#include "mfc/Sync.h"
-#include "utils/CrcC.h"
-#include "utils/FileMapperC.h"
-#include "win32/WinTypes.h"
+#include "turfdex/format/ContainerView.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/Sync.h"
+#include "base/utils/CrcC.h"
+#include "base/utils/FileMapperC.h"
+#include "platform/win32/WinTypes.h"
 
 class MappedDataManagerC : public CCriticalSection {
  public:

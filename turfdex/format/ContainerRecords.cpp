@@ -1,4 +1,4 @@
-#include "format/ContainerRecords.h"
+#include "turfdex/format/ContainerRecords.h"
 
 #include <strings.h>
 
@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "mfc/CFile.h"
+#include "platform/mfc/CFile.h"
 
 namespace {
 

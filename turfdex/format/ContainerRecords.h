@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "geometry/TerrainVertex.h"
-#include "win32/WinTypes.h"
+#include "base/geometry/TerrainVertex.h"
+#include "platform/win32/WinTypes.h"
 
 class CFile;
 

@@ -1,9 +1,9 @@
-#include "format/ContainerView.h"
+#include "turfdex/format/ContainerView.h"
 
 #include <cstring>
 #include <vector>
 
-#include "utils/CrcC.h"
+#include "base/utils/CrcC.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "format/ContainerRecords.h"
+#include "turfdex/format/ContainerRecords.h"
 
 class HeaderView {
  public:

@@ -1,4 +1,4 @@
-#include "galleries/Gallery.h"
+#include "turfdex/galleries/Gallery.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "utils/ForceLocale.h"
-#include "win32/FileApi.h"
-#include "win32/Profile.h"
+#include "base/utils/ForceLocale.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Profile.h"
 
 namespace Turfdex {
 

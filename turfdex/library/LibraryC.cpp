@@ -1,12 +1,12 @@
-#include "library/LibraryC.h"
+#include "turfdex/library/LibraryC.h"
 
 #include <strings.h>
 
 #include <cstring>
 #include <string>
 
-#include "Language.h"
-#include "dx/D3DXTexture.h"
+#include "language/Language.h"
+#include "platform/dx/D3DXTexture.h"
 
 namespace {
 

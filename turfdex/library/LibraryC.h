@@ -5,7 +5,7 @@
 // does not back gives null (or the documented clamp), never a read outside the file.
 #pragma once
 
-#include "data/MappedDataManagerC.h"
+#include "turfdex/data/MappedDataManagerC.h"
 
 class LibraryC : public MappedCourseC {
  public:

@@ -1,4 +1,4 @@
-#include "registry/CourseInfoC.h"
+#include "turfdex/registry/CourseInfoC.h"
 
 #include <strings.h>
 
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "utils/CGUIDUtils.h"
-#include "utils/ProfileC.h"
-#include "utils/UserData.h"
-#include "win32/FileApi.h"
-#include "win32/Profile.h"
-#include "win32/Registry.h"
+#include "base/utils/CGUIDUtils.h"
+#include "base/utils/ProfileC.h"
+#include "base/utils/UserData.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
 
 const char kCoursesKeyPath[] = "Software\\Vornix\\Quelvor 06\\Courses";
 const char kLibrariesKeyPath[] = "Software\\Vornix\\Quelvor 06\\Libraries";

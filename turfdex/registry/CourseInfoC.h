@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "utils/RegEntry.h"
-#include "win32/WinTypes.h"
+#include "base/utils/RegEntry.h"
+#include "platform/win32/WinTypes.h"
 
 // The key of an item: the first of the places an item may be registered that exists.
 class CourseRegEntry : public RegEntry {

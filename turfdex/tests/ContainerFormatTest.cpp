@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "TurfdexTestSupport.h"
-#include "format/ContainerView.h"
-#include "mfc/CFile.h"
+#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/format/ContainerView.h"
+#include "platform/mfc/CFile.h"
 
 namespace {
 

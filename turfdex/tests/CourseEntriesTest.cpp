@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "TurfdexTestSupport.h"
-#include "galleries/Gallery.h"
-#include "registry/CourseInfoC.h"
+#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/galleries/Gallery.h"
+#include "turfdex/registry/CourseInfoC.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "TurfdexTestSupport.h"
-#include "Content.h"
-#include "library/LibraryC.h"
+#include "turfdex/tests/TurfdexTestSupport.h"
+#include "tools/libbuilder/Content.h"
+#include "turfdex/library/LibraryC.h"
 
 namespace {
 

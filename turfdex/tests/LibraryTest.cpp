@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "Content.h"
-#include "dx/DDrawSurfaceImpl.h"
-#include "TurfdexTestSupport.h"
-#include "library/LibraryC.h"
-#include "win32/MessageBox.h"
+#include "tools/libbuilder/Content.h"
+#include "platform/dx/DDrawSurfaceImpl.h"
+#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/library/LibraryC.h"
+#include "platform/win32/MessageBox.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "TurfdexTestSupport.h"
-#include "course/TurfdexManager.h"
+#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/course/TurfdexManager.h"
 
 namespace {
 

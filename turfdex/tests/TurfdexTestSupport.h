@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "LibraryWriter.h"
-#include "format/ContainerRecords.h"
-#include "utils/CGUIDUtils.h"
-#include "utils/RegEntry.h"
-#include "win32/Registry.h"
+#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "base/utils/CGUIDUtils.h"
+#include "base/utils/RegEntry.h"
+#include "platform/win32/Registry.h"
 
 class ScratchFolder {
  public:

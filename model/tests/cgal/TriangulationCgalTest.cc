@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "TriangulationChecker.h"
-#include "triangulation/Tin.h"
+#include "model/tests/TriangulationChecker.h"
+#include "model/triangulation/Tin.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RcCompiler.h"
-#include "win32/ResourceTemplates.h"
+#include "platform/rc/RcCompiler.h"
+#include "platform/win32/ResourceTemplates.h"
 
 namespace {
 

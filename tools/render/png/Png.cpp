@@ -1,4 +1,4 @@
-#include "Png.h"
+#include "tools/render/png/Png.h"
 
 #include <zlib.h>
 

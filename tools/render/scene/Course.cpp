@@ -2,13 +2,13 @@
 #include <cmath>
 #include <random>
 
-#include "Scene.h"
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "services/CourseDocument.h"
-#include "terrain/CTerrain.h"
-#include "terrain/CTerrainTextureLookup.h"
-#include "triangulation/Tin.h"
+#include "tools/render/scene/Scene.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "model/services/CourseDocument.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/CTerrainTextureLookup.h"
+#include "model/triangulation/Tin.h"
 
 namespace scene {
 

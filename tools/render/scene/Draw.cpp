@@ -2,16 +2,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "Scene.h"
-#include "dx/Display.h"
-#include "dx/WindowImage.h"
-#include "format/ContainerRecords.h"
-#include "library/LibraryC.h"
-#include "renderer/GenRender.h"
-#include "services/TerrainDrawState.h"
-#include "shapes/CPoly.h"
-#include "terrain/CTerrain.h"
-#include "win32/Gdi.h"
+#include "tools/render/scene/Scene.h"
+#include "base/dx/Display.h"
+#include "platform/dx/WindowImage.h"
+#include "turfdex/format/ContainerRecords.h"
+#include "turfdex/library/LibraryC.h"
+#include "render/renderer/GenRender.h"
+#include "model/services/TerrainDrawState.h"
+#include "model/shapes/CPoly.h"
+#include "model/terrain/CTerrain.h"
+#include "platform/win32/Gdi.h"
 
 namespace scene {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dx/D3DTypes.h"
+#include "platform/dx/D3DTypes.h"
 
 class CPoly;
 class CTerrain;

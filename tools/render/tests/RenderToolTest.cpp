@@ -17,13 +17,13 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "Png.h"
+#include "tools/render/png/Png.h"
 
-#include "Scene.h"
-#include "geometry/TerrainVertex.h"
-#include "library/LibraryC.h"
-#include "renderer/GenRender.h"
-#include "terrain/CTerrain.h"
+#include "tools/render/scene/Scene.h"
+#include "base/geometry/TerrainVertex.h"
+#include "turfdex/library/LibraryC.h"
+#include "render/renderer/GenRender.h"
+#include "model/terrain/CTerrain.h"
 
 extern char** environ;
 
