@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/writer/LibraryWriter.h"
 #include "render/tests/RendererFixture.h"
 #include "model/tests/TerrainTestUtil.h"
 #include "turfdex/library/LibraryC.h"

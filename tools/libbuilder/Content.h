@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/writer/LibraryWriter.h"
 
 struct Rgba {
   BYTE r, g, b, a;

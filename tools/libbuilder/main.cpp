@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 #include "tools/libbuilder/Content.h"
-#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/writer/LibraryWriter.h"
 #include "turfdex/registry/CourseInfoC.h"
 #include "base/utils/CGUIDUtils.h"
 #include "base/utils/RegEntry.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/writer/LibraryWriter.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "base/utils/CGUIDUtils.h"
 #include "base/utils/RegEntry.h"

@@ -1,4 +1,4 @@
-#include "tools/libbuilder/LibraryWriter.h"
+#include "turfdex/writer/LibraryWriter.h"
 
 #include <algorithm>
 #include <cstdio>
