@@ -9,7 +9,7 @@
 #include "base/tests/TempFolder.h"
 #include "base/sound/AudioServices.h"
 #include "base/sound/CStreamingSoundBuffer.h"
-#include "platform/tests/DSoundWaveOutput.h"
+#include "platform/testsupport/DSoundWaveOutput.h"
 
 namespace {
 

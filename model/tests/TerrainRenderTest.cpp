@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "model/tests/TerrainTextureLookupFixture.h"
 #include "base/dx/D3DTexture.h"
 #include "render/renderer/GenRender.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "turfdex/writer/LibraryWriter.h"
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "model/tests/TerrainTestUtil.h"
 #include "turfdex/library/LibraryC.h"
 #include "model/terrain/CTerrainTextureLookup.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/dx/DSound.h"
-#include "platform/tests/DSoundWaveOutput.h"
+#include "platform/testsupport/DSoundWaveOutput.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/mm/MMSystem.h"
-#include "platform/tests/DSoundWaveOutput.h"
+#include "platform/testsupport/DSoundWaveOutput.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Handles.h"
 

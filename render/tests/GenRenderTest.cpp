@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "base/dx/D3DTexture.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "render/renderer/GenRender.h"

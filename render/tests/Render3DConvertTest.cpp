@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "render/raster/MorrickSharedBlock.h"
 #include "render/renderer/GenRender.h"
 

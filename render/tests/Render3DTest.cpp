@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "render/raster/MorrickSharedBlock.h"
 #include "render/renderer/GenRender.h"
 #include "render/renderer/Render3D.h"

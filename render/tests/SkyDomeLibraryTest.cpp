@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "turfdex/library/LibraryC.h"
 #include "render/renderer/GenRender.h"

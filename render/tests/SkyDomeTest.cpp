@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "render/renderer/GenRender.h"
 

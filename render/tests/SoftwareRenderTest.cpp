@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/tests/RendererFixture.h"
+#include "render/testsupport/RendererFixture.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "render/raster/MorrickRaster.h"
 #include "render/raster/MorrickSharedBlock.h"
