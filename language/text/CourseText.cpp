@@ -3,7 +3,7 @@
 #include "language/Language.h"
 #include "language/text/CourseTextTranslator.h"
 #include "language/resources/resource.h"
-#include "language/text/LanguageInternal.h"
+#include "language/text/internal/LanguageInternal.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Profile.h"

@@ -2,7 +2,7 @@
 
 #include "language/Language.h"
 #include "language/resources/resource.h"
-#include "language/text/LanguageInternal.h"
+#include "language/text/internal/LanguageInternal.h"
 #include "platform/win32/Locale.h"
 
 using language_detail::kLocaleBuffer;

@@ -5,7 +5,7 @@
 
 #include "language/Language.h"
 #include "platform/mfc/ExtensionModule.h"
-#include "language/text/LanguageInternal.h"
+#include "language/text/internal/LanguageInternal.h"
 #include "platform/win32/Locale.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Resources.h"

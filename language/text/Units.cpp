@@ -4,7 +4,7 @@
 
 #include "language/Language.h"
 #include "language/resources/resource.h"
-#include "language/text/LanguageInternal.h"
+#include "language/text/internal/LanguageInternal.h"
 #include "platform/win32/Locale.h"
 #include "platform/win32/Registry.h"
 

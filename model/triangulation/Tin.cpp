@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/mfc/Exceptions.h"
-#include "model/triangulation/TinInternal.h"
+#include "model/triangulation/internal/TinInternal.h"
 
 using namespace tin;
 

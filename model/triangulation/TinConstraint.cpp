@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "model/triangulation/TinInternal.h"
+#include "model/triangulation/internal/TinInternal.h"
 
 using namespace tin;
 
