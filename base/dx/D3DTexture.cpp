@@ -2,19 +2,18 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "base/bitmaps/CDib.h"
 #include "base/dx/ComRelease.h"
 #include "platform/dx/D3DXTexture.h"
 #include "base/dx/Display.h"
+#include "base/utils/TextureBlock.h"
 
 namespace {
 
 constexpr int kMaxFormats = 100;
 constexpr DWORD kMipChainCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
-constexpr DWORD kDdsMagic = MAKEFOURCC('D', 'D', 'S', ' ');
 
 // What the loader keeps of the device it served last.
 struct TextureLoader {
@@ -113,17 +112,16 @@ HRESULT CopyLevel(IDirectDrawSurface7* surface, const BYTE* image, const DdsLeve
   return hr;
 }
 
-HRESULT ReadSystemChain(const BYTE* image, size_t size, SystemChain* chain) {
+HRESULT ReadSystemChain(const TextureBlock& block, SystemChain* chain) {
   TextureLoader& loader = Loader();
-  if (!image || !loader.device) return E_FAIL;
+  if (!block.IsValid() || !loader.device) return E_FAIL;
   D3DDEVICEDESC7 caps;
   std::memset(&caps, 0, sizeof caps);
   if (FAILED(loader.device->GetCaps(&caps))) return E_FAIL;
-  if (size < 4 || std::memcmp(image, "DDS ", 4) != 0) return E_FAIL;
   if (!loader.directDraw) return E_FAIL;
 
-  DdsImage dds;
-  if (!ParseDdsImage(image, size, &dds, nullptr)) return D3DXERR_INVALIDDATA;
+  const DdsImage& dds = block.dds;
+  const BYTE* image = block.image;
   DDSURFACEDESC2 desc = dds.desc;
   if (!loader.mipFilter) {
     desc.dwFlags &= ~DDSD_MIPMAPCOUNT;
@@ -277,10 +275,10 @@ HRESULT CopyLevels(IDirectDrawSurface7* texture, IDirectDrawSurface7* source) {
   return hr;
 }
 
-HRESULT LoadImageInto(const BYTE* image, size_t size, IDirectDrawSurface7** surface, int* height, int* width) {
+HRESULT LoadImageInto(const TextureBlock& block, IDirectDrawSurface7** surface, int* height, int* width) {
   TextureLoader& loader = Loader();
   SystemChain chain;
-  HRESULT hr = ReadSystemChain(image, size, &chain);
+  HRESULT hr = ReadSystemChain(block, &chain);
   if (FAILED(hr)) return hr;
   DDPIXELFORMAT chosen;
   if (!ChooseTextureFormatForImage(chain.desc.ddpfPixelFormat, loader.formats, loader.formatCount, &chosen))
@@ -379,35 +377,21 @@ IDirect3DDevice7* CDirect3DTexture::GetDevice() const { return m_lpDevice ? m_lp
 long CDirect3DTexture::Load(BYTE* data, int size, IDirect3DDevice7* device) {
   m_lpDevice = device;
   if (!data) return 0;
-  const BYTE* image = data;
-  size_t available;
-  int statedSize = size;
-  DWORD second = 0;
-  // The first eight bytes are read only when the caller has not said there are fewer.
-  if (size < 0 || size >= 8) std::memcpy(&second, data + 4, 4);
-  if (second == kDdsMagic) {
-    DWORD word;
-    std::memcpy(&word, data, 4);
-    image = data + 4;
-    available = word;
-    statedSize = static_cast<int>(word);
-    if (size >= 4 && available > static_cast<size_t>(size) - 4) available = static_cast<size_t>(size) - 4;
-  } else if (size >= 0) {
-    available = static_cast<size_t>(size);
-  } else {
-    // No size given: the header's own sizes are all there is to go by.
-    available = std::numeric_limits<size_t>::max();
-  }
-  m_nHeight = statedSize;
+  const size_t available = size >= 0 ? static_cast<size_t>(size) : kTextureBlockOwnSize;
+  DWORD word = 0;
+  m_nHeight = ReadTextureSizeWord(data, available, &word) ? static_cast<int>(word) : size;
   if (m_lpSurface) {
     m_lpSurface->Release();
     m_lpSurface = nullptr;
   }
   IDirect3DDevice7* d = device ? device : GetDefaultD3DDevice();
   PrepareLoader(d);
+  // Data that are no whole image load nothing.
+  TextureBlock block;
   IDirectDrawSurface7* surface = nullptr;
   int height = 0, width = 0;
-  if (SUCCEEDED(LoadImageInto(image, available, &surface, &height, &width))) {
+  if (ReadTextureBlock(data, available, &block, nullptr) &&
+      SUCCEEDED(LoadImageInto(block, &surface, &height, &width))) {
     m_lpSurface = surface;
     m_nHeight = height;
     m_nWidth = width;

@@ -1,22 +1,9 @@
 #include "render/renderer/DecompressDXT.h"
 
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace {
-
-constexpr size_t kHeadSize = 132;  // size word, "DDS " and the 124-byte surface description
-constexpr size_t kFlagsAt = 8 + 4;
-constexpr size_t kHeightAt = 8 + 8;
-constexpr size_t kWidthAt = 8 + 12;
-constexpr size_t kMipCountAt = 8 + 24;
-constexpr size_t kFourCCAt = 8 + 80;
-constexpr DWORD kMipCountFlag = 0x00020000u;
-
-constexpr DWORD FourCC(char a, char b, char c, char d) {
-  return DWORD(BYTE(a)) | (DWORD(BYTE(b)) << 8) | (DWORD(BYTE(c)) << 16) | (DWORD(BYTE(d)) << 24);
-}
 
 DWORD ReadDword(const BYTE* p) {
   DWORD v;
@@ -79,46 +66,29 @@ WORD RecolorDXTEndpoint(WORD color565) {
   return WORD((r << 11) | (g2 << 5) | b);
 }
 
-bool DecompressDXT(const BYTE* data, BYTE* out, size_t outSize) {
-  if (!data || !out || ReadDword(data + 4) != FourCC('D', 'D', 'S', ' ')) return false;
-  const size_t total = size_t(ReadDword(data)) + 4;
-  if (total < kHeadSize || outSize < total) return false;
-
-  const DWORD fourCC = ReadDword(data + kFourCCAt);
-  const bool dxt1 = fourCC == FourCC('D', 'X', 'T', '1');
-  if (!dxt1 && fourCC != FourCC('D', 'X', 'T', '2') && fourCC != FourCC('D', 'X', 'T', '3')) return false;
+bool DecompressDXT(const TextureBlock& block, BYTE* out, size_t outSize) {
+  if (!block.IsValid() || !out || outSize < block.size) return false;
+  const DDPIXELFORMAT& format = block.dds.desc.ddpfPixelFormat;
+  if (!(format.dwFlags & DDPF_FOURCC)) return false;
+  const bool dxt1 = format.dwFourCC == MAKEFOURCC('D', 'X', 'T', '1');
+  if (!dxt1 && format.dwFourCC != MAKEFOURCC('D', 'X', 'T', '2') && format.dwFourCC != MAKEFOURCC('D', 'X', 'T', '3')) {
+    return false;
+  }
   const size_t blockSize = dxt1 ? 8 : 16;
 
-  uint64_t width = ReadDword(data + kWidthAt);
-  uint64_t height = ReadDword(data + kHeightAt);
-  uint64_t levels = (ReadDword(data + kFlagsAt) & kMipCountFlag) ? ReadDword(data + kMipCountAt) : 1;
-  if (levels == 0) levels = 1;
-  if (width == 0 || height == 0) return false;
-
-  // Measure first, so that a damaged description leaves the output untouched.
-  uint64_t bytes = 0;
-  {
-    uint64_t w = width, h = height;
-    for (uint64_t level = 0; level < levels; ++level) {
-      bytes += ((w + 3) / 4) * ((h + 3) / 4) * blockSize;
-      if (bytes > total - kHeadSize) return false;
-      w = w > 1 ? w / 2 : 1;
-      h = h > 1 ? h / 2 : 1;
+  std::memcpy(out, block.data, block.size);
+  BYTE* image = out + (block.image - block.data);
+  for (const DdsLevel& level : block.dds.levels) {
+    const BYTE* in = block.image + level.offset;
+    BYTE* o = image + level.offset;
+    for (size_t i = 0; i < level.bytes / blockSize; ++i, in += blockSize, o += blockSize) {
+      if (dxt1) {
+        RecodeColorBlock(in, o, true);
+      } else {
+        std::memcpy(o, in, 8);  // explicit alpha half
+        RecodeColorBlock(in + 8, o + 8, false);
+      }
     }
   }
-
-  std::memcpy(out, data, kHeadSize);
-  const BYTE* in = data + kHeadSize;
-  BYTE* o = out + kHeadSize;
-  for (uint64_t i = 0; i < bytes / blockSize; ++i, in += blockSize, o += blockSize) {
-    if (dxt1) {
-      RecodeColorBlock(in, o, true);
-    } else {
-      std::memcpy(o, in, 8);  // explicit alpha half
-      RecodeColorBlock(in + 8, o + 8, false);
-    }
-  }
-  // Whatever follows the last level is kept as it was.
-  std::memcpy(o, in, total - kHeadSize - size_t(bytes));
   return true;
 }

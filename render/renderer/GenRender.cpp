@@ -1,5 +1,6 @@
 #include "render/renderer/GenRender.h"
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,11 @@
 
 namespace {
 
-constexpr DWORD kDdsMagic = 0x20534444u;  // "DDS "
+// Only a block with its size word is recoded; a bare image is loaded as it is. The data
+// come as the course data library hands them out, which has read them with their size.
+bool RecodableBlock(const BYTE* data, TextureBlock* block) {
+  return ReadTextureBlock(data, kTextureBlockOwnSize, block, nullptr) && block->hasSizeWord;
+}
 
 }  // namespace
 
@@ -43,40 +48,38 @@ CachableTextureC* GenRender::CachedTexture(const GUID& library, int index) const
   return it == m_Textures.end() ? nullptr : it->second;
 }
 
-CachableTextureC* GenRender::LoadIntoCache(const CLibObjInfo& key, BYTE* data) {
+CachableTextureC* GenRender::LoadIntoCache(const CLibObjInfo& key, BYTE* data, int size) {
   auto texture = std::make_unique<CachableTextureC>();
-  (*texture)->Load(data, -1, GetDevice7());
+  (*texture)->Load(data, size, GetDevice7());
   return m_Textures.emplace(key, texture.release()).first->second;
 }
 
 void GenRender::SetTexture(BYTE* data, GUID& library, int index) {
   CachableTextureC* texture = CachedTexture(library, index);
-  if (!texture && data) texture = LoadIntoCache(CLibObjInfo(library, index), data);
+  if (!texture && data) texture = LoadIntoCache(CLibObjInfo(library, index), data, -1);
   // A texture that did not load has no surface and unbinds the stage.
   SetCurrentTexture(texture && (*texture)->GetSurface() ? texture : nullptr);
 }
 
 size_t GenRender::RecodeBufferSize(const BYTE* data) {
-  if (!data) return 0;
-  DWORD size = 0, magic = 0;
-  std::memcpy(&size, data, 4);
-  std::memcpy(&magic, data + 4, 4);
-  // Only a size word followed by the image's magic counts the image; a bare image would
-  // read its magic as a size of half a gigabyte.
-  if (magic != kDdsMagic || size == 0) return 0;
-  // The copy holds the size word as well as the image it counts.
-  return size_t(size) + 4;
+  TextureBlock block;
+  return data && RecodableBlock(data, &block) ? block.size : 0;
 }
 
 void GenRender::ColorizeAndCacheTexture(BYTE* data, GUID& library, int index) {
   const CLibObjInfo key(library, index);
   if (!data || m_Textures.count(key)) return;
+  TextureBlock block;
   std::unique_ptr<BYTE[]> recoded;
-  if (const size_t total = RecodeBufferSize(data)) {
-    recoded.reset(new (std::nothrow) BYTE[total]);
-    if (recoded && !DecompressDXT(data, recoded.get(), total)) recoded.reset();
+  if (RecodableBlock(data, &block)) {
+    recoded.reset(new (std::nothrow) BYTE[block.size]);
+    if (recoded && !DecompressDXT(block, recoded.get(), block.size)) recoded.reset();
   }
-  LoadIntoCache(key, recoded ? recoded.get() : data);
+  if (recoded && block.size <= size_t(INT_MAX)) {
+    LoadIntoCache(key, recoded.get(), int(block.size));
+  } else {
+    LoadIntoCache(key, recoded ? recoded.get() : data, -1);
+  }
 }
 
 void GenRender::SetupWindow() {

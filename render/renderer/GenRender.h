@@ -47,14 +47,16 @@ class GenRender : public Render3D {
   // The texture coordinate of the ground texture for a position in inches.
   static float GroundTextureCoordinate(float inches);
   // Bytes the recoded copy of library texture data needs (its size word and the image it
-  // counts); 0 when the data carry no size word, which are then loaded as they are.
+  // counts); 0 when the data are not a size word and a whole image behind it, which are
+  // then loaded as they are.
   static size_t RecodeBufferSize(const BYTE* data);
 
  protected:
   void SetLibraryTexture(BYTE* data, GUID& library, int index) override { SetTexture(data, library, index); }
 
  private:
-  CachableTextureC* LoadIntoCache(const CLibObjInfo& key, BYTE* data);
+  // Loads the data (of the given size, or -1: the data say it) into a new cache entry.
+  CachableTextureC* LoadIntoCache(const CLibObjInfo& key, BYTE* data, int size);
   // The terrain through the software rasteriser, into the render target and its z-buffer.
   bool RenderSoftware();
 

@@ -32,8 +32,15 @@ std::vector<BYTE> MakeTexture(const char* fourCC, DWORD width, DWORD height, DWO
   Put32(v, 8 + 72, 32);
   Put32(v, 8 + 76, 0x4);
   Put32(v, 8 + 80, FourCC(fourCC));
+  Put32(v, 8 + 104, 0x1000u | (mips > 1 ? 0x400008u : 0u));  // a texture, mip-mapped with levels
   std::copy(blocks.begin(), blocks.end(), v.begin() + 132);
   return v;
+}
+
+// The recoder on the texture read with its size, as the renderer reads it.
+bool Recode(const std::vector<BYTE>& tex, std::vector<BYTE>& out) {
+  TextureBlock block;
+  return ReadTextureBlock(tex.data(), tex.size(), &block, nullptr) && DecompressDXT(block, out.data(), out.size());
 }
 
 std::array<BYTE, 8> ColorBlock(WORD c0, WORD c1, DWORD indices) {
@@ -103,7 +110,7 @@ TEST(DecompressDXT, Dxt1BlocksKeepTheirTexelsUnderTheNewColours) {
   // 24 x 4 pixels: six blocks in one level.
   auto tex = MakeTexture("DXT1", 24, 4, 1, blocks);
   std::vector<BYTE> out(tex.size(), 0xCD);
-  ASSERT_TRUE(DecompressDXT(tex.data(), out.data(), out.size()));
+  ASSERT_TRUE(Recode(tex, out));
   EXPECT_TRUE(std::equal(tex.begin(), tex.begin() + 132, out.begin()));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
@@ -132,7 +139,7 @@ TEST(DecompressDXT, ExplicitAlphaBlocksAcrossMipLevels) {
     }
     auto tex = MakeTexture(format, 8, 8, 4, blocks);
     std::vector<BYTE> out(tex.size());
-    ASSERT_TRUE(DecompressDXT(tex.data(), out.data(), out.size()));
+    ASSERT_TRUE(Recode(tex, out));
     for (int i = 0; i < 7; ++i) {
       const BYTE* in = tex.data() + 132 + 16 * i;
       const BYTE* o = out.data() + 132 + 16 * i;
@@ -169,7 +176,7 @@ TEST(DecompressDXT, RefusesOtherFormatsAndDamagedImages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<BYTE> out(c.tex.size() + c.outExtra, 0xAB);
-    EXPECT_FALSE(DecompressDXT(c.tex.data(), out.data(), out.size()));
+    EXPECT_FALSE(Recode(c.tex, out));
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](BYTE b) { return b == 0xAB; }));
   }
 }

@@ -6,28 +6,12 @@
 #include <string>
 
 #include "language/Language.h"
-#include "platform/dx/D3DXTexture.h"
 
 namespace {
 
 constexpr DWORD kMinEffectTextureSize = 100;
 
 bool IsTerminated(const BYTE* p, size_t size) { return std::memchr(p, 0, size) != nullptr; }
-
-// Readers take the image's length from the size word in front of it: it must fit. Without a
-// size word the loaders trust the image's own header: it must fit the block.
-bool TextureFits(const BYTE* block, DWORD size) {
-  if (size < 4) {
-    return false;
-  }
-  if (std::memcmp(block, "DDS ", 4) != 0) {
-    DWORD imageSize = 0;
-    std::memcpy(&imageSize, block, 4);
-    return imageSize <= size - 4;
-  }
-  DdsImage image;
-  return ParseDdsImage(block, size, &image, nullptr);
-}
 
 // The description is terminated inside the record and the thumbnail starts inside it.
 bool InfoFits(const BYTE* block, DWORD size) {
@@ -79,7 +63,22 @@ BYTE* LibraryC::SizedBlock(int table, long i, long* size) {
 tagPolyObject* LibraryC::Object(int table, long i) { return PolyObjectBlock(Entry(table, i)); }
 
 BYTE* LibraryC::GetTexture(WORD i) {
-  return CheckedBlock(Entry(kTableTextures, Clamp(i, GetTextureCount())), TextureFits);
+  return CheckedBlock(Entry(kTableTextures, Clamp(i, GetTextureCount())),
+                      [](const BYTE* block, DWORD size) { return TextureBlockFits(block, size); });
+}
+
+TextureBlock LibraryC::GetTextureBlock(WORD i, std::string* error) {
+  const int index = Clamp(i, GetTextureCount());
+  tagDescriptor* d = Entry(kTableTextures, index);
+  const BYTE* data = EnsureBlock(d);
+  TextureBlock block;
+  std::string why = "its block is not in the file";
+  if (data == nullptr || !ReadTextureBlock(data, d->size, &block, &why)) {
+    if (error != nullptr) {
+      *error = "texture " + std::to_string(index) + ": " + why;
+    }
+  }
+  return block;
 }
 
 const char* LibraryC::GetTextureName(int i) {

@@ -5,6 +5,9 @@
 // does not back gives null (or the documented clamp), never a read outside the file.
 #pragma once
 
+#include <string>
+
+#include "base/utils/TextureBlock.h"
 #include "turfdex/data/MappedDataManagerC.h"
 
 class LibraryC : public MappedCourseC {
@@ -31,6 +34,9 @@ class LibraryC : public MappedCourseC {
 
   // ---- blocks ----
   BYTE* GetTexture(WORD i);
+  // Texture i (clamped like GetTexture) with its size and its DDS image, all checked against
+  // the block; invalid, with the reason in error, when the block holds no whole image.
+  TextureBlock GetTextureBlock(WORD i, std::string* error = nullptr);
   const char* GetTextureName(int i);
   BYTE* GetTextureByType(int type);
   BYTE* GetEffectTexture(int i);

@@ -23,6 +23,22 @@ void ToBareDds(Bytes& f, int i) {
   std::memmove(f.data() + at, f.data() + at + 4, size - 4);
 }
 
+Rgba Tile(int x, int y) { return Rgba{BYTE(x * 30), BYTE(y * 30), 90, 255}; }
+
+// A library of two textures, both the given image.
+LibraryWriter TwoTextures(const char* name, const Bytes& image) {
+  LibraryWriter w;
+  w.SetName(name);
+  w.SetGuid(GUID{0x01020304, 0x0506, 0x0708, {1, 2, 3, 4, 5, 6, 7, 8}});
+  for (int i = 0; i < 2; ++i) {
+    TextureItem t;
+    t.name = "tile.dds";
+    t.image = image;
+    w.AddTexture(t);
+  }
+  return w;
+}
+
 struct Corruption {
   const char* what;
   std::function<void(Bytes&)> damage;
@@ -254,16 +270,7 @@ TEST(DamagedFiles, RandomDamageNeverReadsOutsideTheFile) {
 TEST(DamagedFiles, BareDdsTextureIsServedOnlyWhenItsHeaderFitsTheBlock) {
   // A texture block without its size word is read by its own header, which must not
   // promise more image than the block holds.
-  LibraryWriter w;
-  w.SetName("Bare");
-  w.SetGuid(GUID{0x01020304, 0x0506, 0x0708, {1, 2, 3, 4, 5, 6, 7, 8}});
-  for (int i = 0; i < 2; ++i) {
-    TextureItem t;
-    t.name = "tile.dds";
-    t.image = MakeDdsArgb(8, 8, [](int x, int y) { return Rgba{BYTE(x * 30), BYTE(y * 30), 90, 255}; });
-    w.AddTexture(t);
-  }
-  const Bytes good = w.Build();
+  const Bytes good = TwoTextures("Bare", MakeDdsArgb(8, 8, Tile)).Build();
   for (bool lying : {false, true}) {
     Bytes file = good;
     ToBareDds(file, 1);
@@ -281,5 +288,54 @@ TEST(DamagedFiles, BareDdsTextureIsServedOnlyWhenItsHeaderFitsTheBlock) {
       ASSERT_NE(texture, nullptr);
       EXPECT_EQ(std::memcmp(texture, "DDS ", 4), 0);
     }
+  }
+}
+
+// The checked view of a texture gives its size and image where the block holds a whole
+// image, and otherwise a reason naming the texture. The bare pointer keeps its looser rule:
+// it is served while the size word fits, the loaders refusing what follows it.
+TEST(DamagedFiles, TextureBlocksAreCheckedAgainstTheirBlocks) {
+  const Bytes good = TwoTextures("Checked", MakeDdsDxt1(8, 8, Tile)).Build();
+  const DWORD at = BlockOfTable(good, kTableTextures, 1);
+  const DWORD size = GetAt<DWORD>(good, Table(good, kTableTextures) + 19 + 12);
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    bool served;         // GetTexture still hands the block out
+    const char* reason;  // null: the view is valid
+  };
+  const Case cases[] = {
+      {"intact", [](Bytes&) {}, true, nullptr},
+      {"size word past the block", [&](Bytes& f) { PutAt<DWORD>(f, at, size - 3); }, false,
+       "size word larger than the block"},
+      {"header cut short by the size word", [&](Bytes& f) { PutAt<DWORD>(f, at, 60); }, true,
+       "too short for a DDS header"},
+      {"zero height", [&](Bytes& f) { PutAt<DWORD>(f, at + 4 + 12, 0); }, true, "width or height"},
+      {"pixels past the size word", [&](Bytes& f) { PutAt<DWORD>(f, at, size - 5); }, true, "pixel data shorter"},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = good;
+    c.damage(file);
+    const std::string path = folder.File("checked.qcl");
+    WriteBytes(path, file);
+    LibraryC lib;
+    ASSERT_TRUE(lib.Init(path.c_str(), nullptr)) << lib.LastError();
+    EXPECT_EQ(lib.GetTexture(1) != nullptr, c.served);
+    std::string error;
+    const TextureBlock block = lib.GetTextureBlock(1, &error);
+    if (c.reason == nullptr) {
+      ASSERT_TRUE(block.IsValid()) << error;
+      EXPECT_EQ(block.data, lib.GetTexture(1));
+      EXPECT_EQ(block.size, size_t(size));
+      EXPECT_TRUE(block.hasSizeWord);
+      EXPECT_EQ(block.dds.desc.dwWidth, 8u);
+    } else {
+      EXPECT_FALSE(block.IsValid());
+      EXPECT_EQ(error.rfind("texture 1: ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_TRUE(lib.GetTextureBlock(0).IsValid()) << "the other texture is untouched";
   }
 }
