@@ -137,4 +137,30 @@ TEST_F(ProfileFile, CachedProfileReadsOnceAndSeesItsOwnWrites) {
   EXPECT_EQ(ini.GetInt("Tree Lighting", "Missing", 8), 8);
 }
 
+// Each reader's rule for a number key: what a missing key, an empty value and a value
+// without a number read as, and the buffer a long value is cut to.
+TEST_F(ProfileFile, NumberKeysReadByTheirReadersRule) {
+  const std::string file = Path("numbers.ini");
+  WriteIni(file, "[S]\nNumber=2.5\nEmpty=\nJunk=abc\nLong=12345.5\n");
+  const ProfileNumberRule plain{"0.0", 256, 0.0f, 0.0f};         // ProfileC::GetFloat
+  const ProfileNumberRule emptyIsOne{"36", 255, 1.0f, 0.0f};     // a tree animation scale
+  const ProfileNumberRule ownDefault{"0.0", 4096, 23.0f, 23.0f};  // a gallery row spacing
+  const ProfileNumberRule shortBuffer{"7", 4, -1.0f, -2.0f};
+  struct Case {
+    const char* key;
+    const ProfileNumberRule& rule;
+    float expected;
+  } cases[] = {
+      {"Number", plain, 2.5f},         {"Missing", plain, 0.0f},       {"Empty", plain, 0.0f},
+      {"Junk", plain, 0.0f},           {"Missing", emptyIsOne, 36.0f}, {"Empty", emptyIsOne, 1.0f},
+      {"Junk", emptyIsOne, 0.0f},      {"Missing", ownDefault, 0.0f},  {"Empty", ownDefault, 23.0f},
+      {"Junk", ownDefault, 23.0f},     {"Number", ownDefault, 2.5f},   {"Long", shortBuffer, 123.0f},
+      {"Missing", shortBuffer, 7.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(ReadProfileFloat("S", c.key, file.c_str(), c.rule), c.expected)
+        << c.key << " with the missing text " << c.rule.missingText;
+  }
+}
+
 }  // namespace

@@ -62,11 +62,36 @@ void CopyOut(const std::string& text, char* buffer, DWORD size, DWORD* copied) {
   *copied = static_cast<DWORD>(n);
 }
 
+// The number at the start of the text; false when there is none.
+bool ParseProfileFloat(const char* text, float* value) {
+  char* end = nullptr;
+  *value = text ? static_cast<float>(strtod_l(text, &end, ClassicLocale())) : 0.0f;
+  return text && end != text;
+}
+
 }  // namespace
 
 float ProfileTextToFloat(const char* text) {
-  if (!text) return 0.0f;
-  return static_cast<float>(strtod_l(text, nullptr, ClassicLocale()));
+  float value = 0.0f;
+  ParseProfileFloat(text, &value);
+  return value;
+}
+
+float ReadProfileFloat(const ProfileTextRead& read, const ProfileNumberRule& rule) {
+  std::vector<char> text(std::max<DWORD>(rule.bufferSize, 1), '\0');
+  read(rule.missingText, text.data(), static_cast<DWORD>(text.size()));
+  text.back() = '\0';
+  if (text[0] == '\0') return rule.emptyValue;
+  float value = 0.0f;
+  return ParseProfileFloat(text.data(), &value) ? value : rule.noNumberValue;
+}
+
+float ReadProfileFloat(const char* section, const char* key, const char* file, const ProfileNumberRule& rule) {
+  return ReadProfileFloat(
+      [&](const char* missingText, char* buffer, DWORD size) {
+        ::GetPrivateProfileStringA(section, key, missingText, buffer, size, file);
+      },
+      rule);
 }
 
 ProfileC::ProfileC(const char* fileName) : m_fileName(fileName ? fileName : ""), m_overflowName(OverflowFileName()) {}
@@ -131,9 +156,11 @@ bool ProfileC::GetSubString(const char* section, const char* key, int index, cha
 }
 
 float ProfileC::GetFloat(const char* section, const char* key) {
-  char text[256];
-  GetPrivateProfileStringA(section, key, "0.0", text, sizeof text, m_fileName.c_str());
-  return ProfileTextToFloat(text);
+  return ReadProfileFloat(
+      [&](const char* missingText, char* buffer, DWORD size) {
+        GetPrivateProfileStringA(section, key, missingText, buffer, size, m_fileName.c_str());
+      },
+      {"0.0", 256, 0.0f, 0.0f});
 }
 
 bool ProfileC::GetTuple(const char* section, const char* key, float* out, int count) {

@@ -4,6 +4,7 @@
 // values cannot be stored in the main file.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -81,5 +82,24 @@ class CachedProfileC : public ProfileC {
   std::map<std::string, FileCache> m_files;
 };
 
-// Locale-independent number text of the profile files.
+// Locale-independent number text of the profile files; 0 when it holds no number.
 float ProfileTextToFloat(const char* text);
+
+// How one reader of the profile files reads a number key: the text a missing key reads as,
+// the buffer the value is read into (a longer value is cut to fit), and the numbers of an
+// empty value and of one that does not start with a number.
+struct ProfileNumberRule {
+  const char* missingText;
+  DWORD bufferSize;
+  float emptyValue;
+  float noNumberValue;
+};
+
+// Fills buffer (size bytes) with the key's text, or with missingText where the key is missing.
+using ProfileTextRead = std::function<void(const char* missingText, char* buffer, DWORD size)>;
+
+// The one read of a number from a profile file, through the caller's text read (a ProfileC's
+// marker and overflow rule, or the file itself) and by the caller's rule.
+float ReadProfileFloat(const ProfileTextRead& read, const ProfileNumberRule& rule);
+// The same, straight from the file.
+float ReadProfileFloat(const char* section, const char* key, const char* file, const ProfileNumberRule& rule);

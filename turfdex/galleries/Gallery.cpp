@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "base/utils/ForceLocale.h"
+#include "base/utils/ProfileC.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Profile.h"
 
@@ -17,16 +17,10 @@ namespace {
 
 constexpr DWORD kNumberBufferSize = 4096;
 
-// A number key: text with the default "0.0", so only a key present with an empty value
-// takes the given default.
+// A number key: text with the default "0.0", so only a key present with an empty value (or
+// one without a number) takes the given default.
 float ReadNumber(const char* section, const char* key, float emptyDefault, const char* file) {
-  std::vector<char> buffer(kNumberBufferSize, 0);
-  ::GetPrivateProfileString(section, key, "0.0", buffer.data(), kNumberBufferSize, file);
-  float value = emptyDefault;
-  if (std::sscanf(buffer.data(), "%f", &value) != 1) {
-    value = emptyDefault;
-  }
-  return value;
+  return ReadProfileFloat(section, key, file, {"0.0", kNumberBufferSize, emptyDefault, emptyDefault});
 }
 
 }  // namespace

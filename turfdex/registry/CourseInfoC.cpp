@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "base/utils/CGUIDUtils.h"
 #include "base/utils/ProfileC.h"
@@ -193,10 +192,8 @@ int CourseInfoC::DefaultInt(const char* section, const char* key, int fallback) 
   return int(::GetPrivateProfileInt(section, key, fallback, GetDefaultsFile().c_str()));
 }
 
-float CourseInfoC::DefaultFloat(const char* section, const char* key, const char* fallback, size_t bufferSize) const {
-  std::vector<char> buffer(bufferSize + 1, 0);
-  ::GetPrivateProfileString(section, key, fallback, buffer.data(), DWORD(bufferSize), GetDefaultsFile().c_str());
-  return ProfileTextToFloat(buffer.data());
+float CourseInfoC::DefaultFloat(const char* section, const char* key, const ProfileNumberRule& rule) const {
+  return ReadProfileFloat(section, key, GetDefaultsFile().c_str(), rule);
 }
 
 bool CourseInfoC::IsPanLocked() const { return DefaultInt("PanEditing", "LockedPan", 0) != 0; }
@@ -213,18 +210,16 @@ int CourseInfoC::GetPanRotation(int hole) const {
   return DefaultInt(section, "PanRotate", 0);
 }
 
-float CourseInfoC::GetSkyDomeScaleX() const { return DefaultFloat("SkyDome", "ScaleX", "1", 100); }
-float CourseInfoC::GetSkyDomeScaleZ() const { return DefaultFloat("SkyDome", "ScaleZ", "1", 100); }
-float CourseInfoC::GetSkyDomeYOffset() const { return DefaultFloat("SkyDome", "YOffset", "0", 100); }
+float CourseInfoC::GetSkyDomeScaleX() const { return DefaultFloat("SkyDome", "ScaleX", {"1", 100, 0.0f, 0.0f}); }
+float CourseInfoC::GetSkyDomeScaleZ() const { return DefaultFloat("SkyDome", "ScaleZ", {"1", 100, 0.0f, 0.0f}); }
+float CourseInfoC::GetSkyDomeYOffset() const { return DefaultFloat("SkyDome", "YOffset", {"0", 100, 0.0f, 0.0f}); }
 int CourseInfoC::GetDefaultSkydome() const { return DefaultInt("Conditions", "Skydome", 1); }
 int CourseInfoC::GetDefaultGreenCond() const { return DefaultInt("Conditions", "GreenCond", 3); }
 int CourseInfoC::GetDefaultRoughLength() const { return DefaultInt("Conditions", "RoughLength", 2); }
 int CourseInfoC::GetDefaultWindSpeed() const { return DefaultInt("Conditions", "WindSpeed", 1); }
 
 float CourseInfoC::GetTreeBoneScale() const {
-  char buffer[256] = {};
-  ::GetPrivateProfileString("Conditions", "TreeAnimScale", "36", buffer, 255, GetDefaultsFile().c_str());
-  return buffer[0] == 0 ? 1.0f : ProfileTextToFloat(buffer);
+  return DefaultFloat("Conditions", "TreeAnimScale", {"36", 255, 1.0f, 0.0f});
 }
 
 bool LibraryInfoC::Init(const GUID& guid) {

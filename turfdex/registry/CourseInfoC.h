@@ -7,6 +7,8 @@
 #include "base/utils/RegEntry.h"
 #include "platform/win32/WinTypes.h"
 
+struct ProfileNumberRule;
+
 // The key of an item: the first of the places an item may be registered that exists.
 class CourseRegEntry : public RegEntry {
  public:
@@ -80,7 +82,7 @@ class CourseInfoC {
   void ReadOptional(CourseRegEntry& entry, const char* name, std::string& out) const;
   bool WriteDword(const char* name, DWORD value) const;
   int DefaultInt(const char* section, const char* key, int fallback) const;
-  float DefaultFloat(const char* section, const char* key, const char* fallback, size_t bufferSize) const;
+  float DefaultFloat(const char* section, const char* key, const ProfileNumberRule& rule) const;
 
   GUID m_guid{};
   std::string m_name, m_fileName, m_picture, m_flag, m_music, m_avi, m_text, m_audio, m_logo;
