@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dx/D3DXTexture.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -70,63 +72,15 @@ Bytes DdsHeader(int width, int height, bool dxt1) {
   return out;
 }
 
-WORD To565(int r, int g, int b) { return WORD(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
-
-void From565(WORD c, int rgb[3]) {
-  rgb[0] = ((c >> 11) & 31) * 255 / 31;
-  rgb[1] = ((c >> 5) & 63) * 255 / 63;
-  rgb[2] = (c & 31) * 255 / 31;
-}
-
-// One 4x4 block: the two pixels farthest apart as end points (so a two-colour block keeps
-// both colours), each pixel to the nearest of the four palette colours.
+// One 4x4 block through the platform's encoder; the builder's DXT1 images are opaque.
 void EncodeDxt1Block(const Rgba pixels[16], Bytes& out) {
-  int first = 0, second = 0, widest = -1;
+  DWORD texels[16];
   for (int i = 0; i < 16; ++i) {
-    for (int j = i + 1; j < 16; ++j) {
-      const int dr = pixels[i].r - pixels[j].r, dg = pixels[i].g - pixels[j].g, db = pixels[i].b - pixels[j].b;
-      const int d = dr * dr + dg * dg + db * db;
-      if (d > widest) {
-        widest = d;
-        first = i;
-        second = j;
-      }
-    }
+    texels[i] = 0xFF000000u | (DWORD(pixels[i].r) << 16) | (DWORD(pixels[i].g) << 8) | DWORD(pixels[i].b);
   }
-  WORD c0 = To565(pixels[first].r, pixels[first].g, pixels[first].b);
-  WORD c1 = To565(pixels[second].r, pixels[second].g, pixels[second].b);
-  if (c0 < c1) {
-    std::swap(c0, c1);
-  }
-  DWORD indices = 0;
-  if (c0 != c1) {
-    int p[4][3];
-    From565(c0, p[0]);
-    From565(c1, p[1]);
-    for (int k = 0; k < 3; ++k) {
-      p[2][k] = (2 * p[0][k] + p[1][k]) / 3;
-      p[3][k] = (p[0][k] + 2 * p[1][k]) / 3;
-    }
-    for (int i = 0; i < 16; ++i) {
-      const int c[3] = {pixels[i].r, pixels[i].g, pixels[i].b};
-      int best = 0;
-      int bestDistance = 1 << 30;
-      for (int e = 0; e < 4; ++e) {
-        int d = 0;
-        for (int k = 0; k < 3; ++k) {
-          d += (c[k] - p[e][k]) * (c[k] - p[e][k]);
-        }
-        if (d < bestDistance) {
-          bestDistance = d;
-          best = e;
-        }
-      }
-      indices |= DWORD(best) << (2 * i);
-    }
-  }
-  Append(out, c0);
-  Append(out, c1);
-  Append(out, indices);
+  BYTE block[8];
+  EncodeDxtBlock(MAKEFOURCC('D', 'X', 'T', '1'), texels, 0xFFFF, block);
+  out.insert(out.end(), block, block + sizeof block);
 }
 
 // A small repeatable noise in 0..1.
