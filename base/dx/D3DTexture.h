@@ -17,7 +17,8 @@ class CDirect3DTexture {
 
   // Loads the DDS image for the device (null: the default device). Always 0: a failed load
   // leaves the texture without a surface. A size of -1 means the image says its size, in
-  // the size word before "DDS " or, without one, in its header.
+  // the size word before "DDS " or, without one, in its header; a given size bounds the
+  // read, and a size word counting more than it loads nothing.
   long Load(BYTE* data, int size, IDirect3DDevice7* device);
   long Load(const CString& name);
   long Load(int resourceId, HINSTANCE instance);
