@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dx/D3D7Raster.h"
-#include "platform/dx/D3D7RasterInternal.h"
+#include "platform/dx/internal/D3D7RasterInternal.h"
 #include "platform/dx/D3D7Threads.h"
 #include "platform/dx/D3DXMath.h"
 

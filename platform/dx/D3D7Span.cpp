@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/dx/D3D7RasterInternal.h"
+#include "platform/dx/internal/D3D7RasterInternal.h"
 
 namespace d3d7raster {
 

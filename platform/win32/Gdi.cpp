@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/win32/GdiInternal.h"
+#include "platform/win32/internal/GdiInternal.h"
 #include "platform/win32/GdiObjects.h"
 #include "platform/win32/WinError.h"
 

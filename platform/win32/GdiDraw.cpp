@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win32/Gdi.h"
-#include "platform/win32/GdiInternal.h"
+#include "platform/win32/internal/GdiInternal.h"
 
 using namespace gdi;
 

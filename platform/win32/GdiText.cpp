@@ -12,7 +12,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/win32/GdiInternal.h"
+#include "platform/win32/internal/GdiInternal.h"
 
 namespace gdi {
 namespace {
