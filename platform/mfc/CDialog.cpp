@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/mfc/CWinApp.h"
-#include "platform/qt/QtInternal.h"
+#include "platform/win32/internal/WindowBackend.h"
 #include "platform/win32/ResourceTemplates.h"
 #include "platform/win32/Resources.h"
 
@@ -30,6 +30,19 @@ void SaveScreenshot(CDialog* dialog) {
   std::string name = dialog->m_nIDTemplate ? std::to_string(dialog->m_nIDTemplate)
                                            : std::string(dialog->m_lpszTemplateName ? dialog->m_lpszTemplateName : "dialog");
   SaveWindowImage(dialog->m_hWnd, Folder() + "/dialog-" + name + ".png");
+}
+
+// Sends the combo and list strings of the dialog's initialisation data to its controls.
+void RunDialogInit(HWND dialog, const void* data, size_t size) {
+  auto records = ParseDialogInit(data, size);
+  if (!records) return;
+  for (const DialogInitInfo& record : *records) {
+    UINT message = record.message;
+    if (message == DLGINIT_ADDSTRING) message = CB_ADDSTRING;
+    else if (message == 0x0401) message = LB_ADDSTRING;
+    else continue;
+    SendDlgItemMessage(dialog, record.controlId, message, 0, reinterpret_cast<LPARAM>(record.text.c_str()));
+  }
 }
 
 }  // namespace
@@ -91,7 +104,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal) {
   }
   m_bModal = modal ? TRUE : FALSE;
   m_nModalResult = -1;
-  HWND hwnd = CreateDialogWindow(*info, owner, static_cast<void*>(this), instance);
+  HWND hwnd = GetWindowBackend().CreateDialogWindow(*info, owner, static_cast<void*>(this), instance);
   if (!hwnd) return FALSE;
   if (!m_hWnd) Attach(hwnd);
   // Combo and list strings of the template's initialisation data come before WM_INITDIALOG.
@@ -129,8 +142,8 @@ INT_PTR CDialog::DoModal() {
     return -1;
   }
   HWND hwnd = m_hWnd;
-  int result = RunModalDialog(hwnd, [this, hwnd] {
-    if (!::IsWindow(hwnd) || !IsModalDialogRunning(hwnd)) return;
+  int result = GetWindowBackend().RunModalDialog(hwnd, [this, hwnd] {
+    if (!::IsWindow(hwnd) || !GetWindowBackend().IsModalDialogRunning(hwnd)) return;
     SaveScreenshot(this);
     if (Hook()) Hook()(this);
   });
@@ -156,7 +169,7 @@ void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;
   if (!m_hWnd) return;
   if (m_bModal)
-    EndModalDialog(m_hWnd, nResult);
+    GetWindowBackend().EndModalDialog(m_hWnd, nResult);
   else
     ::ShowWindow(m_hWnd, SW_HIDE);
 }

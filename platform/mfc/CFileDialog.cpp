@@ -1,14 +1,12 @@
 #include "platform/mfc/CFileDialog.h"
 
-#include <QFileDialog>
-
 #include <deque>
 #include <sys/stat.h>
 
 #include "platform/mfc/CWinApp.h"
-#include "platform/qt/QtInternal.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CWnd)
 
@@ -118,28 +116,16 @@ INT_PTR CFileDialog::DoModal() {
       chosen = Answers().front();
       Answers().pop_front();
     } else {
-      EnsureGuiApplication();
-      QFileDialog dialog;
-      dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-      dialog.setFileMode(m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-      dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // asked below, as Windows words it
-      QStringList names;
-      for (const std::string& f : filters) names << FromAnsi(f);
-      if (!names.isEmpty()) {
-        dialog.setNameFilters(names);
-        if (filterIndex < names.size()) dialog.selectNameFilter(names[filterIndex]);
-      }
-      if (!m_defExt.empty()) dialog.setDefaultSuffix(FromAnsi(m_defExt));
-      if (m_ofn.lpstrInitialDir) dialog.setDirectory(FromAnsi(PosixPathFromWindows(m_ofn.lpstrInitialDir)));
-      if (m_ofn.lpstrTitle) dialog.setWindowTitle(FromAnsi(m_ofn.lpstrTitle));
-      if (!m_fileName.empty()) dialog.selectFile(FromAnsi(PosixPathFromWindows(m_fileName.c_str())));
-      EnterModalLoop();
-      int accepted = dialog.exec();
-      LeaveModalLoop();
-      if (accepted == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        chosen = ToAnsi(dialog.selectedFiles().front());
-      QStringList all = dialog.nameFilters();
-      int selected = static_cast<int>(all.indexOf(dialog.selectedNameFilter()));
+      FileDialogSpec spec;
+      spec.open = m_bOpenFileDialog != FALSE;
+      spec.filters = filters;
+      spec.filterIndex = filterIndex;
+      spec.defaultExtension = m_defExt;
+      if (m_ofn.lpstrInitialDir) spec.initialFolder = PosixPathFromWindows(m_ofn.lpstrInitialDir);
+      if (m_ofn.lpstrTitle) spec.title = m_ofn.lpstrTitle;
+      if (!m_fileName.empty()) spec.fileName = PosixPathFromWindows(m_fileName.c_str());
+      int selected = -1;
+      chosen = GetWindowBackend().RunFileDialog(spec, &selected);
       if (selected >= 0) m_ofn.nFilterIndex = static_cast<DWORD>(selected + 1);
     }
     if (chosen.empty()) return IDCANCEL;

@@ -1,29 +1,19 @@
 #include "platform/mfc/CFrameWnd.h"
 
-#include <QByteArray>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QToolBar>
-
 #include <algorithm>
 
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CToolBar.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/qt/QtInternal.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
-
-QMainWindow* MainWindowOf(HWND hwnd) {
-  WindowObject* object = LookupWindow(hwnd);
-  return object ? dynamic_cast<QMainWindow*>(object->widget.data()) : nullptr;
-}
 
 // The part of a command string before the first '\n' (its prompt).
 std::string Prompt(UINT id) {
@@ -50,12 +40,12 @@ class MenuCmdUI : public CCmdUI {
   }
 };
 
-// The main window's saved state finds each bar by its object name.
-void NameBarsForState(const std::vector<CControlBar*>& bars) {
-  for (CControlBar* bar : bars) {
-    WindowObject* object = LookupWindow(bar->m_hWnd);
-    if (object && object->widget) object->widget->setObjectName(QStringLiteral("bar%1").arg(object->id));
-  }
+// The frame's saved state finds each bar by the name it was given; false for a window that
+// is no frame.
+bool NameBarsForState(HWND frame, const std::vector<CControlBar*>& bars) {
+  std::vector<HWND> windows;
+  for (CControlBar* bar : bars) windows.push_back(bar->m_hWnd);
+  return GetWindowBackend().NameBarsForState(frame, windows);
 }
 
 }  // namespace
@@ -326,26 +316,16 @@ void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
 }
 
 void CFrameWnd::EnableDocking(DWORD) {
-  if (QMainWindow* main = MainWindowOf(m_hWnd)) main->setDockNestingEnabled(true);
+  GetWindowBackend().EnableFrameDocking(m_hWnd);
 }
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
-  QMainWindow* main = MainWindowOf(m_hWnd);
-  WindowObject* object = pBar ? LookupWindow(pBar->m_hWnd) : nullptr;
-  auto* bar = object ? dynamic_cast<QToolBar*>(object->widget.data()) : nullptr;
-  if (!main || !bar) return;
-  Qt::ToolBarArea area = Qt::TopToolBarArea;
-  if (nDockBarID == AFX_IDW_DOCKBAR_BOTTOM) area = Qt::BottomToolBarArea;
-  if (nDockBarID == AFX_IDW_DOCKBAR_LEFT) area = Qt::LeftToolBarArea;
-  if (nDockBarID == AFX_IDW_DOCKBAR_RIGHT) area = Qt::RightToolBarArea;
-  // With a place, the bar joins the row there (beside the bar it was placed after);
-  // without one, it starts a row of its own below the bars already docked on that side.
-  bool areaHasBars = false;
-  for (QToolBar* other : main->findChildren<QToolBar*>())
-    if (other != bar && main->toolBarArea(other) == area && other->isVisibleTo(main)) areaHasBars = true;
-  if (!lpRect && areaHasBars) main->addToolBarBreak(area);
-  main->addToolBar(area, bar);
-  bar->show();
+  if (!pBar) return;
+  BarSide side = kBarTop;
+  if (nDockBarID == AFX_IDW_DOCKBAR_BOTTOM) side = kBarBottom;
+  if (nDockBarID == AFX_IDW_DOCKBAR_LEFT) side = kBarLeft;
+  if (nDockBarID == AFX_IDW_DOCKBAR_RIGHT) side = kBarRight;
+  GetWindowBackend().DockToolBar(m_hWnd, pBar->m_hWnd, side, lpRect != nullptr);
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
@@ -360,32 +340,23 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) {
 }
 
 void CFrameWnd::SaveBarState(LPCSTR lpszProfileName) const {
-  QMainWindow* main = MainWindowOf(m_hWnd);
   CWinApp* app = AfxGetApp();
-  if (!main || !app) return;
-  NameBarsForState(m_listControlBars);
-  QByteArray state = main->saveState();
-  app->WriteProfileBinary(lpszProfileName, "State", reinterpret_cast<LPBYTE>(state.data()),
-                          static_cast<UINT>(state.size()));
+  if (!app || !NameBarsForState(m_hWnd, m_listControlBars)) return;
+  std::vector<BYTE> state = GetWindowBackend().SaveFrameState(m_hWnd);
+  app->WriteProfileBinary(lpszProfileName, "State", state.data(), static_cast<UINT>(state.size()));
 }
 
 void CFrameWnd::LoadBarState(LPCSTR lpszProfileName) {
-  QMainWindow* main = MainWindowOf(m_hWnd);
   CWinApp* app = AfxGetApp();
-  if (!main || !app) return;
-  NameBarsForState(m_listControlBars);
+  if (!app || !NameBarsForState(m_hWnd, m_listControlBars)) return;
   LPBYTE data = nullptr;
   UINT size = 0;
   if (!app->GetProfileBinary(lpszProfileName, "State", &data, &size)) return;
-  // A damaged value is refused by Qt and leaves the bars as they are.
-  main->restoreState(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  // A damaged value is refused and leaves the bars as they are.
+  GetWindowBackend().RestoreFrameState(m_hWnd, data, size);
   delete[] data;
 }
 
 void CFrameWnd::SetMenuBarCornerWindow(CWnd* pWnd) {
-  QMainWindow* main = MainWindowOf(m_hWnd);
-  WindowObject* object = pWnd ? LookupWindow(pWnd->m_hWnd) : nullptr;
-  if (!main || !object || !object->widget) return;
-  main->menuBar()->setCornerWidget(object->widget, Qt::TopRightCorner);
-  object->widget->show();
+  if (pWnd) GetWindowBackend().SetMenuBarCorner(m_hWnd, pWnd->m_hWnd);
 }

@@ -1,9 +1,7 @@
 #include "platform/mfc/CRectTracker.h"
 
-#include <QEventLoop>
-
 #include "platform/mfc/CWnd.h"
-#include "platform/qt/QtInternal.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 namespace {
 CRectTracker* g_active = nullptr;
@@ -92,7 +90,7 @@ BOOL CRectTracker::HandleMessage(MSG* pMsg) {
     default:
       return FALSE;  // paints, timers and the rest go on as usual
   }
-  if (m_done && m_loop) static_cast<QEventLoop*>(m_loop)->quit();
+  if (m_done && m_loop) static_cast<LocalEventLoop*>(m_loop)->Quit();
   return TRUE;
 }
 
@@ -104,10 +102,10 @@ BOOL CRectTracker::TrackRubberBand(CWnd* pWnd, CPoint point, BOOL bAllowInvert) 
   m_done = m_cancelled = m_moved = m_hasDrawn = false;
   pWnd->SetCapture();
   g_active = this;
-  QEventLoop loop;
-  m_loop = &loop;
+  std::unique_ptr<LocalEventLoop> loop = GetWindowBackend().CreateLocalLoop();
+  m_loop = loop.get();
   EnterModalLoop();
-  if (!m_done) loop.exec();
+  if (!m_done && loop) loop->Run();
   LeaveModalLoop();
   m_loop = nullptr;
   g_active = nullptr;

@@ -1,29 +1,16 @@
 #include "platform/mfc/CToolBar.h"
 
-#include <QAction>
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
-
 #include <cstring>
 
 #include "platform/mfc/CFrameWnd.h"
-#include "platform/qt/QtInternal.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace {
-
-QWidget* WidgetOf(HWND hwnd) {
-  WindowObject* object = LookupWindow(hwnd);
-  return object ? object->widget.data() : nullptr;
-}
 
 // The first line of a command's string: its prompt; the part after '\n' is its tip.
 void PromptAndTip(UINT id, std::string* prompt, std::string* tip) {
@@ -55,15 +42,12 @@ BOOL CControlBar::CreateBar(LPCSTR className, CWnd* pParentWnd, DWORD dwStyle, U
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) {
   m_dwDockStyle = dwDockStyle;
-  if (auto* bar = dynamic_cast<QToolBar*>(WidgetOf(m_hWnd))) {
-    Qt::ToolBarAreas areas;
-    if (dwDockStyle & CBRS_ALIGN_TOP) areas |= Qt::TopToolBarArea;
-    if (dwDockStyle & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomToolBarArea;
-    if (dwDockStyle & CBRS_ALIGN_LEFT) areas |= Qt::LeftToolBarArea;
-    if (dwDockStyle & CBRS_ALIGN_RIGHT) areas |= Qt::RightToolBarArea;
-    bar->setAllowedAreas(areas ? areas : Qt::TopToolBarArea);
-    bar->setMovable(areas != Qt::ToolBarAreas());
-  }
+  UINT sides = 0;
+  if (dwDockStyle & CBRS_ALIGN_TOP) sides |= kBarTop;
+  if (dwDockStyle & CBRS_ALIGN_BOTTOM) sides |= kBarBottom;
+  if (dwDockStyle & CBRS_ALIGN_LEFT) sides |= kBarLeft;
+  if (dwDockStyle & CBRS_ALIGN_RIGHT) sides |= kBarRight;
+  GetWindowBackend().SetToolBarDocking(m_hWnd, sides);
 }
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
@@ -76,8 +60,9 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
 
 // ---- CToolBar ----
 
+// The bytes of the image file that holds the button pictures side by side.
 struct CToolBar::Images {
-  QImage strip;
+  std::vector<BYTE> strip;
   int width = 16;
   int height = 15;
 };
@@ -86,16 +71,12 @@ namespace {
 
 class ToolCmdUI : public CCmdUI {
  public:
-  QAction* action = nullptr;
+  HWND bar = nullptr;
   void Enable(BOOL bOn) override {
-    if (action) action->setEnabled(bOn != FALSE);
+    GetWindowBackend().EnableToolBarButton(bar, static_cast<int>(m_nIndex), bOn != FALSE);
     m_bEnableChanged = TRUE;
   }
-  void SetCheck(int nCheck) override {
-    if (!action) return;
-    action->setCheckable(true);
-    action->setChecked(nCheck != 0);
-  }
+  void SetCheck(int nCheck) override { GetWindowBackend().CheckToolBarButton(bar, static_cast<int>(m_nIndex), nCheck != 0); }
   void SetText(LPCSTR) override {}
 };
 
@@ -145,9 +126,11 @@ BOOL CToolBar::LoadToolBar(LPCSTR lpszResourceName) {
 
 BOOL CToolBar::SetBitmapData(const void* data, size_t size, int buttonWidth, int buttonHeight) {
   if (!data || size == 0 || size > (16u << 20) || buttonWidth <= 0 || buttonHeight <= 0) return FALSE;
-  QImage image;
-  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) return FALSE;
-  m_images->strip = image;
+  int width = 0;
+  int height = 0;
+  if (!GetWindowBackend().ImageFileSize(data, size, &width, &height)) return FALSE;
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  m_images->strip.assign(bytes, bytes + size);
   m_images->width = buttonWidth;
   m_images->height = buttonHeight;
   Rebuild();
@@ -169,38 +152,21 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
 }
 
 void CToolBar::Rebuild() {
-  auto* bar = dynamic_cast<QToolBar*>(WidgetOf(m_hWnd));
-  if (!bar) return;
-  bar->clear();
-  bar->setIconSize(QSize(m_images->width, m_images->height));
-  HWND owner = ::GetParent(m_hWnd);
+  if (!GetWindowBackend().IsToolBar(m_hWnd)) return;
+  ToolBarContent content;
+  content.strip = m_images->strip.data();
+  content.stripSize = m_images->strip.size();
+  content.imageWidth = m_images->width;
+  content.imageHeight = m_images->height;
   for (const Button& button : m_buttons) {
-    if (button.style & TBBS_SEPARATOR) {
-      bar->addSeparator();
-      continue;
-    }
-    QAction* action = bar->addAction(QString());
-    action->setData(button.id);
-    if (button.image >= 0 && !m_images->strip.isNull() &&
-        (button.image + 1) * m_images->width <= m_images->strip.width()) {
-      QImage piece = m_images->strip.copy(button.image * m_images->width, 0, m_images->width, m_images->height);
-      action->setIcon(QIcon(QPixmap::fromImage(piece)));
-    }
-    std::string prompt, tip;
-    PromptAndTip(button.id, &prompt, &tip);
-    action->setText(FromAnsi(tip.empty() ? prompt : tip));
-    action->setToolTip(FromAnsi(tip));
-    action->setStatusTip(FromAnsi(prompt));
-    action->setCheckable((button.style & TBBS_CHECKBOX) != 0);
-    if (button.style & TBBS_HIDDEN) action->setVisible(false);
-    UINT id = button.id;
-    QObject::connect(action, &QAction::triggered, action, [owner, id] {
-      if (::IsWindow(owner)) ::SendMessage(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    });
-    QObject::connect(action, &QAction::hovered, action, [owner, id] {
-      if (::IsWindow(owner)) ::SendMessage(owner, WM_SETMESSAGESTRING, id, 0);
-    });
+    ToolBarButtonInfo info;
+    info.id = button.id;
+    info.style = button.style;
+    info.image = button.image;
+    if (!(button.style & TBBS_SEPARATOR)) PromptAndTip(button.id, &info.prompt, &info.tip);
+    content.buttons.push_back(info);
   }
+  GetWindowBackend().SetToolBarButtons(m_hWnd, ::GetParent(m_hWnd), content);
 }
 
 UINT CToolBar::GetItemID(int nIndex) const {
@@ -225,38 +191,24 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   Rebuild();
 }
 
-namespace {
-QAction* ActionAt(QToolBar* bar, int index) {
-  if (!bar) return nullptr;
-  QList<QAction*> actions = bar->actions();
-  return index >= 0 && index < actions.size() ? actions[index] : nullptr;
-}
-}  // namespace
-
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
-  auto* bar = dynamic_cast<QToolBar*>(WidgetOf(m_hWnd));
-  QAction* action = ActionAt(bar, nIndex);
-  QWidget* widget = action ? bar->widgetForAction(action) : nullptr;
-  QRect r = widget ? widget->geometry() : QRect();
-  *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  *lpRect = GetWindowBackend().ToolBarItemRect(m_hWnd, nIndex);
 }
 
 void CToolBar::PressButton(int nIndex) {
-  auto* bar = dynamic_cast<QToolBar*>(WidgetOf(m_hWnd));
-  if (QAction* action = ActionAt(bar, nIndex); action && action->isEnabled()) action->trigger();
+  GetWindowBackend().PressToolBarButton(m_hWnd, nIndex);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-  auto* bar = dynamic_cast<QToolBar*>(WidgetOf(m_hWnd));
-  if (!bar) return;
+  if (!GetWindowBackend().IsToolBar(m_hWnd)) return;
   ToolCmdUI state;
+  state.bar = m_hWnd;
   state.m_pOther = this;
   state.m_nIndexMax = static_cast<UINT>(m_buttons.size());
   for (size_t i = 0; i < m_buttons.size(); ++i) {
     if (m_buttons[i].style & TBBS_SEPARATOR) continue;
     state.m_nIndex = static_cast<UINT>(i);
     state.m_nID = m_buttons[i].id;
-    state.action = ActionAt(bar, static_cast<int>(i));
     state.DoUpdate(pTarget, bDisableIfNoHndler);
   }
   // Commands the tool bar itself answers (none) would come here.
@@ -288,15 +240,6 @@ class StatusCmdUI : public CCmdUI {
   }
 };
 
-QStatusBar* StatusOf(HWND hwnd) {
-  return dynamic_cast<QStatusBar*>(WidgetOf(hwnd));
-}
-
-QLabel* PaneLabel(QStatusBar* bar, int index) {
-  if (!bar) return nullptr;
-  return bar->findChild<QLabel*>(QStringLiteral("pane%1").arg(index), Qt::FindDirectChildrenOnly);
-}
-
 }  // namespace
 
 CStatusBar::CStatusBar() = default;
@@ -326,37 +269,20 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
 }
 
 void CStatusBar::Rebuild() {
-  QStatusBar* bar = StatusOf(m_hWnd);
-  if (!bar) return;
-  for (QLabel* old : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (old->objectName().startsWith(QStringLiteral("pane"))) {
-      bar->removeWidget(old);
-      delete old;
-    }
-  }
-  QFontMetrics metrics(bar->font());
+  std::vector<StatusBarPaneInfo> panes;
+  for (const Pane& pane : m_panes) panes.push_back(StatusBarPaneInfo{pane.style, pane.width, pane.text});
+  if (!GetWindowBackend().SetStatusBarPanes(m_hWnd, &panes)) return;
   for (size_t i = 0; i < m_panes.size(); ++i) {
-    Pane& pane = m_panes[i];
-    auto* label = new QLabel(bar);
-    label->setObjectName(QStringLiteral("pane%1").arg(i));
-    if (!(pane.style & SBPS_NOBORDERS)) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    if (pane.width <= 0 && !(pane.style & SBPS_STRETCH))
-      pane.width = metrics.horizontalAdvance(FromAnsi(pane.text)) + 6;
-    if (pane.style & SBPS_STRETCH) {
-      bar->addWidget(label, 1);
-    } else {
-      label->setFixedWidth(pane.width + 6);
-      bar->addPermanentWidget(label);
-    }
+    m_panes[i].width = panes[i].width;
     Show(static_cast<int>(i));
   }
 }
 
 void CStatusBar::Show(int index) {
-  QLabel* label = PaneLabel(StatusOf(m_hWnd), index);
-  if (!label || index < 0 || index >= GetCount()) return;
+  if (index < 0 || index >= GetCount()) return;
   const Pane& pane = m_panes[static_cast<size_t>(index)];
-  label->setText(pane.shown && !(pane.style & SBPS_DISABLED) ? FromAnsi(pane.text) : QString());
+  GetWindowBackend().SetStatusBarPaneText(m_hWnd, index,
+                                          pane.shown && !(pane.style & SBPS_DISABLED) ? pane.text : std::string());
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
@@ -381,8 +307,7 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
   pane.id = nID;
   pane.style = nStyle;
   pane.width = cxWidth;
-  if (QLabel* label = PaneLabel(StatusOf(m_hWnd), nIndex); label && !(nStyle & SBPS_STRETCH))
-    label->setFixedWidth(cxWidth + 6);
+  if (!(nStyle & SBPS_STRETCH)) GetWindowBackend().SetStatusBarPaneWidth(m_hWnd, nIndex, cxWidth);
   Show(nIndex);
 }
 
@@ -410,9 +335,7 @@ int CStatusBar::CommandToIndex(UINT nIDFind) const {
 }
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
-  QLabel* label = PaneLabel(StatusOf(m_hWnd), nIndex);
-  QRect r = label ? label->geometry() : QRect();
-  *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  *lpRect = GetWindowBackend().StatusBarPaneRect(m_hWnd, nIndex);
 }
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) {

@@ -1,8 +1,5 @@
 #include "platform/mfc/CWinApp.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,9 +7,9 @@
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/qt/QtInternal.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -24,16 +21,13 @@ CWinThread* g_thread = nullptr;
 
 // Handles whatever waits without blocking; answers whether anything did.
 bool ProcessWaiting() {
-  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   bool any = false;
   for (int pass = 0; pass < 64; ++pass) {
-    bool did = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!did) break;
+    if (!GetWindowBackend().ProcessWaitingEvents()) break;
     any = true;
     if (QuitMessagePending()) break;
   }
-  FreeRetiredWindowObjects();
+  GetWindowBackend().FreeRetiredWindows();
   return any;
 }
 
@@ -87,16 +81,17 @@ BOOL CWinThread::OnIdle(LONG lCount) {
 }
 
 BOOL CWinThread::PumpMessage() {
-  EnsureGuiApplication();
+  GetWindowBackend().EnsureApplication();
   if (QuitMessagePending()) return FALSE;
-  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  if (dispatcher) dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  GetWindowBackend().WaitForEvents();
   ProcessWaiting();
   return QuitMessagePending() ? FALSE : TRUE;
 }
 
 int CWinThread::Run() {
-  EnsureGuiApplication();
+  GetWindowBackend().EnsureApplication();
+  // Without a windowing system no message can come: the thread ends at once.
+  if (!HaveWindowBackend()) return ExitInstance();
   BOOL idle = TRUE;
   LONG idleCount = 0;
   for (;;) {
@@ -235,7 +230,7 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession) {
 }
 
 BOOL CWinApp::InitApplication() {
-  EnsureGuiApplication();
+  GetWindowBackend().EnsureApplication();
   if (!m_pszAppName) {
     static std::string name;
     std::string title;
@@ -249,7 +244,7 @@ BOOL CWinApp::InitApplication() {
   }
   if (!m_pszExeName) m_pszExeName = m_pszAppName;
   SetMessageBoxDefaultCaption(m_pszAppName);
-  InstallScreenMessageBoxes();
+  GetWindowBackend().InstallScreenMessageBoxes();
   return TRUE;
 }
 
@@ -491,7 +486,7 @@ LPCSTR AfxGetAppName() {
 }
 
 BOOL AfxWinInit(int argc, char** argv) {
-  EnsureGuiApplication();
+  GetWindowBackend().EnsureApplication();
   if (g_app) {
     g_app->m_arguments.clear();
     for (int i = 0; i < argc; ++i) g_app->m_arguments.emplace_back(argv[i] ? argv[i] : "");

@@ -7,7 +7,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CRectTracker.h"
 #include "platform/mfc/Controls.h"
-#include "platform/qt/QtInternal.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -160,7 +160,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
   }
   m_hWnd = hWndNew;
   PermanentMap()[hWndNew] = this;
-  SetFrameworkOfWindow(hWndNew, this);
+  GetWindowBackend().SetFrameworkOfWindow(hWndNew, this);
   return TRUE;
 }
 
@@ -168,7 +168,7 @@ HWND CWnd::Detach() {
   HWND hwnd = m_hWnd;
   if (hwnd) {
     PermanentMap().erase(hwnd);
-    if (FrameworkOfWindow(hwnd) == this) SetFrameworkOfWindow(hwnd, nullptr);
+    if (GetWindowBackend().FrameworkOfWindow(hwnd) == this) GetWindowBackend().SetFrameworkOfWindow(hwnd, nullptr);
   }
   m_hWnd = nullptr;
   return hwnd;

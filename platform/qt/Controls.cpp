@@ -24,7 +24,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/internal/QtInternal.h"
+#include "platform/qt/internal/QtWindowBackend.h"
 #include "platform/win32/GdiObjects.h"
 
 namespace {
@@ -1175,6 +1176,14 @@ bool IsControlClass(const std::string& className) {
   return ControlClassProc(className) != nullptr;
 }
 
+bool QtWindowBackend::IsControlClass(const std::string& className) {
+  return ::IsControlClass(className);
+}
+
+WNDPROC QtWindowBackend::ControlClassProc(const std::string& className) {
+  return ::ControlClassProc(className);
+}
+
 WNDPROC ControlClassProc(const std::string& className) {
   for (const ControlClass& c : kControlClasses)
     if (className == c.name) return c.proc;
@@ -1236,7 +1245,7 @@ void AttachAutoBuddy(WindowObject* updownObject) {
   updown->ShowInBuddy();
 }
 
-void SimulateUpDownClick(HWND updown, bool up) {
+void QtWindowBackend::SimulateUpDownClick(HWND updown, bool up) {
   if (auto* widget = WidgetAs<UpDownWidget>(updown)) {
     if (up)
       widget->ClickUp();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,7 +14,8 @@
 #include <functional>
 #include <map>
 
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/internal/QtInternal.h"
+#include "platform/qt/internal/QtWindowBackend.h"
 #include "platform/win32/ResourceTemplates.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Resources.h"
@@ -99,7 +101,7 @@ std::map<HWND, DialogUnits>& UnitsByDialog() {
 
 }  // namespace
 
-LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QtWindowBackend::DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
       // Closing a dialog is its Cancel.
@@ -115,7 +117,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-HWND CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framework, HINSTANCE instance) {
+HWND QtWindowBackend::CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framework, HINSTANCE instance) {
   EnsureGuiApplication();
   WindowObject* ownerObject = LookupWindow(owner);
   QWidget* ownerWidget = ownerObject && ownerObject->widget ? ownerObject->widget->window() : nullptr;
@@ -140,8 +142,8 @@ HWND CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framew
   if (!child) widget->setFixedSize(widget->size());
   WindowObject* object = RegisterWindow(widget, "#32770", info.style, info.exStyle, 0, child ? ownerObject : nullptr,
                                         child ? nullptr : owner);
-  object->proc = DefDlgProc;
-  object->classProc = DefDlgProc;
+  object->proc = ::DefDlgProc;
+  object->classProc = ::DefDlgProc;
   object->framework = framework;
   HWND hwnd = object->Handle();
   UnitsByDialog()[hwnd] = units;
@@ -183,19 +185,6 @@ HWND CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framew
   return hwnd;
 }
 
-// Sends the combo and list strings of the dialog's initialisation data to its controls.
-void RunDialogInit(HWND dialog, const void* data, size_t size) {
-  auto records = ParseDialogInit(data, size);
-  if (!records) return;
-  for (const DialogInitInfo& record : *records) {
-    UINT message = record.message;
-    if (message == DLGINIT_ADDSTRING) message = CB_ADDSTRING;
-    else if (message == 0x0401) message = LB_ADDSTRING;
-    else continue;
-    SendDlgItemMessage(dialog, record.controlId, message, 0, reinterpret_cast<LPARAM>(record.text.c_str()));
-  }
-}
-
 int DialogUnitsToPixelsX(HWND dialog, int units) {
   auto it = UnitsByDialog().find(dialog);
   return it != UnitsByDialog().end() ? it->second.ToX(units) : (units * DialogBaseUnitX() + 2) / 4;
@@ -206,9 +195,7 @@ int DialogUnitsToPixelsY(HWND dialog, int units) {
   return it != UnitsByDialog().end() ? it->second.ToY(units) : (units * DialogBaseUnitY() + 4) / 8;
 }
 
-// Runs the dialog's own loop until EndModalDialog; answers its result. The hook runs once
-// the dialog is on the screen and its loop is running.
-int RunModalDialog(HWND dialog, const std::function<void()>& whenShown) {
+int QtWindowBackend::RunModalDialog(HWND dialog, const std::function<void()>& whenShown) {
   WindowObject* object = LookupWindow(dialog);
   auto* widget = object ? dynamic_cast<DialogWidget*>(object->widget.data()) : nullptr;
   if (!widget) return -1;
@@ -227,7 +214,7 @@ int RunModalDialog(HWND dialog, const std::function<void()>& whenShown) {
   return result;
 }
 
-void EndModalDialog(HWND dialog, int result) {
+void QtWindowBackend::EndModalDialog(HWND dialog, int result) {
   WindowObject* object = LookupWindow(dialog);
   auto* widget = object ? dynamic_cast<DialogWidget*>(object->widget.data()) : nullptr;
   if (widget) {
@@ -237,13 +224,13 @@ void EndModalDialog(HWND dialog, int result) {
   }
 }
 
-bool IsModalDialogRunning(HWND dialog) {
+bool QtWindowBackend::IsModalDialogRunning(HWND dialog) {
   WindowObject* object = LookupWindow(dialog);
   auto* widget = object ? dynamic_cast<DialogWidget*>(object->widget.data()) : nullptr;
   return widget && widget->inExec && !widget->ended;
 }
 
-bool SaveWindowImage(HWND window, const std::string& path) {
+bool QtWindowBackend::SaveWindowImage(HWND window, const std::string& path) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget) return false;
   QWidget* widget = object->widget;
@@ -251,4 +238,30 @@ bool SaveWindowImage(HWND window, const std::string& path) {
   QPixmap pixmap = widget->grab();
   QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
   return pixmap.save(QString::fromStdString(path), "PNG");
+}
+
+std::string QtWindowBackend::RunFileDialog(const FileDialogSpec& spec, int* filterIndex) {
+  EnsureGuiApplication();
+  QFileDialog dialog;
+  dialog.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(spec.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the framework asks, as Windows words it
+  QStringList names;
+  for (const std::string& f : spec.filters) names << FromAnsi(f);
+  if (!names.isEmpty()) {
+    dialog.setNameFilters(names);
+    if (spec.filterIndex < names.size()) dialog.selectNameFilter(names[spec.filterIndex]);
+  }
+  if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(FromAnsi(spec.defaultExtension));
+  if (spec.initialFolder) dialog.setDirectory(FromAnsi(*spec.initialFolder));
+  if (spec.title) dialog.setWindowTitle(FromAnsi(*spec.title));
+  if (!spec.fileName.empty()) dialog.selectFile(FromAnsi(spec.fileName));
+  EnterModalLoop();
+  int accepted = dialog.exec();
+  LeaveModalLoop();
+  std::string chosen;
+  if (accepted == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = ToAnsi(dialog.selectedFiles().front());
+  QStringList all = dialog.nameFilters();
+  *filterIndex = static_cast<int>(all.indexOf(dialog.selectedNameFilter()));
+  return chosen;
 }

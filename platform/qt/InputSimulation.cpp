@@ -7,7 +7,8 @@
 #include <QThread>
 #include <QWheelEvent>
 
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/internal/QtInternal.h"
+#include "platform/qt/internal/QtWindowBackend.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int QtKeyOf(UINT vk, Qt::KeyboardModifiers* mods) {
 
 }  // namespace
 
-void SimulateMouse(HWND window, SimulatedMouse kind, UINT button, int x, int y, UINT modifiers) {
+void QtWindowBackend::SimulateMouse(HWND window, SimulatedMouse kind, UINT button, int x, int y, UINT modifiers) {
   QWidget* widget = WidgetOf(window);
   if (!widget) return;
   // With the mouse captured, input goes to the capturing window, wherever the mouse is.
@@ -117,18 +118,7 @@ void SimulateMouse(HWND window, SimulatedMouse kind, UINT button, int x, int y, 
   QApplication::sendEvent(widget, &event);
 }
 
-void SimulateClick(HWND window, int x, int y, UINT modifiers) {
-  SimulateMouse(window, kMousePress, MK_LBUTTON, x, y, modifiers);
-  SimulateMouse(window, kMouseRelease, MK_LBUTTON, x, y, modifiers);
-}
-
-void SimulateDoubleClick(HWND window, int x, int y, UINT modifiers) {
-  SimulateClick(window, x, y, modifiers);
-  SimulateMouse(window, kMouseDoubleClick, MK_LBUTTON, x, y, modifiers);
-  SimulateMouse(window, kMouseRelease, MK_LBUTTON, x, y, modifiers);
-}
-
-void SimulateWheel(HWND window, int x, int y, int delta, UINT modifiers) {
+void QtWindowBackend::SimulateWheel(HWND window, int x, int y, int delta, UINT modifiers) {
   QWidget* widget = WidgetOf(window);
   if (!widget) return;
   QPointF local(x, y);
@@ -138,7 +128,7 @@ void SimulateWheel(HWND window, int x, int y, int delta, UINT modifiers) {
   QApplication::sendEvent(widget, &event);
 }
 
-void SimulateKeyPress(HWND window, UINT virtualKey, UINT modifiers, const char* text) {
+void QtWindowBackend::SimulateKeyPress(HWND window, UINT virtualKey, UINT modifiers, const char* text) {
   QWidget* widget = WidgetOf(window);
   if (!widget) return;
   Qt::KeyboardModifiers mods = ModifiersOf(modifiers);
@@ -147,7 +137,7 @@ void SimulateKeyPress(HWND window, UINT virtualKey, UINT modifiers, const char* 
   QApplication::sendEvent(widget, &event);
 }
 
-void SimulateKeyRelease(HWND window, UINT virtualKey, UINT modifiers) {
+void QtWindowBackend::SimulateKeyRelease(HWND window, UINT virtualKey, UINT modifiers) {
   QWidget* widget = WidgetOf(window);
   if (!widget) return;
   Qt::KeyboardModifiers mods = ModifiersOf(modifiers);
@@ -156,19 +146,14 @@ void SimulateKeyRelease(HWND window, UINT virtualKey, UINT modifiers) {
   QApplication::sendEvent(widget, &event);
 }
 
-void SimulateKey(HWND window, UINT virtualKey, UINT modifiers, const char* text) {
-  SimulateKeyPress(window, virtualKey, modifiers, text);
-  if (IsWindow(window)) SimulateKeyRelease(window, virtualKey, modifiers);
-}
-
-void SimulateCloseRequest(HWND window) {
+void QtWindowBackend::SimulateCloseRequest(HWND window) {
   QWidget* widget = WidgetOf(window);
   if (!widget) return;
   QCloseEvent event;
   QApplication::sendEvent(widget, &event);
 }
 
-void PumpMessagesFor(int milliseconds) {
+void QtWindowBackend::PumpMessagesFor(int milliseconds) {
   EnsureGuiApplication();
   QElapsedTimer timer;
   timer.start();

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/internal/QtInternal.h"
+#include "platform/qt/internal/QtWindowBackend.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -103,7 +104,7 @@ int ShowOnScreen(const MessageBoxRequest& request) {
 
 // Boxes appear on the screen when there is one to show them on; offscreen runs (tests,
 // CI) keep the scripted and default answers.
-void InstallScreenMessageBoxes() {
+void QtWindowBackend::InstallScreenMessageBoxes() {
   EnsureGuiApplication();
   QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;

@@ -22,7 +22,8 @@
 
 #include "platform/dx/WindowImage.h"
 
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/internal/QtInternal.h"
+#include "platform/qt/internal/QtWindowBackend.h"
 #include "platform/win32/Cursors.h"
 
 namespace {
@@ -37,9 +38,7 @@ MessageFilter* Filter() {
   return filter;
 }
 
-bool g_keyDown[256];
 Qt::KeyboardModifiers g_eventModifiers;
-bool g_keyToggled[256];
 
 LPARAM PointParam(const QPoint& p) {
   return MAKELPARAM(static_cast<SHORT>(p.x()), static_cast<SHORT>(p.y()));
@@ -94,7 +93,7 @@ bool PassesToQt(WindowObject* object) {
 bool HandleMouse(WindowObject* object, QMouseEvent* event) {
   QPoint pos = event->position().toPoint();
   QPoint global = event->globalPosition().toPoint();
-  NoteMessageTime(static_cast<DWORD>(event->timestamp()), global);
+  NoteMessageTime(static_cast<DWORD>(event->timestamp()), ToPoint(global));
   WPARAM flags = CurrentMouseKeyFlags(event->buttons(), event->modifiers());
   LRESULT result = 0;
   if (event->type() == QEvent::MouseMove) {
@@ -129,7 +128,7 @@ bool HandleWheel(WindowObject* object, QWheelEvent* event) {
   int delta = event->angleDelta().y();
   if (delta == 0) return true;
   QPoint global = event->globalPosition().toPoint();
-  NoteMessageTime(static_cast<DWORD>(event->timestamp()), global);
+  NoteMessageTime(static_cast<DWORD>(event->timestamp()), ToPoint(global));
   WPARAM flags = CurrentMouseKeyFlags(event->buttons(), event->modifiers());
   LRESULT result = 0;
   bool toQt = SendInputMessage(object, WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<SHORT>(delta)),
@@ -167,7 +166,7 @@ bool HandleKey(WindowObject* object, QKeyEvent* event) {
   int vk = VirtualKeyFromQt(event->key(), event->modifiers());
   bool alt = (event->modifiers() & Qt::AltModifier) != 0;
   bool press = event->type() == QEvent::KeyPress;
-  NoteMessageTime(static_cast<DWORD>(event->timestamp()), QCursor::pos());
+  NoteMessageTime(static_cast<DWORD>(event->timestamp()), ToPoint(QCursor::pos()));
   LPARAM lParam = 1 | ((event->nativeScanCode() & 0xFF) << 16);
   if (press && event->isAutoRepeat()) lParam |= (1L << 30);
   if (!press) lParam |= (1L << 30) | (1L << 31);
@@ -308,51 +307,31 @@ WPARAM CurrentMouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modi
   return flags;
 }
 
-void NoteKeyState(int virtualKey, bool down) {
-  if (virtualKey <= 0 || virtualKey > 255) return;
-  if (down && !g_keyDown[virtualKey]) g_keyToggled[virtualKey] = !g_keyToggled[virtualKey];
-  g_keyDown[virtualKey] = down;
-}
-
-SHORT GetKeyState(int virtualKey) {
-  if (virtualKey <= 0 || virtualKey > 255) return 0;
-  bool down = g_keyDown[virtualKey];
-  if (HaveGuiApplication()) {
-    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers() | g_eventModifiers;
-    Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    switch (virtualKey) {
-      case VK_SHIFT:
-      case VK_LSHIFT:
-      case VK_RSHIFT:
-        down = down || (mods & Qt::ShiftModifier);
-        break;
-      case VK_CONTROL:
-      case VK_LCONTROL:
-      case VK_RCONTROL:
-        down = down || (mods & Qt::ControlModifier);
-        break;
-      case VK_MENU:
-      case VK_LMENU:
-      case VK_RMENU:
-        down = down || (mods & Qt::AltModifier);
-        break;
-      case VK_LBUTTON:
-        down = down || (buttons & Qt::LeftButton);
-        break;
-      case VK_RBUTTON:
-        down = down || (buttons & Qt::RightButton);
-        break;
-      default:
-        break;
-    }
+// Keys and buttons that Qt reports held, with the modifiers of the input being handled.
+bool QtWindowBackend::IsKeyHeld(int virtualKey) {
+  if (!HaveGuiApplication()) return false;
+  Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers() | g_eventModifiers;
+  Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+  switch (virtualKey) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+      return (mods & Qt::ShiftModifier) != 0;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+      return (mods & Qt::ControlModifier) != 0;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+      return (mods & Qt::AltModifier) != 0;
+    case VK_LBUTTON:
+      return (buttons & Qt::LeftButton) != 0;
+    case VK_RBUTTON:
+      return (buttons & Qt::RightButton) != 0;
+    default:
+      return false;
   }
-  SHORT state = down ? static_cast<SHORT>(0x8000) : 0;
-  if (g_keyToggled[virtualKey]) state |= 1;
-  return state;
-}
-
-SHORT GetAsyncKeyState(int virtualKey) {
-  return static_cast<SHORT>(GetKeyState(virtualKey) & static_cast<SHORT>(0x8000));
 }
 
 int VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers) {
@@ -552,32 +531,7 @@ void PaintWindow(WindowObject* object, const QRect& area, QPainter* /*painter*/)
 
 // ---- dropped files ----
 
-namespace {
-
-struct DropObject {
-  std::vector<std::string> files;
-  POINT point;
-};
-
-std::set<DropObject*>& Drops() {
-  static std::set<DropObject*> drops;
-  return drops;
-}
-
-DropObject* LookupDrop(HDROP drop) {
-  auto* object = static_cast<DropObject*>(drop);
-  return Drops().count(object) ? object : nullptr;
-}
-
-}  // namespace
-
-HDROP MakeDropHandle(const std::vector<std::string>& files, POINT point) {
-  auto* object = new DropObject{files, point};
-  Drops().insert(object);
-  return object;
-}
-
-void DragAcceptFiles(HWND window, BOOL accept) {
+void QtWindowBackend::DragAcceptFiles(HWND window, BOOL accept) {
   WindowObject* object = LookupWindow(window);
   if (!object) return;
   if (accept)
@@ -587,34 +541,7 @@ void DragAcceptFiles(HWND window, BOOL accept) {
   if (object->widget) object->widget->setAcceptDrops(accept != FALSE);
 }
 
-UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT bufferMax) {
-  DropObject* object = LookupDrop(drop);
-  if (!object) return 0;
-  if (index == 0xFFFFFFFFu) return static_cast<UINT>(object->files.size());
-  if (index >= object->files.size()) return 0;
-  const std::string& path = object->files[index];
-  if (!buffer || bufferMax == 0) return static_cast<UINT>(path.size());
-  size_t n = std::min(path.size(), static_cast<size_t>(bufferMax) - 1);
-  std::memcpy(buffer, path.data(), n);
-  buffer[n] = 0;
-  return static_cast<UINT>(n);
-}
-
-BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
-  DropObject* object = LookupDrop(drop);
-  if (!object || !point) return FALSE;
-  *point = object->point;
-  return TRUE;
-}
-
-void DragFinish(HDROP drop) {
-  DropObject* object = LookupDrop(drop);
-  if (!object) return;
-  Drops().erase(object);
-  delete object;
-}
-
-void SimulateFileDrop(HWND window, const std::vector<std::string>& paths, int x, int y) {
+void QtWindowBackend::SimulateFileDrop(HWND window, const std::vector<std::string>& paths, int x, int y) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget) return;
   QMimeData data;

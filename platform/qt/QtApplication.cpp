@@ -1,11 +1,16 @@
-// The QApplication behind the program's windows, created on first need.
+// The QApplication behind the program's windows, created on first need, its event loop,
+// and the installation of the Qt backend.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 
 #include <exception>
 #include <vector>
 
 #include "platform/mfc/Exceptions.h"
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/internal/QtInternal.h"
+#include "platform/qt/internal/QtWindowBackend.h"
 
 namespace {
 
@@ -66,4 +71,46 @@ void FreeRetiredWindowObjects() {
   if (g_notifyDepth > 0) return;
   for (WindowObject* object : g_retired) delete object;
   g_retired.clear();
+}
+
+void InstallQtBackend() {
+  static QtWindowBackend backend;
+  SetWindowBackend(&backend);
+}
+
+void QtWindowBackend::EnsureApplication() {
+  EnsureGuiApplication();
+}
+
+bool QtWindowBackend::ProcessWaitingEvents() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  bool did = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return did;
+}
+
+void QtWindowBackend::WaitForEvents() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher) dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtWindowBackend::FreeRetiredWindows() {
+  FreeRetiredWindowObjects();
+}
+
+namespace {
+
+class QtLocalLoop : public LocalEventLoop {
+ public:
+  void Run() override { loop_.exec(); }
+  void Quit() override { loop_.quit(); }
+
+ private:
+  QEventLoop loop_;
+};
+
+}  // namespace
+
+std::unique_ptr<LocalEventLoop> QtWindowBackend::CreateLocalLoop() {
+  return std::make_unique<QtLocalLoop>();
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/WindowObject.h"
+#include "platform/qt/internal/WindowObject.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -13,33 +13,14 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/qt/QtInternal.h"
+#include "platform/qt/internal/QtInternal.h"
 
 namespace {
 
-FrameworkHooks g_hooks;
 std::set<WindowObject*> g_windows;
 QHash<const QWidget*, WindowObject*> g_byWidget;
-int g_modalDepth = 0;
 
 }  // namespace
-
-void SetFrameworkHooks(const FrameworkHooks& hooks) {
-  g_hooks = hooks;
-}
-const FrameworkHooks& GetFrameworkHooks() {
-  return g_hooks;
-}
-
-void EnterModalLoop() {
-  ++g_modalDepth;
-}
-void LeaveModalLoop() {
-  if (g_modalDepth > 0) --g_modalDepth;
-}
-int ModalLoopDepth() {
-  return g_modalDepth;
-}
 
 QString FromAnsi(const char* text) {
   return text ? QString::fromLatin1(text) : QString();

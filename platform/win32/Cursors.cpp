@@ -1,48 +1,44 @@
 #include "platform/win32/Cursors.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QImage>
-#include <QPixmap>
-
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <set>
 
-#include "platform/qt/QtInternal.h"
+#include "platform/win32/internal/WindowBackend.h"
+#include "platform/win32/Windows.h"
+
+// A cursor handle is a shape (a system cursor or an image with its hot spot); the windowing
+// backend shows it.
 
 namespace {
 
-struct CursorObject {
-  QCursor cursor;
-};
-
-std::set<CursorObject*>& Cursors() {
-  static std::set<CursorObject*> cursors;
+std::set<CursorShape*>& Cursors() {
+  static std::set<CursorShape*> cursors;
   return cursors;
 }
 
-HCURSOR Register(CursorObject* object) {
+HCURSOR Register(CursorShape* object) {
   Cursors().insert(object);
   return reinterpret_cast<HCURSOR>(object);
 }
 
-CursorObject* Lookup(HCURSOR cursor) {
-  auto* object = reinterpret_cast<CursorObject*>(cursor);
+CursorShape* Lookup(HCURSOR cursor) {
+  auto* object = reinterpret_cast<CursorShape*>(cursor);
   return Cursors().count(object) ? object : nullptr;
 }
 
-HCURSOR SystemCursor(Qt::CursorShape shape) {
-  static std::map<int, HCURSOR> cache;
-  auto it = cache.find(shape);
+// One handle for each system cursor.
+HCURSOR SystemCursor(UINT id) {
+  static std::map<UINT, HCURSOR> cache;
+  auto it = cache.find(id);
   if (it != cache.end()) return it->second;
-  HCURSOR handle = Register(new CursorObject{QCursor(shape)});
-  cache[shape] = handle;
+  auto* shape = new CursorShape;
+  shape->systemId = id;
+  HCURSOR handle = Register(shape);
+  cache[id] = handle;
   return handle;
 }
 
-QWidget* g_cursorTarget = nullptr;
 HCURSOR g_current = nullptr;
 int g_waitDepth = 0;
 int g_showCount = 0;
@@ -54,21 +50,8 @@ std::map<std::pair<HINSTANCE, UINT>, HCURSOR>& ResourceCursors() {
 
 }  // namespace
 
-void SetCursorTarget(QWidget* widget) {
-  g_cursorTarget = widget;
-}
-
-QWidget* CursorTarget() {
-  return g_cursorTarget;
-}
-
-QCursor CursorOf(HCURSOR cursor) {
-  CursorObject* object = Lookup(cursor);
-  return object ? object->cursor : QCursor(Qt::BlankCursor);
-}
-
-HCURSOR ArrowCursor() {
-  return SystemCursor(Qt::ArrowCursor);
+const CursorShape* FindCursorShape(HCURSOR cursor) {
+  return Lookup(cursor);
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
@@ -76,34 +59,21 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
   if (!instance) {
     switch (id) {
-      case 32512:
-        return SystemCursor(Qt::ArrowCursor);
-      case 32513:
-        return SystemCursor(Qt::IBeamCursor);
-      case 32514:
-        return SystemCursor(Qt::WaitCursor);
-      case 32515:
-        return SystemCursor(Qt::CrossCursor);
-      case 32516:
-        return SystemCursor(Qt::UpArrowCursor);
-      case 32642:
-        return SystemCursor(Qt::SizeFDiagCursor);
-      case 32643:
-        return SystemCursor(Qt::SizeBDiagCursor);
-      case 32644:
-        return SystemCursor(Qt::SizeHorCursor);
-      case 32645:
-        return SystemCursor(Qt::SizeVerCursor);
-      case 32646:
-        return SystemCursor(Qt::SizeAllCursor);
-      case 32648:
-        return SystemCursor(Qt::ForbiddenCursor);
-      case 32649:
-        return SystemCursor(Qt::PointingHandCursor);
-      case 32650:
-        return SystemCursor(Qt::BusyCursor);
-      case 32651:
-        return SystemCursor(Qt::WhatsThisCursor);
+      case 32512:  // IDC_ARROW
+      case 32513:  // IDC_IBEAM
+      case 32514:  // IDC_WAIT
+      case 32515:  // IDC_CROSS
+      case 32516:  // IDC_UPARROW
+      case 32642:  // IDC_SIZENWSE
+      case 32643:  // IDC_SIZENESW
+      case 32644:  // IDC_SIZEWE
+      case 32645:  // IDC_SIZENS
+      case 32646:  // IDC_SIZEALL
+      case 32648:  // IDC_NO
+      case 32649:  // IDC_HAND
+      case 32650:  // IDC_APPSTARTING
+      case 32651:  // IDC_HELP
+        return SystemCursor(id);
       default:
         return nullptr;
     }
@@ -127,26 +97,22 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 
 HCURSOR CreateCursorFromImage(const void* data, size_t size, int hotX, int hotY) {
   if (!data || size == 0 || size > (16u << 20)) return nullptr;
-  EnsureGuiApplication();
-  QImage image;
-  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) return nullptr;
-  hotX = std::clamp(hotX, 0, image.width() - 1);
-  hotY = std::clamp(hotY, 0, image.height() - 1);
-  return Register(new CursorObject{QCursor(QPixmap::fromImage(image), hotX, hotY)});
+  GetWindowBackend().EnsureApplication();
+  int width = 0;
+  int height = 0;
+  if (!GetWindowBackend().ImageFileSize(data, size, &width, &height)) return nullptr;
+  auto* shape = new CursorShape;
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  shape->image.assign(bytes, bytes + size);
+  shape->hotX = std::clamp(hotX, 0, width - 1);
+  shape->hotY = std::clamp(hotY, 0, height - 1);
+  return Register(shape);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR previous = g_current;
   g_current = cursor;
-  if (!HaveGuiApplication()) return previous;
-  QWidget* target = g_cursorTarget;
-  if (!target) {
-    if (HWND capture = GetCapture()) {
-      if (WindowObject* object = LookupWindow(capture)) target = object->widget;
-    }
-  }
-  if (!target) target = QApplication::widgetAt(QCursor::pos());
-  if (target) target->setCursor(cursor ? CursorOf(cursor) : QCursor(Qt::BlankCursor));
+  GetWindowBackend().ShowCursorShape(cursor);
   return previous;
 }
 
@@ -165,7 +131,7 @@ BOOL DestroyCursor(HCURSOR cursor) {
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-  if (!instance) return reinterpret_cast<HICON>(ArrowCursor());
+  if (!instance) return reinterpret_cast<HICON>(LoadCursor(nullptr, IDC_ARROW));
   HRSRC resource = FindResource(instance, name, RT_ICON);
   if (!resource) resource = FindResource(instance, name, RT_GROUP_ICON);
   if (!resource) return nullptr;
@@ -179,18 +145,13 @@ BOOL DestroyIcon(HICON) {
   return TRUE;
 }
 
-QCursor IconImageCursor(HICON icon) {
-  return CursorOf(reinterpret_cast<HCURSOR>(icon));
-}
-
 void BeginWaitCursorShape() {
-  EnsureGuiApplication();
   ++g_waitDepth;
-  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  GetWindowBackend().SetWaitCursor(true);
 }
 
 void EndWaitCursorShape() {
   if (g_waitDepth == 0) return;
   --g_waitDepth;
-  QApplication::restoreOverrideCursor();
+  GetWindowBackend().SetWaitCursor(false);
 }

@@ -1,12 +1,5 @@
 #include "platform/win32/Menus.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -14,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/qt/QtInternal.h"
 #include "platform/win32/Resources.h"
 #include "platform/win32/Windows.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 namespace {
 
@@ -107,7 +100,7 @@ HMENU Build(const std::vector<MenuItemInfo>& items, bool popup) {
   return menu;
 }
 
-// ---- the Qt side ----
+// ---- pop-up menus in tests ----
 
 std::deque<UINT>& ScriptedAnswers() {
   static std::deque<UINT> answers;
@@ -116,91 +109,6 @@ std::deque<UINT>& ScriptedAnswers() {
 std::vector<HMENU>& Recorded() {
   static std::vector<HMENU> recorded;
   return recorded;
-}
-
-void Populate(QMenu* qmenu, MenuObject* menu, HWND owner, bool postCommands);
-
-void FillAction(QAction* action, const MenuItem& item) {
-  action->setText(FromAnsi(item.text));
-  action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-  action->setCheckable((item.flags & MF_CHECKED) != 0);
-  action->setChecked((item.flags & MF_CHECKED) != 0);
-}
-
-// Asks the owner to bring the pop-up's items up to date, then shows them as they are.
-void ConnectRefresh(QMenu* qmenu, MenuObject* menu, HWND owner, int index, bool postCommands) {
-  QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, menu, owner, index, postCommands] {
-    if (!Lookup(HandleOf(menu))) return;
-    if (IsWindow(owner)) SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(HandleOf(menu)), MAKELPARAM(index, 0));
-    if (!Lookup(HandleOf(menu))) return;
-    qmenu->clear();
-    Populate(qmenu, menu, owner, postCommands);
-  });
-}
-
-void Populate(QMenu* qmenu, MenuObject* menu, HWND owner, bool postCommands) {
-  for (size_t i = 0; i < menu->items.size(); ++i) {
-    const MenuItem& item = menu->items[i];
-    if (item.flags & MF_SEPARATOR) {
-      qmenu->addSeparator();
-    } else if (item.popup) {
-      QMenu* sub = qmenu->addMenu(FromAnsi(item.text));
-      sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-      Populate(sub, item.popup, owner, postCommands);
-      ConnectRefresh(sub, item.popup, owner, static_cast<int>(i), postCommands);
-    } else {
-      QAction* action = qmenu->addAction(QString());
-      FillAction(action, item);
-      action->setData(item.id);
-      if (postCommands) {
-        UINT id = item.id;
-        QObject::connect(action, &QAction::triggered, action, [owner, id] {
-          // The command comes after the menu has closed, as a queued message.
-          if (IsWindow(owner)) PostMessage(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        });
-      }
-    }
-  }
-}
-
-QMainWindow* MainWindowOf(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object ? dynamic_cast<QMainWindow*>(object->widget.data()) : nullptr;
-}
-
-void RebuildMenuBar(HWND window) {
-  QMainWindow* main = MainWindowOf(window);
-  WindowObject* object = LookupWindow(window);
-  if (!main || !object) return;
-  QMenuBar* bar = main->menuBar();
-  QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
-  bar->clear();
-  if (corner) bar->setCornerWidget(corner, Qt::TopRightCorner);
-  MenuObject* menu = Lookup(object->menu);
-  if (!menu) {
-    bar->hide();
-    return;
-  }
-  bar->show();
-  for (size_t i = 0; i < menu->items.size(); ++i) {
-    const MenuItem& item = menu->items[i];
-    if (item.flags & MF_SEPARATOR) continue;
-    if (item.popup) {
-      QMenu* sub = bar->addMenu(FromAnsi(item.text));
-      sub->menuAction()->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-      Populate(sub, item.popup, window, true);
-      ConnectRefresh(sub, item.popup, window, static_cast<int>(i), true);
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [] { EnterModalLoop(); });
-      QObject::connect(sub, &QMenu::aboutToHide, sub, [] { LeaveModalLoop(); });
-    } else {
-      QAction* action = bar->addAction(FromAnsi(item.text));
-      action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-      UINT id = item.id;
-      QObject::connect(action, &QAction::triggered, action, [window, id] {
-        if (IsWindow(window)) PostMessage(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-      });
-    }
-  }
 }
 
 struct AcceleratorTable {
@@ -376,23 +284,27 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
   return FindItem(Lookup(menu), item, byPosition ? MF_BYPOSITION : 0) ? TRUE : FALSE;
 }
 
+bool ReadMenu(HMENU menu, std::vector<MenuEntry>* entries) {
+  MenuObject* object = Lookup(menu);
+  if (!object) return false;
+  entries->clear();
+  for (const MenuItem& item : object->items)
+    entries->push_back(MenuEntry{item.flags, item.id, item.text, item.popup ? HandleOf(item.popup) : nullptr});
+  return true;
+}
+
+// A window's menu bar is shown by the windowing backend, from the menu as it is.
 BOOL SetMenu(HWND window, HMENU menu) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || (object->style & WS_CHILD)) return FALSE;
-  object->menu = menu;
-  RebuildMenuBar(window);
-  return TRUE;
+  return GetWindowBackend().SetMenu(window, menu);
 }
 
 HMENU GetMenu(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object && Lookup(object->menu) ? object->menu : nullptr;
+  HMENU menu = GetWindowBackend().GetMenu(window);
+  return Lookup(menu) ? menu : nullptr;
 }
 
 BOOL DrawMenuBar(HWND window) {
-  if (!IsWindow(window)) return FALSE;
-  RebuildMenuBar(window);
-  return TRUE;
+  return GetWindowBackend().DrawMenuBar(window);
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
@@ -412,13 +324,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       chosen = 0;
     }
   } else {
-    EnsureGuiApplication();
-    QMenu qmenu;
-    Populate(&qmenu, object, owner, false);
-    EnterModalLoop();
-    QAction* action = qmenu.exec(QPoint(x, y));
-    LeaveModalLoop();
-    if (action) chosen = action->data().toUInt();
+    chosen = GetWindowBackend().TrackPopupMenu(menu, owner, x, y);
   }
   if (chosen == 0) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

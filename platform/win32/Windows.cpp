@@ -1,24 +1,21 @@
 #include "platform/win32/Windows.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QCursor>
-#include <QDateTime>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
-
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <set>
 
-#include "platform/qt/QtInternal.h"
-#include "platform/win32/Cursors.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/internal/WindowBackend.h"
+
+// The window calls go to the installed windowing backend; what needs no windowing system
+// (window classes, the quit request, message times, dropped files, key states, the text
+// and dialog-item helpers over messages) is kept here for every backend.
 
 namespace {
+
+WindowBackend* g_backend = nullptr;
 
 // ---- classes ----
 
@@ -30,120 +27,54 @@ struct ClassInfo {
   HICON icon = nullptr;
 };
 
-std::string Lower(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::map<std::string, ClassInfo>& Classes() {
   static std::map<std::string, ClassInfo> classes;
   return classes;
 }
 
-// ---- posted messages ----
-
-const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 0x3A1);
-
-class PostedMessage : public QEvent {
- public:
-  explicit PostedMessage(const MSG& msg) : QEvent(kPostedMessageEvent), msg_(msg) {}
-  MSG msg_;
-};
-
-class MessageQueue : public QObject {
- public:
-  bool event(QEvent* event) override {
-    if (event->type() != kPostedMessageEvent) return QObject::event(event);
-    MSG msg = static_cast<PostedMessage*>(event)->msg_;
-    Deliver(msg);
-    return true;
-  }
-  static void Deliver(MSG& msg) {
-    if (msg.hwnd && !IsWindow(msg.hwnd)) return;
-    NoteMessageTime(msg.time, ToQPoint(msg.pt));
-    const FrameworkHooks& hooks = GetFrameworkHooks();
-    if (hooks.preTranslate && hooks.preTranslate(&msg)) return;
-    if (msg.hwnd) SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-  }
-};
-
-MessageQueue* Queue() {
-  EnsureGuiApplication();
-  static MessageQueue* queue = new MessageQueue;
-  return queue;
-}
+FrameworkHooks g_hooks;
+void* g_nextFramework = nullptr;
 
 bool g_quitPosted = false;
 int g_quitCode = 0;
 
 DWORD g_messageTime = 0;
-QPoint g_messagePos;
+POINT g_messagePos{0, 0};
 
-QElapsedTimer& Clock() {
-  static QElapsedTimer clock = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
-  return clock;
-}
+int g_modalDepth = 0;
 
-// ---- timers ----
-
-struct TimerKey {
-  HWND window;
-  UINT_PTR id;
-  bool operator<(const TimerKey& o) const { return window != o.window ? window < o.window : id < o.id; }
-};
-std::map<TimerKey, QTimer*>& Timers() {
-  static std::map<TimerKey, QTimer*> timers;
-  return timers;
-}
-UINT_PTR g_nextThreadTimer = 1;
-
-void KillTimersOf(HWND window) {
-  auto& timers = Timers();
-  for (auto it = timers.begin(); it != timers.end();) {
-    if (it->first.window == window) {
-      it->second->stop();
-      it->second->deleteLater();
-      it = timers.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-HWND g_capture = nullptr;
-void* g_nextFramework = nullptr;
-
-Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool topLevel) {
-  Qt::WindowFlags flags;
-  if (!topLevel) return flags;
-  flags |= Qt::Window;
-  if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
-  if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-  if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
-  return flags;
-}
-
+bool g_keyDown[256];
+bool g_keyToggled[256];
 
 }  // namespace
 
+// ---- the backend ----
+
+void SetWindowBackend(WindowBackend* backend) {
+  g_backend = backend;
+}
+
+WindowBackend& GetWindowBackend() {
+  static WindowBackend noDisplay;
+  return g_backend ? *g_backend : noDisplay;
+}
+
+bool HaveWindowBackend() {
+  return g_backend != nullptr;
+}
+
 // ---- framework attachment ----
+
+void SetFrameworkHooks(const FrameworkHooks& hooks) {
+  g_hooks = hooks;
+}
+
+const FrameworkHooks& GetFrameworkHooks() {
+  return g_hooks;
+}
 
 void AttachFrameworkToNextWindow(void* framework) {
   g_nextFramework = framework;
-}
-
-void* FrameworkOfWindow(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object ? object->framework : nullptr;
-}
-
-void SetFrameworkOfWindow(HWND window, void* framework) {
-  if (WindowObject* object = LookupWindow(window)) object->framework = framework;
 }
 
 void* TakePendingFramework() {
@@ -152,25 +83,51 @@ void* TakePendingFramework() {
   return framework;
 }
 
-void NoteMessageTime(DWORD time, QPoint globalPos) {
+// ---- message times ----
+
+DWORD MessageClock() {
+  static const auto start = std::chrono::steady_clock::now();
+  return static_cast<DWORD>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+void NoteMessageTime(DWORD time, POINT screenPos) {
   g_messageTime = time;
-  g_messagePos = globalPos;
+  g_messagePos = screenPos;
 }
 
 DWORD GetMessageTime() {
-  return g_messageTime ? g_messageTime : static_cast<DWORD>(Clock().elapsed());
+  return g_messageTime ? g_messageTime : MessageClock();
 }
 
 DWORD GetMessagePos() {
-  return static_cast<DWORD>(MAKELONG(g_messagePos.x(), g_messagePos.y()));
+  return static_cast<DWORD>(MAKELONG(g_messagePos.x, g_messagePos.y));
+}
+
+// ---- modal loops ----
+
+void EnterModalLoop() {
+  ++g_modalDepth;
+}
+void LeaveModalLoop() {
+  if (g_modalDepth > 0) --g_modalDepth;
+}
+int ModalLoopDepth() {
+  return g_modalDepth;
 }
 
 // ---- classes ----
 
+std::string LowerClassName(const char* text) {
+  std::string out = text ? text : "";
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 ATOM RegisterClass(const WNDCLASS* windowClass) {
   if (!windowClass || !windowClass->lpszClassName || !*windowClass->lpszClassName) return 0;
-  std::string key = Lower(windowClass->lpszClassName);
-  if (IsControlClass(key)) return 0;
+  std::string key = LowerClassName(windowClass->lpszClassName);
+  if (GetWindowBackend().IsControlClass(key)) return 0;
   ClassInfo info;
   info.style = windowClass->style;
   info.proc = windowClass->lpfnWndProc ? windowClass->lpfnWndProc : DefWindowProc;
@@ -182,7 +139,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {
-  auto it = Classes().find(Lower(className));
+  auto it = Classes().find(LowerClassName(className));
   if (it == Classes().end() || !out) return FALSE;
   std::memset(out, 0, sizeof(*out));
   out->style = it->second.style;
@@ -214,7 +171,7 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
 }
 
 WNDPROC FindClassProc(const char* className, UINT* classStyle, HCURSOR* cursor) {
-  auto it = Classes().find(Lower(className));
+  auto it = Classes().find(LowerClassName(className));
   if (it != Classes().end()) {
     *classStyle = it->second.style;
     *cursor = it->second.cursor;
@@ -222,7 +179,7 @@ WNDPROC FindClassProc(const char* className, UINT* classStyle, HCURSOR* cursor) 
   }
   *classStyle = CS_DBLCLKS;
   *cursor = nullptr;
-  WNDPROC control = ControlClassProc(Lower(className));
+  WNDPROC control = GetWindowBackend().ControlClassProc(LowerClassName(className));
   return control ? control : DefWindowProc;
 }
 
@@ -230,185 +187,30 @@ WNDPROC FindClassProc(const char* className, UINT* classStyle, HCURSOR* cursor) 
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
-  EnsureGuiApplication();
-  void* framework = TakePendingFramework();
-  bool child = (style & WS_CHILD) != 0;
-  WindowObject* parentObject = LookupWindow(parent);
-  if (child && !parentObject) return nullptr;
-  std::string cls = Lower(className);
-  QWidget* parentWidget = parentObject ? parentObject->ClientWidget() : nullptr;
-  QWidget* widget = nullptr;
-  if (IsControlClass(cls)) {
-    if (!child) return nullptr;
-    widget = CreateControlWidget(cls, style, windowName, parentWidget);
-  } else if (QWidget* special = CreateFrameworkWidget(cls, style, exStyle, parentWidget, !child)) {
-    widget = special;
-    widget->setWindowTitle(FromAnsi(windowName));
-  } else {
-    widget = new WndWidget(parentWidget, FlagsFor(style, exStyle, !child));
-    widget->setWindowTitle(FromAnsi(windowName));
-  }
-  if (x == CW_USEDEFAULT) x = y = child ? 0 : 100;
-  if (width == CW_USEDEFAULT) {
-    width = 640;
-    height = 480;
-  }
-  // A combo box's height in a template includes its drop-down list.
-  if (cls == "combobox") height = std::min(height, widget->sizeHint().height());
-  widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-  UINT id = child ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(menuOrId)) : 0;
-  WindowObject* object =
-      RegisterWindow(widget, cls.c_str(), style, exStyle, id, child ? parentObject : nullptr, child ? nullptr : parent);
-  if (!child) object->menu = menuOrId;
-  object->framework = framework;
-  if (cls == "msctls_updown32") AttachAutoBuddy(object);
-  AttachFrameworkWidget(object);
-  if (auto* plain = dynamic_cast<WndWidget*>(widget)) plain->AttachImage(object->Handle());
-  HWND hwnd = object->Handle();
-
-  CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                  className, exStyle};
-  if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!IsWindow(hwnd)) return nullptr;
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!IsWindow(hwnd)) return nullptr;
-  if (style & WS_DISABLED) widget->setEnabled(false);
-  if (exStyle & WS_EX_ACCEPTFILES) widget->setAcceptDrops(true);
-  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
-  SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(widget->x(), widget->y()));
-  if (IsWindow(hwnd) && (style & WS_VISIBLE)) {
-    if (style & WS_MAXIMIZE)
-      widget->showMaximized();
-    else
-      widget->show();
-  }
-  return IsWindow(hwnd) ? hwnd : nullptr;
+  return GetWindowBackend().CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent,
+                                           menuOrId, instance, param);
 }
-
-namespace {
-
-void SendDestroy(WindowObject* object) {
-  SendMessage(object->Handle(), WM_DESTROY, 0, 0);
-  std::vector<WindowObject*> children = object->children;
-  for (WindowObject* child : children)
-    if (IsLiveWindow(child) && !child->destroying) {
-      child->destroying = true;
-      SendDestroy(child);
-    }
-}
-
-void SendNcDestroy(WindowObject* object) {
-  std::vector<WindowObject*> children = object->children;
-  for (WindowObject* child : children)
-    if (IsLiveWindow(child)) SendNcDestroy(child);
-  HWND hwnd = object->Handle();
-  KillTimersOf(hwnd);
-  if (g_capture == hwnd) g_capture = nullptr;
-  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  object->framework = nullptr;
-  if (GetFrameworkHooks().destroyed) GetFrameworkHooks().destroyed(hwnd);
-  if (auto* plain = dynamic_cast<WndWidget*>(object->widget.data())) plain->DetachImage();
-  if (object->onDestroyed) object->onDestroyed();
-  object->onDestroyed = nullptr;
-}
-
-void Unregister(WindowObject* object) {
-  std::vector<WindowObject*> children = object->children;
-  for (WindowObject* child : children) {
-    if (!IsLiveWindow(child)) continue;
-    Unregister(child);
-  }
-  // The parent's widget deletes the child widgets; forget them first.
-  UnregisterWindow(object);
-}
-
-}  // namespace
 
 BOOL DestroyWindow(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return FALSE;
-  if (object->destroying) return TRUE;
-  object->destroying = true;
-  // Owned windows go first, as Windows destroys them with their owner.
-  for (WindowObject* other : AllWindows())
-    if (IsLiveWindow(other) && other->owner == window && !other->destroying) DestroyWindow(other->Handle());
-  if (g_capture == window) ReleaseCapture();
-  if (object->widget) object->widget->hide();
-  SendDestroy(object);
-  SendNcDestroy(object);
-  Unregister(object);
-  return TRUE;
+  return GetWindowBackend().DestroyWindow(window);
 }
 
 int GetClassName(HWND window, LPSTR buffer, int bufferMax) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !buffer || bufferMax <= 0) return 0;
-  size_t n = std::min(object->className.size(), static_cast<size_t>(bufferMax) - 1);
-  std::memcpy(buffer, object->className.data(), n);
-  buffer[n] = 0;
-  return static_cast<int>(n);
+  return GetWindowBackend().GetClassName(window, buffer, bufferMax);
 }
 
 BOOL IsWindow(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object != nullptr;
+  return GetWindowBackend().IsWindow(window);
 }
 
 // ---- messages ----
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return 0;
-  switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_SETTEXT:
-      if (object->widget) object->widget->setWindowTitle(FromAnsi(reinterpret_cast<LPCSTR>(lParam)));
-      return TRUE;
-    case WM_GETTEXT: {
-      if (!object->widget || wParam == 0 || !lParam) return 0;
-      std::string text = ToAnsi(object->widget->windowTitle());
-      size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
-      std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
-      reinterpret_cast<char*>(lParam)[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-      return object->widget ? static_cast<LRESULT>(ToAnsi(object->widget->windowTitle()).size()) : 0;
-    case WM_SETCURSOR: {
-      // A child asks its parent first; a window that does not decide shows its class cursor.
-      if (object->parent) {
-        if (SendMessage(object->parent->Handle(), WM_SETCURSOR, wParam, lParam)) return TRUE;
-        if (!IsLiveWindow(object)) return TRUE;
-      }
-      if (LOWORD(lParam) == HTCLIENT) SetCursor(object->classCursor ? object->classCursor : ArrowCursor());
-      return FALSE;
-    }
-    case WM_MOUSEWHEEL:
-      if (object->parent) return SendMessage(object->parent->Handle(), message, wParam, lParam);
-      object->defaultReached = true;
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return 0;
-    case WM_MOUSEACTIVATE:
-      return 1;
-    case WM_GETDLGCODE:
-      return 0;
-    default:
-      object->defaultReached = true;
-      return 0;
-  }
+  return GetWindowBackend().DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GetWindowBackend().DefDlgProc(dialog, message, wParam, lParam);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -416,19 +218,11 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return 0;
-  const FrameworkHooks& hooks = GetFrameworkHooks();
-  if (object->framework && hooks.dispatch) return hooks.dispatch(object->framework, window, message, wParam, lParam);
-  return CallWindowProc(object->proc, window, message, wParam, lParam);
+  return GetWindowBackend().SendMessage(window, message, wParam, lParam);
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (window && !IsWindow(window)) return FALSE;
-  MSG msg{window, message, wParam, lParam, static_cast<DWORD>(Clock().elapsed()), {0, 0}};
-  GetCursorPos(&msg.pt);
-  QCoreApplication::postEvent(Queue(), new PostedMessage(msg));
-  return TRUE;
+  return GetWindowBackend().PostMessage(window, message, wParam, lParam);
 }
 
 BOOL PostThreadMessage(DWORD, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -438,7 +232,7 @@ BOOL PostThreadMessage(DWORD, UINT message, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
   g_quitPosted = true;
   g_quitCode = exitCode;
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  GetWindowBackend().WakeUp();
 }
 
 bool TakeQuitMessage(int* exitCode) {
@@ -453,108 +247,31 @@ bool QuitMessagePending() {
 }
 
 BOOL PumpWaitingMessages() {
-  EnsureGuiApplication();
-  Queue();
-  bool any = false;
-  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  for (int pass = 0; pass < 1000; ++pass) {
-    bool did = dispatcher ? dispatcher->processEvents(QEventLoop::AllEvents) : false;
-    QCoreApplication::sendPostedEvents(nullptr, 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!did) break;
-    any = true;
-  }
-  FreeRetiredWindowObjects();
-  return any ? TRUE : FALSE;
+  return GetWindowBackend().PumpWaitingMessages();
 }
 
 // ---- timers ----
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
-  if (window && !IsWindow(window)) return 0;
-  Queue();
-  if (!window) id = id ? id : g_nextThreadTimer++;
-  TimerKey key{window, id};
-  auto& timers = Timers();
-  QTimer* timer;
-  auto it = timers.find(key);
-  if (it != timers.end()) {
-    timer = it->second;
-    timer->disconnect();
-  } else {
-    timer = new QTimer(Queue());
-    timers[key] = timer;
-  }
-  timer->setInterval(static_cast<int>(std::max<UINT>(elapseMs, 1)));
-  QObject::connect(timer, &QTimer::timeout, [window, id, proc] {
-    DWORD now = static_cast<DWORD>(Clock().elapsed());
-    if (window && !IsWindow(window)) return;
-    if (proc)
-      proc(window, WM_TIMER, id, now);
-    else if (window)
-      SendMessage(window, WM_TIMER, id, 0);
-  });
-  timer->start();
-  return id ? id : 1;
+  return GetWindowBackend().SetTimer(window, id, elapseMs, proc);
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
-  auto& timers = Timers();
-  auto it = timers.find(TimerKey{window, id});
-  if (it == timers.end()) return FALSE;
-  it->second->stop();
-  it->second->deleteLater();
-  timers.erase(it);
-  return TRUE;
+  return GetWindowBackend().KillTimer(window, id);
 }
 
 // ---- relations ----
 
 HWND GetParent(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return nullptr;
-  if (object->parent) return object->parent->Handle();
-  return IsWindow(object->owner) ? object->owner : nullptr;
+  return GetWindowBackend().GetParent(window);
 }
 
 HWND SetParent(HWND child, HWND newParent) {
-  WindowObject* object = LookupWindow(child);
-  WindowObject* parent = LookupWindow(newParent);
-  if (!object || !parent) return nullptr;
-  HWND old = GetParent(child);
-  if (object->parent) {
-    auto& siblings = object->parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
-  }
-  object->parent = parent;
-  parent->children.push_back(object);
-  object->style = (object->style & ~WS_POPUP) | WS_CHILD;
-  bool visible = object->widget->isVisible();
-  object->widget->setParent(parent->widget, Qt::WindowFlags());
-  if (visible) object->widget->show();
-  return old;
+  return GetWindowBackend().SetParent(child, newParent);
 }
 
 HWND GetWindow(HWND window, UINT relation) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return nullptr;
-  if (relation == GW_CHILD) return object->children.empty() ? nullptr : object->children.front()->Handle();
-  if (relation == GW_OWNER) return IsWindow(object->owner) ? object->owner : nullptr;
-  if (!object->parent) return nullptr;
-  auto& siblings = object->parent->children;
-  auto it = std::find(siblings.begin(), siblings.end(), object);
-  switch (relation) {
-    case GW_HWNDFIRST:
-      return siblings.front()->Handle();
-    case GW_HWNDLAST:
-      return siblings.back()->Handle();
-    case GW_HWNDNEXT:
-      return (it != siblings.end() && it + 1 != siblings.end()) ? (*(it + 1))->Handle() : nullptr;
-    case GW_HWNDPREV:
-      return (it != siblings.begin() && it != siblings.end()) ? (*(it - 1))->Handle() : nullptr;
-    default:
-      return nullptr;
-  }
+  return GetWindowBackend().GetWindow(window, relation);
 }
 
 HWND GetTopWindow(HWND window) {
@@ -562,23 +279,15 @@ HWND GetTopWindow(HWND window) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  WindowObject* object = LookupWindow(dialog);
-  if (!object) return nullptr;
-  for (WindowObject* child : object->children)
-    if (static_cast<int>(child->id) == id && !child->destroying) return child->Handle();
-  return nullptr;
+  return GetWindowBackend().GetDlgItem(dialog, id);
 }
 
 int GetDlgCtrlID(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object ? static_cast<int>(object->id) : 0;
+  return GetWindowBackend().GetDlgCtrlID(window);
 }
 
 BOOL IsChild(HWND parent, HWND window) {
-  WindowObject* object = LookupWindow(window);
-  for (WindowObject* p = object ? object->parent : nullptr; p; p = p->parent)
-    if (p->Handle() == parent) return TRUE;
-  return FALSE;
+  return GetWindowBackend().IsChild(parent, window);
 }
 
 HWND GetDesktopWindow() {
@@ -586,17 +295,11 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetActiveWindow() {
-  if (!HaveGuiApplication()) return nullptr;
-  return HandleForWidget(QApplication::activeWindow());
+  return GetWindowBackend().GetActiveWindow();
 }
 
 HWND SetActiveWindow(HWND window) {
-  HWND previous = GetActiveWindow();
-  if (WindowObject* object = LookupWindow(window)) {
-    object->widget->window()->activateWindow();
-    object->widget->window()->raise();
-  }
-  return previous;
+  return GetWindowBackend().SetActiveWindow(window);
 }
 
 HWND GetForegroundWindow() {
@@ -610,57 +313,15 @@ BOOL SetForegroundWindow(HWND window) {
 }
 
 HWND WindowFromPoint(POINT screenPoint) {
-  if (!HaveGuiApplication()) return nullptr;
-  return HandleForWidget(QApplication::widgetAt(ToQPoint(screenPoint)));
+  return GetWindowBackend().WindowFromPoint(screenPoint);
 }
 
 LONG_PTR GetWindowLongPtr(HWND window, int index) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return 0;
-  switch (index) {
-    case GWL_STYLE: {
-      DWORD style = object->style & ~(WS_VISIBLE | WS_DISABLED);
-      if (object->widget && object->widget->isVisible()) style |= WS_VISIBLE;
-      if (object->widget && !object->widget->isEnabled()) style |= WS_DISABLED;
-      return static_cast<LONG_PTR>(style);
-    }
-    case GWL_EXSTYLE:
-      return static_cast<LONG_PTR>(object->exStyle);
-    case GWL_ID:
-      return static_cast<LONG_PTR>(object->id);
-    case GWLP_USERDATA:
-      return object->userData;
-    case GWLP_WNDPROC:
-      return reinterpret_cast<LONG_PTR>(object->proc);
-    default:
-      return 0;
-  }
+  return GetWindowBackend().GetWindowLongPtr(window, index);
 }
 
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
-  WindowObject* object = LookupWindow(window);
-  if (!object) return 0;
-  LONG_PTR old = GetWindowLongPtr(window, index);
-  switch (index) {
-    case GWL_STYLE:
-      object->style = static_cast<DWORD>(value);
-      break;
-    case GWL_EXSTYLE:
-      object->exStyle = static_cast<DWORD>(value);
-      break;
-    case GWL_ID:
-      object->id = static_cast<UINT>(value);
-      break;
-    case GWLP_USERDATA:
-      object->userData = value;
-      break;
-    case GWLP_WNDPROC:
-      object->proc = reinterpret_cast<WNDPROC>(value);
-      break;
-    default:
-      break;
-  }
-  return old;
+  return GetWindowBackend().SetWindowLongPtr(window, index, value);
 }
 
 // ---- text ----
@@ -740,14 +401,7 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
-  WindowObject* object = LookupWindow(dialog);
-  if (!object) return FALSE;
-  for (WindowObject* child : object->children) {
-    int id = static_cast<int>(child->id);
-    if (id >= firstId && id <= lastId)
-      SendMessage(child->Handle(), BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-  return TRUE;
+  return GetWindowBackend().CheckRadioButton(dialog, firstId, lastId, checkId);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -757,126 +411,51 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 // ---- visibility and geometry ----
 
 BOOL ShowWindow(HWND window, int command) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  QWidget* widget = object->widget;
-  BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
-  switch (command) {
-    case SW_HIDE:
-      widget->hide();
-      break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-      widget->showMinimized();
-      break;
-    case SW_SHOWMAXIMIZED:
-      widget->showMaximized();
-      break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-      if (widget->isWindow())
-        widget->showNormal();
-      else
-        widget->show();
-      break;
-    default:
-      widget->show();
-      break;
-  }
-  return wasVisible;
+  return GetWindowBackend().ShowWindow(window, command);
 }
 
 BOOL IsWindowVisible(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object && object->widget && object->widget->isVisible() ? TRUE : FALSE;
+  return GetWindowBackend().IsWindowVisible(window);
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  BOOL wasDisabled = object->widget->isEnabled() ? FALSE : TRUE;
-  object->widget->setEnabled(enable != FALSE);
-  SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
-  return wasDisabled;
+  return GetWindowBackend().EnableWindow(window, enable);
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object && object->widget && object->widget->isEnabled() ? TRUE : FALSE;
+  return GetWindowBackend().IsWindowEnabled(window);
 }
 
 BOOL IsIconic(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object && object->widget && object->widget->isMinimized() ? TRUE : FALSE;
+  return GetWindowBackend().IsIconic(window);
 }
 
 BOOL IsZoomed(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  return object && object->widget && object->widget->isMaximized() ? TRUE : FALSE;
+  return GetWindowBackend().IsZoomed(window);
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  object->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-  if (repaint) object->widget->update();
-  return TRUE;
+  return GetWindowBackend().MoveWindow(window, x, y, width, height, repaint);
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  QWidget* widget = object->widget;
-  if (!(flags & SWP_NOMOVE)) widget->move(x, y);
-  if (!(flags & SWP_NOSIZE)) widget->resize(std::max(cx, 0), std::max(cy, 0));
-  if (!(flags & SWP_NOZORDER)) {
-    if (insertAfter == HWND_TOPMOST && widget->isWindow()) {
-      widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-      object->exStyle |= WS_EX_TOPMOST;
-    } else if (insertAfter == HWND_NOTOPMOST && widget->isWindow()) {
-      widget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-      object->exStyle &= ~WS_EX_TOPMOST;
-    }
-    if (insertAfter == HWND_BOTTOM)
-      widget->lower();
-    else
-      widget->raise();
-  }
-  if (flags & SWP_SHOWWINDOW) widget->show();
-  if (flags & SWP_HIDEWINDOW) widget->hide();
-  return TRUE;
+  return GetWindowBackend().SetWindowPos(window, insertAfter, x, y, cx, cy, flags);
 }
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget || !rect) return FALSE;
-  QWidget* widget = object->widget;
-  QRect r = widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-  *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-  return TRUE;
+  return GetWindowBackend().GetWindowRect(window, rect);
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !rect) return FALSE;
-  QRect r = ClientRectOf(object);
-  *rect = RECT{0, 0, r.width(), r.height()};
-  return TRUE;
+  return GetWindowBackend().GetClientRect(window, rect);
 }
 
 BOOL ClientToScreen(HWND window, LPPOINT point) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget || !point) return FALSE;
-  *point = ToPoint(object->ClientWidget()->mapToGlobal(ToQPoint(*point)));
-  return TRUE;
+  return GetWindowBackend().ClientToScreen(window, point);
 }
 
 BOOL ScreenToClient(HWND window, LPPOINT point) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget || !point) return FALSE;
-  *point = ToPoint(object->ClientWidget()->mapFromGlobal(ToQPoint(*point)));
-  return TRUE;
+  return GetWindowBackend().ScreenToClient(window, point);
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
@@ -894,47 +473,21 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 }
 
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget || !placement) return FALSE;
-  QWidget* widget = object->widget;
-  std::memset(placement, 0, sizeof(*placement));
-  placement->length = sizeof(WINDOWPLACEMENT);
-  placement->showCmd = widget->isMaximized() ? SW_SHOWMAXIMIZED : (widget->isMinimized() ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
-  QRect r = widget->isWindow() ? widget->normalGeometry() : widget->geometry();
-  if (!r.isValid()) r = widget->geometry();
-  placement->rcNormalPosition = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-  placement->ptMinPosition = POINT{-1, -1};
-  placement->ptMaxPosition = POINT{-1, -1};
-  return TRUE;
+  return GetWindowBackend().GetWindowPlacement(window, placement);
 }
 
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget || !placement) return FALSE;
-  const RECT& r = placement->rcNormalPosition;
-  QWidget* widget = object->widget;
-  if (r.right > r.left && r.bottom > r.top) widget->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  ShowWindow(window, static_cast<int>(placement->showCmd));
-  return TRUE;
+  return GetWindowBackend().SetWindowPlacement(window, placement);
 }
 
 BOOL BringWindowToTop(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  object->widget->raise();
-  return TRUE;
+  return GetWindowBackend().BringWindowToTop(window);
 }
 
 // ---- painting ----
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  if (rect)
-    object->widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-  else
-    object->widget->update();
-  return TRUE;
+  return GetWindowBackend().InvalidateRect(window, rect);
 }
 
 BOOL ValidateRect(HWND window, const RECT*) {
@@ -943,46 +496,19 @@ BOOL ValidateRect(HWND window, const RECT*) {
 
 // The window paints now, as Windows sends WM_PAINT at once; the screen follows.
 BOOL UpdateWindow(HWND window) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  if (dynamic_cast<WndWidget*>(object->widget.data()) && object->widget->isVisible()) {
-    PaintWindow(object, ClientRectOf(object), nullptr);
-    if (!IsLiveWindow(object) || !object->widget) return TRUE;
-    object->widget->update();
-  } else {
-    object->widget->repaint();
-  }
-  return TRUE;
+  return GetWindowBackend().UpdateWindow(window);
 }
 
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return FALSE;
-  if (flags & (RDW_INVALIDATE | RDW_INTERNALPAINT)) InvalidateRect(window, rect, FALSE);
-  if (flags & RDW_UPDATENOW) UpdateWindow(window);
-  return TRUE;
+  return GetWindowBackend().RedrawWindow(window, rect, flags);
 }
 
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->inPaint) {
-    if (rect) *rect = RECT{0, 0, 0, 0};
-    return FALSE;
-  }
-  const QRect& r = object->paintRect;
-  if (rect) *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-  return TRUE;
+  return GetWindowBackend().GetUpdateRect(window, rect);
 }
 
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
-  WindowObject* object = LookupWindow(window);
-  if (!object || !paint) return nullptr;
-  std::memset(paint, 0, sizeof(*paint));
-  QRect r = object->inPaint ? object->paintRect : ClientRectOf(object);
-  paint->rcPaint = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-  paint->fErase = FALSE;
-  paint->hdc = GetDC(window);
-  return paint->hdc;
+  return GetWindowBackend().BeginPaint(window, paint);
 }
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
@@ -990,90 +516,76 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-// ---- capture, focus, cursor position ----
+// ---- capture, focus, keyboard, cursor position ----
 
 HWND SetCapture(HWND window) {
-  HWND previous = g_capture;
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return previous;
-  if (previous && previous != window) {
-    if (WindowObject* old = LookupWindow(previous))
-      if (old->widget) old->widget->releaseMouse();
-    g_capture = nullptr;
-    SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
-  }
-  g_capture = window;
-  object->widget->grabMouse();
-  return previous;
+  return GetWindowBackend().SetCapture(window);
 }
 
 BOOL ReleaseCapture() {
-  HWND previous = g_capture;
-  if (!previous) return TRUE;
-  g_capture = nullptr;
-  if (WindowObject* object = LookupWindow(previous)) {
-    if (object->widget) object->widget->releaseMouse();
-    SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
-  }
-  return TRUE;
+  return GetWindowBackend().ReleaseCapture();
 }
 
 HWND GetCapture() {
-  return IsWindow(g_capture) ? g_capture : nullptr;
+  return GetWindowBackend().GetCapture();
 }
 
 HWND SetFocus(HWND window) {
-  HWND previous = GetFocus();
-  WindowObject* object = LookupWindow(window);
-  if (!object || !object->widget) return previous;
-  QWidget* widget = object->widget;
-  if (widget->focusPolicy() == Qt::NoFocus) widget->setFocusPolicy(Qt::ClickFocus);
-  QWidget* top = widget->window();
-  if (top->isVisible() && QApplication::activeWindow() != top) top->activateWindow();
-  widget->setFocus(Qt::OtherFocusReason);
-  return previous;
+  return GetWindowBackend().SetFocus(window);
 }
 
 HWND GetFocus() {
-  if (!HaveGuiApplication()) return nullptr;
-  QWidget* focus = QApplication::focusWidget();
-  return focus ? HandleForWidget(focus) : nullptr;
+  return GetWindowBackend().GetFocus();
+}
+
+void NoteKeyState(int virtualKey, bool down) {
+  if (virtualKey <= 0 || virtualKey > 255) return;
+  if (down && !g_keyDown[virtualKey]) g_keyToggled[virtualKey] = !g_keyToggled[virtualKey];
+  g_keyDown[virtualKey] = down;
+}
+
+SHORT GetKeyState(int virtualKey) {
+  if (virtualKey <= 0 || virtualKey > 255) return 0;
+  bool down = g_keyDown[virtualKey] || GetWindowBackend().IsKeyHeld(virtualKey);
+  SHORT state = down ? static_cast<SHORT>(0x8000) : 0;
+  if (g_keyToggled[virtualKey]) state |= 1;
+  return state;
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+  return static_cast<SHORT>(GetKeyState(virtualKey) & static_cast<SHORT>(0x8000));
 }
 
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
-  *point = HaveGuiApplication() ? ToPoint(QCursor::pos()) : POINT{0, 0};
+  *point = GetWindowBackend().GetCursorPos();
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  if (!HaveGuiApplication()) return FALSE;
-  QCursor::setPos(x, y);
-  return TRUE;
+  return GetWindowBackend().SetCursorPos(x, y);
 }
 
 UINT GetDoubleClickTime() {
-  return HaveGuiApplication() ? static_cast<UINT>(QApplication::doubleClickInterval()) : 500u;
+  return GetWindowBackend().GetDoubleClickTime();
 }
 
 // ---- metrics ----
 
 int GetSystemMetrics(int index) {
-  EnsureGuiApplication();
-  QScreen* screen = QGuiApplication::primaryScreen();
-  QRect full = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  QRect avail = screen ? screen->availableGeometry() : full;
+  RECT full, avail;
+  GetWindowBackend().GetScreenRects(&full, &avail);
   switch (index) {
     case SM_CXSCREEN:
-      return full.width();
+      return full.right - full.left;
     case SM_CYSCREEN:
-      return full.height();
+      return full.bottom - full.top;
     case SM_CXFULLSCREEN:
     case SM_CXMAXIMIZED:
-      return avail.width();
+      return avail.right - avail.left;
     case SM_CYFULLSCREEN:
     case SM_CYMAXIMIZED:
-      return avail.height();
+      return avail.bottom - avail.top;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
       return 16;
@@ -1143,25 +655,130 @@ DWORD GetSysColor(int index) {
 }
 
 BOOL MessageBeep(UINT) {
-  if (HaveGuiApplication()) QApplication::beep();
+  GetWindowBackend().MessageBeep();
   return TRUE;
 }
 
 BOOL FlashWindow(HWND window, BOOL) {
-  WindowObject* object = LookupWindow(window);
-  if (object && object->widget) QApplication::alert(object->widget->window());
-  return IsWindow(window);
+  return GetWindowBackend().FlashWindow(window);
 }
 
 LONG GetDialogBaseUnits() {
-  return MAKELONG(DialogBaseUnitX(), DialogBaseUnitY());
+  return GetWindowBackend().GetDialogBaseUnits();
 }
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
-  if (!rect) return FALSE;
-  rect->left = DialogUnitsToPixelsX(dialog, rect->left);
-  rect->right = DialogUnitsToPixelsX(dialog, rect->right);
-  rect->top = DialogUnitsToPixelsY(dialog, rect->top);
-  rect->bottom = DialogUnitsToPixelsY(dialog, rect->bottom);
+  return GetWindowBackend().MapDialogRect(dialog, rect);
+}
+
+// ---- input for tests ----
+
+void SimulateMouse(HWND window, SimulatedMouse kind, UINT button, int x, int y, UINT modifiers) {
+  GetWindowBackend().SimulateMouse(window, kind, button, x, y, modifiers);
+}
+
+void SimulateClick(HWND window, int x, int y, UINT modifiers) {
+  SimulateMouse(window, kMousePress, MK_LBUTTON, x, y, modifiers);
+  SimulateMouse(window, kMouseRelease, MK_LBUTTON, x, y, modifiers);
+}
+
+void SimulateDoubleClick(HWND window, int x, int y, UINT modifiers) {
+  SimulateClick(window, x, y, modifiers);
+  SimulateMouse(window, kMouseDoubleClick, MK_LBUTTON, x, y, modifiers);
+  SimulateMouse(window, kMouseRelease, MK_LBUTTON, x, y, modifiers);
+}
+
+void SimulateWheel(HWND window, int x, int y, int delta, UINT modifiers) {
+  GetWindowBackend().SimulateWheel(window, x, y, delta, modifiers);
+}
+
+void SimulateKeyPress(HWND window, UINT virtualKey, UINT modifiers, const char* text) {
+  GetWindowBackend().SimulateKeyPress(window, virtualKey, modifiers, text);
+}
+
+void SimulateKeyRelease(HWND window, UINT virtualKey, UINT modifiers) {
+  GetWindowBackend().SimulateKeyRelease(window, virtualKey, modifiers);
+}
+
+void SimulateKey(HWND window, UINT virtualKey, UINT modifiers, const char* text) {
+  SimulateKeyPress(window, virtualKey, modifiers, text);
+  if (IsWindow(window)) SimulateKeyRelease(window, virtualKey, modifiers);
+}
+
+void SimulateCloseRequest(HWND window) {
+  GetWindowBackend().SimulateCloseRequest(window);
+}
+
+void PumpMessagesFor(int milliseconds) {
+  GetWindowBackend().PumpMessagesFor(milliseconds);
+}
+
+bool SaveWindowImage(HWND window, const std::string& path) {
+  return GetWindowBackend().SaveWindowImage(window, path);
+}
+
+void SimulateUpDownClick(HWND updown, bool up) {
+  GetWindowBackend().SimulateUpDownClick(updown, up);
+}
+
+// ---- dropped files ----
+
+namespace {
+
+struct DropObject {
+  std::vector<std::string> files;
+  POINT point;
+};
+
+std::set<DropObject*>& Drops() {
+  static std::set<DropObject*> drops;
+  return drops;
+}
+
+DropObject* LookupDrop(HDROP drop) {
+  auto* object = static_cast<DropObject*>(drop);
+  return Drops().count(object) ? object : nullptr;
+}
+
+}  // namespace
+
+HDROP MakeDropHandle(const std::vector<std::string>& files, POINT point) {
+  auto* object = new DropObject{files, point};
+  Drops().insert(object);
+  return object;
+}
+
+void DragAcceptFiles(HWND window, BOOL accept) {
+  GetWindowBackend().DragAcceptFiles(window, accept);
+}
+
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT bufferMax) {
+  DropObject* object = LookupDrop(drop);
+  if (!object) return 0;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(object->files.size());
+  if (index >= object->files.size()) return 0;
+  const std::string& path = object->files[index];
+  if (!buffer || bufferMax == 0) return static_cast<UINT>(path.size());
+  size_t n = std::min(path.size(), static_cast<size_t>(bufferMax) - 1);
+  std::memcpy(buffer, path.data(), n);
+  buffer[n] = 0;
+  return static_cast<UINT>(n);
+}
+
+BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
+  DropObject* object = LookupDrop(drop);
+  if (!object || !point) return FALSE;
+  *point = object->point;
   return TRUE;
+}
+
+void DragFinish(HDROP drop) {
+  DropObject* object = LookupDrop(drop);
+  if (!object) return;
+  Drops().erase(object);
+  delete object;
+}
+
+void SimulateFileDrop(HWND window, const std::vector<std::string>& paths, int x, int y) {
+  GetWindowBackend().SimulateFileDrop(window, paths, x, y);
 }

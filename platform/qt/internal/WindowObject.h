@@ -1,6 +1,6 @@
 // What stands behind a window handle: the Qt widget, the window procedure, styles, the
-// parent and children, timers and the framework object attached to it. Private to the
-// platform; nothing outside platform/ sees Qt.
+// parent and children, timers and the framework object attached to it. Private to
+// platform/qt/; nothing outside it sees Qt.
 #pragma once
 
 #include <QPointer>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32/Windows.h"
+#include "platform/win32/internal/WindowBackend.h"
 
 class QTimer;
 
@@ -45,16 +46,6 @@ struct WindowObject {
   HWND Handle() { return reinterpret_cast<HWND>(this); }
 };
 
-// The framework's entry point: attached objects get every message sent to their window,
-// and take the pre-translation of input messages (accelerators, dialog keys).
-struct FrameworkHooks {
-  LRESULT (*dispatch)(void* framework, HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
-  BOOL (*preTranslate)(MSG* message) = nullptr;
-  void (*destroyed)(HWND window) = nullptr;  // after WM_NCDESTROY, the handle about to go stale
-};
-void SetFrameworkHooks(const FrameworkHooks& hooks);
-const FrameworkHooks& GetFrameworkHooks();
-
 // Makes sure a QApplication exists (created once with the program's name); safe to call
 // from every entry point that needs widgets.
 void EnsureGuiApplication();
@@ -68,9 +59,6 @@ HWND HandleForWidget(const QWidget* widget);
 // the given class and styles; takes ownership of the widget. Sends no creation messages.
 WindowObject* RegisterWindow(QWidget* widget, const char* className, DWORD style, DWORD exStyle, UINT id,
                              WindowObject* parent, HWND owner);
-// Window procedure of a built-in control class ("BUTTON", ...) or registered class.
-WNDPROC FindClassProc(const char* className, UINT* classStyle, HCURSOR* cursor);
-
 // Translates the widget's Qt input events into messages (installed on every window).
 void InstallMessageFilter(QWidget* widget);
 
@@ -93,8 +81,3 @@ POINT ToPoint(const QPoint& p);
 QString FromAnsi(const char* text);
 QString FromAnsi(const std::string& text);
 std::string ToAnsi(const QString& text);
-
-// Nesting of modal loops (dialogs, menus, trackers): idle processing waits while > 0.
-void EnterModalLoop();
-void LeaveModalLoop();
-int ModalLoopDepth();
