@@ -73,9 +73,10 @@ void FreeRetiredWindowObjects() {
   g_retired.clear();
 }
 
+// The backend lives as long as the process: window calls made while it ends still reach it.
 void InstallQtBackend() {
-  static QtWindowBackend backend;
-  SetWindowBackend(&backend);
+  static QtWindowBackend* backend = new QtWindowBackend;
+  SetWindowBackend(backend);
 }
 
 void QtWindowBackend::EnsureApplication() {

@@ -1,5 +1,6 @@
-// Menus, pop-up menus and accelerator tables. Menu bars and pop-ups show as Qt menus built
-// from these records; the items' states are read again each time a menu opens.
+// Menus, pop-up menus and accelerator tables. Menu bars and pop-ups show as the windowing
+// backend's menus (Qt menus) built from these records; the items' states are read again
+// each time a menu opens.
 #pragma once
 
 #include <vector>

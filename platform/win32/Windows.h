@@ -1,6 +1,7 @@
 // Windows: creation and destruction, messages sent and posted, timers, geometry, visibility,
-// capture, focus, keyboard state and the metrics of the screen. Windows are Qt widgets
-// underneath; a window handle stays valid until DestroyWindow, and a stale one is refused.
+// capture, focus, keyboard state and the metrics of the screen. Windows are made by the
+// windowing backend installed at start-up (Qt widgets, platform/qt/); without one no window
+// is made. A window handle stays valid until DestroyWindow, and a stale one is refused.
 #pragma once
 
 #include <string>
