@@ -76,7 +76,9 @@ class ToolCmdUI : public CCmdUI {
     GetWindowBackend().EnableToolBarButton(bar, static_cast<int>(m_nIndex), bOn != FALSE);
     m_bEnableChanged = TRUE;
   }
-  void SetCheck(int nCheck) override { GetWindowBackend().CheckToolBarButton(bar, static_cast<int>(m_nIndex), nCheck != 0); }
+  void SetCheck(int nCheck) override {
+    GetWindowBackend().CheckToolBarButton(bar, static_cast<int>(m_nIndex), nCheck != 0);
+  }
   void SetText(LPCSTR) override {}
 };
 

@@ -168,7 +168,8 @@ HWND CWnd::Detach() {
   HWND hwnd = m_hWnd;
   if (hwnd) {
     PermanentMap().erase(hwnd);
-    if (GetWindowBackend().FrameworkOfWindow(hwnd) == this) GetWindowBackend().SetFrameworkOfWindow(hwnd, nullptr);
+    WindowBackend& backend = GetWindowBackend();
+    if (backend.FrameworkOfWindow(hwnd) == this) backend.SetFrameworkOfWindow(hwnd, nullptr);
   }
   m_hWnd = nullptr;
   return hwnd;

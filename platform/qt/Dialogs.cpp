@@ -117,7 +117,8 @@ LRESULT QtWindowBackend::DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   }
 }
 
-HWND QtWindowBackend::CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framework, HINSTANCE instance) {
+HWND QtWindowBackend::CreateDialogWindow(const DialogTemplateInfo& info, HWND owner, void* framework,
+                                         HINSTANCE instance) {
   EnsureGuiApplication();
   WindowObject* ownerObject = LookupWindow(owner);
   QWidget* ownerWidget = ownerObject && ownerObject->widget ? ownerObject->widget->window() : nullptr;
@@ -260,7 +261,8 @@ std::string QtWindowBackend::RunFileDialog(const FileDialogSpec& spec, int* filt
   int accepted = dialog.exec();
   LeaveModalLoop();
   std::string chosen;
-  if (accepted == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = ToAnsi(dialog.selectedFiles().front());
+  if (accepted == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    chosen = ToAnsi(dialog.selectedFiles().front());
   QStringList all = dialog.nameFilters();
   *filterIndex = static_cast<int>(all.indexOf(dialog.selectedNameFilter()));
   return chosen;

@@ -110,8 +110,9 @@ void QtWindowBackend::SetFrameworkOfWindow(HWND window, void* framework) {
 
 // ---- creation and destruction ----
 
-HWND QtWindowBackend::CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+HWND QtWindowBackend::CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                                     LPVOID param) {
   EnsureGuiApplication();
   void* framework = TakePendingFramework();
   bool child = (style & WS_CHILD) != 0;
@@ -272,7 +273,8 @@ LRESULT QtWindowBackend::DefWindowProc(HWND window, UINT message, WPARAM wParam,
         if (SendMessage(object->parent->Handle(), WM_SETCURSOR, wParam, lParam)) return TRUE;
         if (!IsLiveWindow(object)) return TRUE;
       }
-      if (LOWORD(lParam) == HTCLIENT) SetCursor(object->classCursor ? object->classCursor : LoadCursor(nullptr, IDC_ARROW));
+      if (LOWORD(lParam) == HTCLIENT)
+        SetCursor(object->classCursor ? object->classCursor : LoadCursor(nullptr, IDC_ARROW));
       return FALSE;
     }
     case WM_MOUSEWHEEL:
