@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 #include "turfdex/format/ContainerView.h"
 #include "platform/mfc/CFile.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 #include "turfdex/galleries/Gallery.h"
 #include "turfdex/registry/CourseInfoC.h"
 

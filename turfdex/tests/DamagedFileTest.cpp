@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "turfdex/tests/TurfdexTestSupport.h"
-#include "tools/libbuilder/Content.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
+#include "turfdex/writer/BlockFiles.h"
 #include "turfdex/library/LibraryC.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 #include "turfdex/course/TurfdexManager.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Shared pieces of the course data library's tests: a scratch folder and a small library
+// Shared pieces of the tests that write and read containers (the course data library's and
+// the library builder's): a scratch folder and registry, byte access, and a small library
 // whose every item is known.
 #pragma once
 
