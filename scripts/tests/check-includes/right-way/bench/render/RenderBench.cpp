@@ -1,0 +1,3 @@
+#include <benchmark/benchmark.h>
+#include "tools/render/scene/Scene.h"
+#include "model/terrain/CTerrain.h"

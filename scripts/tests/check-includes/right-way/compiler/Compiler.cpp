@@ -1,0 +1,4 @@
+#include "compiler/Compiler.h"
+#include "turfdex/writer/LibraryWriter.h"
+#include "base/math/MathTypes.h"
+#include "platform/win32/Types.h"

@@ -1,0 +1,7 @@
+#include "editor/frame/MainFrm.h"
+#include "model/terrain/CTerrain.h"
+#include "render/panes/Pane.h"
+#include "turfdex/course/TurfdexManager.h"
+#include "base/dx/Display.h"
+#include "language/Language.h"
+#include "platform/mfc/CFrameWnd.h"

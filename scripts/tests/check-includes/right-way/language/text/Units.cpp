@@ -1,0 +1,2 @@
+#include "language/text/internal/LanguageInternal.h"
+#include <string>

@@ -1,0 +1,2 @@
+// A module may include its own private headers.
+#include "platform/qt/internal/QtInternal.h"

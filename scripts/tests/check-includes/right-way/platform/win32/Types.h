@@ -1,0 +1,3 @@
+// Fixture: the bottom module includes only itself and the standard library.
+#pragma once
+#include <cstdint>

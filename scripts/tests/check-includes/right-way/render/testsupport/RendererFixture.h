@@ -1,0 +1,3 @@
+#pragma once
+#include <gtest/gtest.h>
+#include "base/dx/Display.h"

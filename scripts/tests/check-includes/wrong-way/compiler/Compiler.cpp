@@ -1,0 +1,2 @@
+#include "turfdex/writer/LibraryWriter.h"
+#  include "language/Language.h"

@@ -1,0 +1,2 @@
+#include "model/terrain/CTerrain.h"
+#include "model/triangulation/internal/TinInternal.h"

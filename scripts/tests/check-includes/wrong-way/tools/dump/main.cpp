@@ -1,0 +1,2 @@
+#include "turfdex/library/LibraryC.h"
+#include <turfdex/tests/TurfdexTestSupport.h>
