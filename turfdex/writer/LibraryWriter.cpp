@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include <unistd.h>
+
 #include "turfdex/format/ContainerView.h"
 #include "platform/mfc/CFile.h"
 
@@ -289,7 +291,8 @@ bool LibraryWriter::Write(const std::string& path, std::string* error) const {
   FILE* f = std::fopen(temp.c_str(), "wb");
   bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f != nullptr) {
-    ok = (std::fflush(f) == 0) && ok;
+    // On disk before the rename, so a crash cannot leave an empty library in its place.
+    ok = (std::fflush(f) == 0) && ::fsync(::fileno(f)) == 0 && ok;
     ok = (std::fclose(f) == 0) && ok;
   }
   if (ok) {
