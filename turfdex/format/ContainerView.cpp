@@ -133,9 +133,15 @@ tagDescriptor* HeaderView::NextDescriptor(const tagDescriptor* d) const {
   if (d == nullptr) {
     next = h->GetFirstDesc();
   } else {
-    next = OffsetOf(d) + DWORD(sizeof(tagDescriptor));
+    const DWORD at = OffsetOf(d);
+    next = at + DWORD(sizeof(tagDescriptor));
     if (next == h->terrainInfoOffset && h->terrainInfoOffset != h->descTables[kTableStructures]) {
       next = h->descTables[kTableStructures];
+    }
+    // The walk only moves on through the block: a jump back (a structure table that lies
+    // before the terrain info) would come round to the same descriptors for ever.
+    if (next <= at) {
+      return nullptr;
     }
   }
   if (next == 0 || next >= end) {
