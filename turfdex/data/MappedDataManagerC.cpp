@@ -211,14 +211,15 @@ void MappedCourseC::UnloadAllBlocks() {
   m_checked.clear();
 }
 
-BYTE* MappedCourseC::CheckedBlock(tagDescriptor* descriptor, bool (*check)(const BYTE* block, DWORD size)) {
+BYTE* MappedCourseC::CheckedBlock(tagDescriptor* descriptor, BlockCheck check) {
   BYTE* block = EnsureBlock(descriptor);
   if (block == nullptr) {
     return nullptr;
   }
-  auto it = m_checked.find(descriptor);
+  const auto key = std::make_pair(static_cast<const tagDescriptor*>(descriptor), check);
+  auto it = m_checked.find(key);
   if (it == m_checked.end()) {
-    it = m_checked.emplace(descriptor, check(block, descriptor->size)).first;
+    it = m_checked.emplace(key, check(block, descriptor->size)).first;
   }
   return it->second ? block : nullptr;
 }

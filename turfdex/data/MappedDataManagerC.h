@@ -6,7 +6,9 @@
 // lives in this object's own table (BlockOf), so no pointer is ever written into a record.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -81,9 +83,11 @@ class MappedCourseC : public MappedDataManagerC {
  protected:
   // Unloads every block the descriptor walk reaches (and forgets their checks).
   void UnloadAllBlocks();
-  // The block of a descriptor once its layout passed `check`, which runs once per block (the
-  // file does not change under a reader); null when the block cannot be had or fails.
-  BYTE* CheckedBlock(tagDescriptor* descriptor, bool (*check)(const BYTE* block, DWORD size));
+  using BlockCheck = bool (*)(const BYTE* block, DWORD size);
+  // The block of a descriptor once its layout passed `check`, which runs once per block and
+  // check (the file does not change under a reader); null when the block cannot be had or
+  // fails. Tables may share a start, so one block can be asked for as two kinds.
+  BYTE* CheckedBlock(tagDescriptor* descriptor, BlockCheck check);
   // A poly object block, checked before anyone follows its offsets.
   tagPolyObject* PolyObjectBlock(tagDescriptor* descriptor);
 
@@ -92,6 +96,6 @@ class MappedCourseC : public MappedDataManagerC {
   CrcC m_crc;
   int m_version = -1;
   std::string m_name;
-  // Descriptors whose blocks were checked, with the result.
-  std::unordered_map<const tagDescriptor*, bool> m_checked;
+  // Blocks checked as one kind or another, with the result.
+  std::map<std::pair<const tagDescriptor*, BlockCheck>, bool> m_checked;
 };
