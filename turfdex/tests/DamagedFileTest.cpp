@@ -339,3 +339,75 @@ TEST(DamagedFiles, TextureBlocksAreCheckedAgainstTheirBlocks) {
     EXPECT_TRUE(lib.GetTextureBlock(0).IsValid()) << "the other texture is untouched";
   }
 }
+
+// The walk jumps from the terrain info table to the structure table; a file whose structure
+// table lies before that point on the descriptor step must still end the walk, and a library
+// opened on it must close.
+TEST(DamagedFiles, DescriptorWalkEndsWhereTheStructureTableLiesBehindIt) {
+  Bytes file = SmallLibrary().Build();
+  const DWORD first = Table(file, kTableLargeObjects);
+  PutAt<DWORD>(file, 228, first + 19 * 3);  // the terrain info table, three descriptors in
+  PutAt<SHORT>(file, 84, 0);                // with no sections, so the header check has nothing to follow
+  PutAt<DWORD>(file, 108 + 4 * kTableStructures, first + 19);
+  std::string why;
+  ASSERT_TRUE(HeaderView::Check(file.data(), GetAt<DWORD>(file, 62), file.size(), &why)) << why;
+  HeaderView view(file.data(), GetAt<DWORD>(file, 62));
+  const long bound = long(view.Size() / sizeof(tagDescriptor));
+  long steps = 0;
+  for (const tagDescriptor* d = view.NextDescriptor(nullptr); d != nullptr && steps <= bound;
+       d = view.NextDescriptor(d)) {
+    ++steps;
+  }
+  ASSERT_LE(steps, bound) << "the walk does not end";
+
+  ScratchFolder folder;
+  const std::string path = folder.File("loop.qcl");
+  WriteBytes(path, file);
+  {
+    LibraryC lib;
+    ASSERT_TRUE(lib.Init(path.c_str(), nullptr)) << lib.LastError();
+    TouchEverything(lib);
+    lib.UnloadData();
+  }  // and its destructor returns
+}
+
+// Tables may share a start: one block is then asked for as two kinds, and each kind's check
+// must decide for itself whichever was asked for first.
+TEST(DamagedFiles, ABlockCheckedAsOneKindIsNotServedAsAnother) {
+  LibraryWriter w = TwoTextures("Shared", MakeDdsArgb(8, 8, Tile));
+  for (int i = 0; i < 2; ++i) {
+    BlockItem s;
+    s.data = SquareObject("structure", 1, 0);
+    s.info = Described("structure " + std::to_string(i));
+    w.AddStructure(s);
+  }
+  const Bytes good = w.Build();
+  struct Case {
+    const char* what;
+    int sharedWith;  // this table starts where the textures do
+    std::function<bool(LibraryC&)> otherServed;
+  };
+  const Case cases[] = {
+      {"structures", kTableStructures, [](LibraryC& l) { return l.GetSurfStruct(1) != nullptr; }},
+      {"structure info", kTableStructureInfo, [](LibraryC& l) { return l.GetStructureInfo(1) != nullptr; }},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    for (bool textureFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (textureFirst ? ", texture first" : ", texture second"));
+      Bytes file = good;
+      PutAt<DWORD>(file, 108 + 4 * size_t(c.sharedWith), Table(file, kTableTextures));
+      const std::string path = folder.File("shared.qcl");
+      WriteBytes(path, file);
+      LibraryC lib;
+      ASSERT_TRUE(lib.Init(path.c_str(), nullptr)) << lib.LastError();
+      if (textureFirst) {
+        EXPECT_NE(lib.GetTexture(1), nullptr);
+        EXPECT_FALSE(c.otherServed(lib));
+      } else {
+        EXPECT_FALSE(c.otherServed(lib));
+        EXPECT_NE(lib.GetTexture(1), nullptr);
+      }
+    }
+  }
+}
