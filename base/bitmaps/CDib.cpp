@@ -131,6 +131,12 @@ bool CheckHeader(const BITMAPINFOHEADER& h, unsigned long long* imageBytes) {
   return true;
 }
 
+// The header as a loader keeps it beside bits of exactly imageBytes: a larger size from the
+// file would send every later reader of the bits (copies, Write) past them.
+void KeepImageSize(BITMAPINFOHEADER* h, unsigned long long imageBytes) {
+  if (!IsRle(*h)) h->biSizeImage = static_cast<DWORD>(imageBytes);
+}
+
 // The info block: header, then room for the masks and the whole palette, zero-filled.
 BITMAPINFOHEADER* NewInfoBlock(const BITMAPINFOHEADER& h, const void* masks, const RGBQUAD* palette,
                                int paletteCount) {
@@ -190,7 +196,7 @@ bool ParseBmp(Source& in, Parsed* out) {
 
   unsigned long long imageBytes = 0;
   if (!CheckHeader(h, &imageBytes)) return false;
-  if (!IsRle(h)) h.biSizeImage = static_cast<DWORD>(imageBytes);
+  KeepImageSize(&h, imageBytes);
 
   const int entries = PaletteEntries(h);
   std::vector<RGBQUAD> palette(static_cast<size_t>(entries));
@@ -423,6 +429,7 @@ BOOL CDib::LoadSwapData(const void* record, size_t available) {
   unsigned long long imageBytes = 0;
   if (h.biSize != kInfoSize || !CheckHeader(h, &imageBytes)) return FALSE;
   if (imageBytes > available - (kInfoSize + kMaskBytes)) return FALSE;
+  KeepImageSize(&h, imageBytes);
   BYTE* bits = new (std::nothrow) BYTE[imageBytes];
   if (!bits) return FALSE;
   std::memcpy(bits, p + kInfoSize + kMaskBytes, imageBytes);
@@ -459,11 +466,13 @@ BOOL CDib::Write(HANDLE file) {
   h.biSize = kInfoSize;
   if (!put(&fh, sizeof fh) || !put(&h, kInfoSize)) return FALSE;
   const BYTE* after = reinterpret_cast<const BYTE*>(m_pInfo) + kInfoSize;
-  // The masks go with every BI_BITFIELDS picture: without them no reader can take it.
+  // The masks go with every BI_BITFIELDS picture: without them no reader can take it. The
+  // colour table goes with every other one that has one, deeper pictures with a colour count
+  // too, since readers skip that many entries before the pixels.
   if (h.biCompression == BI_BITFIELDS) {
     if (!put(after, kMaskBytes)) return FALSE;
-  } else if (h.biBitCount <= 8) {
-    if (!put(after, 4u * static_cast<DWORD>(ColorsUsed()))) return FALSE;
+  } else if (!put(after, 4u * static_cast<DWORD>(ColorsUsed()))) {
+    return FALSE;
   }
   fh.bfOffBits = static_cast<DWORD>(position());
   const bool bitsWritten = put(m_pBits, ImageSize());
@@ -499,7 +508,7 @@ BOOL CDib::Load(HBITMAP bitmap, HDC dc) {
   BITMAPINFOHEADER h = asked->bmiHeader;
   unsigned long long imageBytes = 0;
   if (!CheckHeader(h, &imageBytes) || IsRle(h)) return FALSE;
-  h.biSizeImage = static_cast<DWORD>(imageBytes);
+  KeepImageSize(&h, imageBytes);
   BITMAPINFOHEADER* info = NewInfoBlock(h, query + kInfoSize, reinterpret_cast<const RGBQUAD*>(query + kInfoSize),
                                         std::max(PaletteEntries(h), 0));
   if (!info) return FALSE;

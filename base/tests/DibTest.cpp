@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,20 @@ class Dib : public TempHomeTest {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
+  // ImageMagick, where it is installed, reads what we write, at its size and without a warning.
+  void ExpectOutsideReaderTakes(const std::string& path, int width, int height) {
+    if (std::system("command -v convert > /dev/null 2>&1") != 0) {
+      std::fprintf(stderr, "ImageMagick is not installed: %s is not read by it\n", path.c_str());
+      return;
+    }
+    const std::string command = "convert '" + path + "' -format '%w %h' info: 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char text[256] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, pipe);
+    EXPECT_EQ(pclose(pipe), 0) << text;
+    EXPECT_EQ(std::string(text, n), std::to_string(width) + " " + std::to_string(height)) << path;
+  }
   Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -83,14 +99,18 @@ TEST_F(Dib, FilesRoundTripAtEveryDepthWithPaddedRows) {
     BmpShape shape;
     int colours;
     int byteWidth;
+    // Its pattern of pixels stays inside its colour table (outside readers refuse others).
+    bool indicesFit = true;
   } cases[] = {
       {"1-bit, 9 wide", {9, 3, 1}, 2, 4},
       {"4-bit, 5 wide", {5, 2, 4}, 16, 4},
       {"8-bit, 3 wide", {3, 4, 8}, 256, 4},
-      {"8-bit, short palette", {5, 2, 8, 0, 7}, 7, 8},
+      {"8-bit, short palette", {5, 2, 8, 0, 7}, 7, 8, false},
       {"16-bit masks, 3 wide", {3, 2, 16, 3}, 0, 8},
       {"24-bit, 3 wide", {3, 2, 24}, 0, 12},
       {"24-bit, 5 wide, top-down", {5, -3, 24}, 0, 16},
+      // Deeper pictures may carry a colour table too; readers skip it before the pixels.
+      {"24-bit with a colour count", {3, 2, 24, 0, 4}, 4, 12},
       {"32-bit, 3 wide", {3, 2, 32}, 0, 12},
       {"32-bit masks", {2, 2, 32, 3}, 0, 8},
   };
@@ -117,6 +137,9 @@ TEST_F(Dib, FilesRoundTripAtEveryDepthWithPaddedRows) {
     Bytes expected = file;
     Put32(expected, 34, dib.ImageSize());  // the loader states the image size it holds
     EXPECT_EQ(written, expected) << c.name;
+    if (c.indicesFit) {
+      ExpectOutsideReaderTakes(out, c.shape.width, c.shape.height < 0 ? -c.shape.height : c.shape.height);
+    }
 
     // A copy owns its own header and pixels.
     CDib copy;
@@ -312,6 +335,20 @@ TEST_F(Dib, SwapRecordsAndThumbnails) {
   EXPECT_FALSE(dib.LoadSwapData(none.data(), none.size()));
   EXPECT_FALSE(dib.LoadSwapData(record.data(), 51));
   EXPECT_FALSE(dib.LoadSwapData(nullptr, 100));
+
+  // A record that claims more image bytes than its rows: the bitmap holds its rows only,
+  // and copies and writes stay inside them.
+  Bytes claiming = record;
+  Put32(claiming, 20, 100000);
+  ASSERT_TRUE(dib.LoadSwapData(claiming.data(), claiming.size()));
+  EXPECT_EQ(dib.ImageSize(), 256u);
+  CDib copied(dib);
+  EXPECT_EQ(0, memcmp(copied.Bits(), record.data() + 52, 256));
+  const std::string written = Path("swap.bmp");
+  ASSERT_TRUE(dib.Write(written.c_str()));
+  CDib back(written.c_str());
+  ASSERT_FALSE(back.IsEmpty());
+  EXPECT_EQ(0, memcmp(back.Bits(), record.data() + 52, 256));
 
   const Bytes bmp = MakeBmp({2, 2, 24});
   ASSERT_TRUE(dib.LoadThumbnail(bmp.data(), bmp.size()));
