@@ -411,3 +411,19 @@ TEST(DamagedFiles, ABlockCheckedAsOneKindIsNotServedAsAnother) {
     }
   }
 }
+
+// A texture block too short for a size word and an image signature is never handed out:
+// the texture loader, given only the pointer, reads both.
+TEST(DamagedFiles, TextureBlocksShorterThanTheirFrameAreRefused) {
+  ScratchFolder folder;
+  for (size_t image = 0; image <= 4; ++image) {
+    SCOPED_TRACE(std::to_string(4 + image) + "-byte block");
+    const Bytes file = TwoTextures("Short", Bytes(image, 0x44)).Build();
+    const std::string path = folder.File("short.qcl");
+    WriteBytes(path, file);
+    LibraryC lib;
+    ASSERT_TRUE(lib.Init(path.c_str(), nullptr)) << lib.LastError();
+    EXPECT_EQ(lib.GetTexture(1) != nullptr, image >= 4);
+    EXPECT_FALSE(lib.GetTextureBlock(1).IsValid());
+  }
+}
