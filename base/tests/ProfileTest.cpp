@@ -137,6 +137,29 @@ TEST_F(ProfileFile, CachedProfileReadsOnceAndSeesItsOwnWrites) {
   EXPECT_EQ(ini.GetInt("Tree Lighting", "Missing", 8), 8);
 }
 
+// A damaged file with NUL bytes in its names and values: the cached profile answers every
+// read as the plain one does, defaults included.
+TEST_F(ProfileFile, CachedProfileAgreesWithThePlainOneOnNulBytes) {
+  const std::string main = Path("nul.ini");
+  const char kText[] = "[S]\na\0b=5\nc=1\0 2\n[\0T]\nd=4\n[U]\ne=6\n";
+  WriteIni(main, std::string(kText, sizeof kText - 1));
+  ProfileC plain(main.c_str());
+  CachedProfileC cached(main.c_str());
+  const struct {
+    const char* section;
+    const char* key;
+  } reads[] = {{"S", "a"}, {"S", "b"}, {"S", "a b"}, {"S", "c"}, {"T", "d"}, {"", "d"}, {"U", "e"}};
+  for (const auto& r : reads) {
+    SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+    EXPECT_EQ(cached.GetInt(r.section, r.key, 7), plain.GetInt(r.section, r.key, 7));
+    char a[32] = {}, b[32] = {};
+    EXPECT_EQ(cached.GetString(r.section, r.key, a, sizeof a), plain.GetString(r.section, r.key, b, sizeof b));
+    EXPECT_STREQ(a, b);
+  }
+  EXPECT_EQ(cached.GetInt("S", "b", 7), 7);
+  EXPECT_EQ(cached.GetInt("U", "e", 7), 6);
+}
+
 // Each reader's rule for a number key: what a missing key, an empty value and a value
 // without a number read as, and the buffer a long value is cut to.
 TEST_F(ProfileFile, NumberKeysReadByTheirReadersRule) {

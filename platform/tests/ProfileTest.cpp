@@ -39,8 +39,11 @@ class ProfileFile : public ::testing::Test {
     TempFolder::Write(file_, kIni);
   }
   std::string Get(const char* app, const char* key, const char* def, DWORD size, DWORD* ret) {
-    std::string buf(size + 4, '#');
+    const std::string guard(32, '#');
+    std::string buf(size, '#');
+    buf += guard;
     *ret = GetPrivateProfileString(app, key, def, buf.data(), size, file_.c_str());
+    EXPECT_EQ(buf.substr(size), guard) << "written past the buffer of " << size;
     return buf.substr(0, size);
   }
   TempFolder dir_;
@@ -103,6 +106,11 @@ TEST_F(ProfileFile, ListsOfSectionsAndKeys) {
   EXPECT_EQ(Get(nullptr, nullptr, "x", 12, &ret), std::string("General\0Co\0\0", 12));
   EXPECT_EQ(ret, 10u);
   EXPECT_EQ(Get(nullptr, nullptr, "x", 10, &ret), std::string("General\0\0\0", 10));
+  EXPECT_EQ(ret, 8u);
+  // The first name fills all but the last byte: the next one has no room at all.
+  EXPECT_EQ(Get(nullptr, nullptr, "x", 9, &ret), std::string("General\0\0", 9));
+  EXPECT_EQ(ret, 7u);
+  EXPECT_EQ(Get("General", nullptr, "x", 10, &ret), std::string("NumTrees\0\0", 10));
   EXPECT_EQ(ret, 8u);
   EXPECT_EQ(Get("Other", nullptr, "x", 8, &ret).substr(0, 2), std::string("\0\0", 2));
   EXPECT_EQ(ret, 0u);
@@ -212,4 +220,26 @@ TEST(Profile, OversizedFileIsNeitherReadNorRewritten) {
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", file.c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
   EXPECT_EQ(std::filesystem::file_size(file), size);
+}
+
+// Names and values are C strings to every caller: a NUL in a damaged file ends them there, so
+// each name a list gives reads back, and nothing a list leaves out is found. An empty name
+// would end a list early: such a section is neither listed nor found.
+TEST(Profile, NulBytesEndNamesAndValuesAndEmptyNamesAreNoNames) {
+  TempFolder dir;
+  const std::string file = dir / "nul.ini";
+  const char kText[] = "[A\0B]\r\nk\0ey=5\r\nv=1\0 2\r\n[]\r\nz=3\r\n[Last]\r\nw=4\r\n";
+  TempFolder::Write(file, std::string(kText, sizeof kText - 1));
+  char buf[64];
+  DWORD n = GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, file.c_str());
+  EXPECT_EQ(std::string(buf, n + 1), std::string("A\0Last\0", 8));
+  n = GetPrivateProfileString("A", nullptr, "", buf, sizeof buf, file.c_str());
+  EXPECT_EQ(std::string(buf, n + 1), std::string("k\0v\0", 5));
+  EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, file.c_str()), 5u);
+  EXPECT_EQ(GetPrivateProfileInt("A", "ey", 7, file.c_str()), 7u);
+  EXPECT_EQ(GetPrivateProfileInt("B", "k", 7, file.c_str()), 7u);
+  EXPECT_EQ(GetPrivateProfileString("A", "v", "", buf, sizeof buf, file.c_str()), 1u);
+  EXPECT_STREQ(buf, "1");
+  EXPECT_EQ(GetPrivateProfileInt("Last", "w", 7, file.c_str()), 4u);
+  EXPECT_EQ(GetPrivateProfileInt("", "z", 7, file.c_str()), 7u);
 }

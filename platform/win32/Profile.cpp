@@ -43,6 +43,10 @@ struct Line {
   std::string value; // key value, trimmed, quotes kept
 };
 
+// Callers name sections and keys, and read values, as C strings: a NUL in a damaged file
+// ends the text there, so that every name a list gives can be read back.
+std::string UpToNul(const std::string& s) { return s.substr(0, s.find('\0')); }
+
 void ParseLine(Line* line) {
   std::string s = line->raw;
   if (!s.empty() && s.back() == '\r') s.pop_back();
@@ -52,15 +56,15 @@ void ParseLine(Line* line) {
   if (t[0] == '[') {
     const std::size_t close = t.find(']');
     line->kind = Line::kSection;
-    line->name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    line->name = Trim(UpToNul(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
     return;
   }
   const std::size_t eq = t.find('=');
   if (eq == std::string::npos) return;
-  line->name = Trim(t.substr(0, eq));
+  line->name = Trim(UpToNul(t.substr(0, eq)));
   if (line->name.empty()) return;
   line->kind = Line::kKey;
-  line->value = Trim(t.substr(eq + 1));
+  line->value = Trim(UpToNul(t.substr(eq + 1)));
 }
 
 struct Profile {
@@ -104,7 +108,8 @@ struct Profile {
   // First section of that name: index of its header, or -1. end = one past its last line.
   long FindSection(const char* app, std::size_t* end) const {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].kind == Line::kSection && SameName(lines[i].name, app)) {
+      // A section without a name cannot be listed, so it cannot be asked for either.
+      if (lines[i].kind == Line::kSection && !lines[i].name.empty() && SameName(lines[i].name, app)) {
         std::size_t j = i + 1;
         while (j < lines.size() && lines[j].kind != Line::kSection) ++j;
         *end = j;
@@ -181,6 +186,7 @@ bool Lookup(const Profile& profile, const char* app, const char* key, std::strin
 }
 
 void AddDistinct(std::vector<std::string>* items, const std::string& name) {
+  if (name.empty()) return;  // an empty name would end the list it stands in
   for (const std::string& item : *items)
     if (::strcasecmp(item.c_str(), name.c_str()) == 0) return;
   items->push_back(name);
@@ -195,7 +201,8 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) 
   for (const std::string& item : items) {
     const std::size_t need = item.size() + 1;
     if (pos + need > size - 1) {  // the final null must still fit
-      const std::size_t avail = size - 2 - pos;
+      // An earlier name may have filled the buffer to its last byte: nothing of this one fits.
+      const std::size_t avail = pos < size - 2 ? size - 2 - pos : 0;
       std::memcpy(buffer + pos, item.data(), std::min(avail, item.size()));
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';
