@@ -394,6 +394,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     Fail(CArchiveException::badClass);  // the class cannot be created from a file
   }
   CheckMapCount();
+  const std::size_t entry = m_loadArray.size();
   m_loadArray.push_back(LoadEntry{nullptr, pOb, nSchema});
   ++m_nMapCount;
   const UINT nSchemaSave = m_nObjectSchema;
@@ -404,6 +405,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   } catch (...) {
     --m_nDepth;
     m_nObjectSchema = nSchemaSave;
+    // Nobody else holds the half-read object: it goes, and no later reference can reach it.
+    m_loadArray[entry].pObject = nullptr;
+    delete pOb;
     throw;
   }
   --m_nDepth;

@@ -358,6 +358,26 @@ TEST(Archive, EveryTruncationThrowsEndOfFile) {
   }
 }
 
+// The object being read when its data ends is freed by the read; those read whole before
+// it are the caller's.
+TEST(Archive, AnObjectWhoseLoadThrowsIsFreed) {
+  CGoldA a(7);
+  CGoldB b(9, &a);
+  const Bytes bytes = Store([&](CArchive& ar) { ar << &b; });
+  const std::size_t liveBefore = CGoldA::Live().size();
+  for (std::size_t n = 1; n < bytes.size(); ++n) {
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
+    EXPECT_EQ(ArchiveCause(cut,
+                           [](CArchive& ar) {
+                             CObject* o = nullptr;
+                             ar >> o;
+                           }),
+              CArchiveException::endOfFile)
+        << "cut at " << n;
+    EXPECT_EQ(CGoldA::Live().size(), liveBefore) << "cut at " << n;
+  }
+}
+
 TEST(Archive, DamagedObjectDataIsRefusedWithTheRightCause) {
   const Bytes classA = Concat({{0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00}, Text("CGoldA")});
   struct Case {
