@@ -1,6 +1,6 @@
-// Writes terrain triangles as a DXF drawing onto an open low-level file. The file belongs to
-// the caller. Every record goes out in one write; a failed or short write is remembered so
-// that the export can report it.
+// Writes terrain triangles as a DXF drawing onto an open low-level file, one closed 3D
+// polyline per triangle. The file belongs to the caller. Every record goes out in one write;
+// a failed or short write is remembered so that the export can report it.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -19,7 +19,11 @@ class CDxfWriter {
 
  private:
   void WriteText(const char* pText, size_t nLength);
+  // A record formatted into a buffer of nBuffer bytes (nFormatted as snprintf answered).
+  void WriteRecord(const char* pText, int nFormatted, size_t nBuffer);
 
   int m_fd;
   BOOL m_bFailed = FALSE;
+  // Handles count up from 2, one per entity, in hexadecimal as the format writes them.
+  unsigned m_nNextHandle = 2;
 };

@@ -3,6 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "model/tests/TerrainTestUtil.h"
@@ -37,14 +41,69 @@ void MakeSquare(CTerrain& t) {
   t.GetTriangles() = {{{0, 1, 2}}, {{0, 2, 3}}};
 }
 
-const char kPolyline[] = "  0\r\nPOLYLINE\r\n  8\r\n0\r\n  5\r\n2\r\n  6\r\nCONTINUOUS\r\n 66\r\n1\r\n 70\r\n1\r\n";
-std::string Vertex(const char* x, const char* y, const char* z) {
-  return std::string("  0\r\nVERTEX\r\n  8\r\n0\r\n  6\r\nCONTINUOUS\r\n 10\r\n") + x + "\r\n 20\r\n" + y +
-         "\r\n 30\r\n" + z + "\r\n";
+// Each entity has a handle of its own, counting up from 2 in hexadecimal; polylines are
+// closed and 3D (70 = 9).
+std::string Polyline(const char* handle) {
+  return std::string("  0\r\nPOLYLINE\r\n  8\r\n0\r\n  5\r\n") + handle +
+         "\r\n  6\r\nCONTINUOUS\r\n 66\r\n1\r\n 70\r\n9\r\n";
 }
-const char kSeqEnd[] = "  0\r\nSEQEND\r\n  8\r\n0\r\n";
+std::string Vertex(const char* handle, const char* x, const char* y, const char* z) {
+  return std::string("  0\r\nVERTEX\r\n  8\r\n0\r\n  5\r\n") + handle + "\r\n  6\r\nCONTINUOUS\r\n 10\r\n" + x +
+         "\r\n 20\r\n" + y + "\r\n 30\r\n" + z + "\r\n";
+}
+std::string SeqEnd(const char* handle) { return std::string("  0\r\nSEQEND\r\n  8\r\n0\r\n  5\r\n") + handle + "\r\n"; }
+
+// A Python that has ezdxf (Debian's python3-ezdxf), or empty.
+std::string PythonWithEzdxf() {
+  for (const char* python : {"python3", "/usr/bin/python3"}) {
+    const std::string probe = std::string(python) + " -c 'import ezdxf' > /dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0) return python;
+  }
+  return "";
+}
+
+// What ezdxf's recovering reader makes of a drawing: the polylines, the repairs its audit made,
+// whether all are 3D, and each polyline's vertices.
+std::string ReadWithEzdxf(const std::string& python, const std::string& dxf) {
+  const std::string path = (std::filesystem::temp_directory_path() / ("layvane-dxf-" + std::to_string(getpid()) + ".dxf")).string();
+  std::ofstream(path, std::ios::binary) << dxf;
+  const std::string script =
+      "import sys\n"
+      "from ezdxf import recover\n"
+      "doc, audit = recover.readfile(sys.argv[1])\n"
+      "lines = doc.modelspace().query('POLYLINE')\n"
+      "print(len(lines), len(audit.fixes) + len(audit.errors), all(p.is_3d_polyline for p in lines))\n"
+      "for p in lines: print(' '.join('%.2f,%.2f,%.2f' % tuple(v.dxf.location) for v in p.vertices))\n";
+  const std::string command = python + " -c \"" + script + "\" '" + path + "' 2>&1";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
+    pclose(pipe);
+  }
+  std::filesystem::remove(path);
+  return text;
+}
 
 }  // namespace
+
+// A conforming reader that audits the drawing keeps every triangle, in 3D: distinct handles
+// and the 3D flag.
+TEST(TerrainExport, DxfReadsWholeInAConformingReader) {
+  const std::string python = PythonWithEzdxf();
+  if (python.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  CTerrain t;
+  MakeSquare(t);
+  MemoryFd out;
+  CDxfWriter writer(out.fd);
+  writer.WriteHeader(0, 0);
+  ASSERT_TRUE(t.ExportDxf(writer));
+  writer.WriteFooter();
+  EXPECT_EQ(ReadWithEzdxf(python, out.Read()),
+            "2 0 True\n"
+            "0.00,0.00,0.00 0.00,12.00,6.00 6.00,18.00,6.00 0.00,0.00,0.00\n"
+            "0.00,0.00,0.00 6.00,18.00,6.00 6.00,6.00,0.00 0.00,0.00,0.00\n");
+}
 
 TEST(TerrainExport, DxfBytes) {
   CTerrain t;
@@ -55,10 +114,11 @@ TEST(TerrainExport, DxfBytes) {
   ASSERT_TRUE(t.ExportDxf(writer));
   writer.WriteFooter();
   const std::string expected =
-      std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") + kPolyline + Vertex("0.00", "0.00", "0.00") +
-      Vertex("0.00", "12.00", "6.00") + Vertex("6.00", "18.00", "6.00") + Vertex("0.00", "0.00", "0.00") + kSeqEnd +
-      kPolyline + Vertex("0.00", "0.00", "0.00") + Vertex("6.00", "18.00", "6.00") + Vertex("6.00", "6.00", "0.00") +
-      Vertex("0.00", "0.00", "0.00") + kSeqEnd + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+      std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") + Polyline("2") + Vertex("3", "0.00", "0.00", "0.00") +
+      Vertex("4", "0.00", "12.00", "6.00") + Vertex("5", "6.00", "18.00", "6.00") + Vertex("6", "0.00", "0.00", "0.00") +
+      SeqEnd("7") + Polyline("8") + Vertex("9", "0.00", "0.00", "0.00") + Vertex("A", "6.00", "18.00", "6.00") +
+      Vertex("B", "6.00", "6.00", "0.00") + Vertex("C", "0.00", "0.00", "0.00") + SeqEnd("D") +
+      "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_EQ(out.Read(), expected);
 }
 
