@@ -185,18 +185,22 @@ long CDirectDrawSurface::Blt(const RECT* dest, const CDib* dib, const RECT* sour
   CheckLost();
   if (!dib || dib->IsEmpty() || !dest || !sourceRect) return 0;
   HDC dc = GetDC();
+  long result = 0;
   if (dc) {
     int srcW = sourceRect->right - sourceRect->left;
     int srcH = sourceRect->bottom - sourceRect->top;
-    // The bitmap's rows run bottom-up.
-    int srcY = dib->Height() - srcH - sourceRect->top;
-    StretchDIBits(dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, sourceRect->left,
-                  srcY, srcW, srcH, dib->Bits(), reinterpret_cast<const BITMAPINFO*>(dib->Info()), DIB_RGB_COLORS,
-                  SRCCOPY);
+    // The source origin counts from the bottom row of a bottom-up bitmap, from the top row of
+    // a top-down one (negative height), as the platform's StretchDIBits reads it.
+    int srcY = dib->TopDown() ? sourceRect->top : dib->Height() - srcH - sourceRect->top;
+    const int drawn = StretchDIBits(dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top,
+                                    sourceRect->left, srcY, srcW, srcH, dib->Bits(),
+                                    reinterpret_cast<const BITMAPINFO*>(dib->Info()), DIB_RGB_COLORS, SRCCOPY);
+    // A bitmap the platform cannot draw is a failed copy, not a black one.
+    if (drawn == 0 && srcW > 0 && srcH > 0) result = DDERR_INVALIDPIXELFORMAT;
   }
   CheckLost();
   if (dc) ReleaseDC(dc);
-  return 0;
+  return result;
 }
 
 long CDirectDrawSurface::BltFast(DWORD x, DWORD y, CDirectDrawSurface* source, const RECT* sourceRect, DWORD flags) {
@@ -359,7 +363,7 @@ long CDirectDrawSurface::CopySurface(CDirectDrawSurface* source, const RECT* rec
 }
 
 long CDirectDrawSurface::CopySurface(const CDib& dib, const RECT* rect) {
-  CRect area(0, 0, dib.Width(), dib.Height());
+  CRect area(0, 0, dib.Width(), std::abs(dib.Height()));
   if (rect) {
     CRect whole = area;
     area.IntersectRect(&whole, rect);

@@ -2,6 +2,14 @@
 // texture format, surface creation, invalidation, surfaces loaded from bitmaps and palettes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "base/tests/DxWrapTestSupport.h"
@@ -220,6 +228,80 @@ TEST_F(DisplayTest, SurfacesLoadFromBitmapsTheRightWayUpWithAnOptionalKey) {
   EXPECT_EQ(part.CopySurface(dib, &bottom), 0);
   EXPECT_EQ(dxtest::RawPixel(part.GetSurface7(), 0, 0), 0x07E0u);
   EXPECT_EQ(dxtest::RawPixel(part.GetSurface7(), 0, 1), 0x001Fu);
+}
+
+// Top-down and run-length bitmaps (ImageMagick writes 8-bit palette pictures run-length
+// coded) load as Windows draws them; one the platform cannot draw fails the load.
+TEST_F(DisplayTest, TopDownAndRunLengthBitmapsLoadAsTheyLook) {
+  ASSERT_TRUE(Create());
+  const std::vector<DWORD> pixels = {0xFF0000, 0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF, 0x0000FF};
+  // 8-bit, two colours: the bottom row (stored first) a run of blue, the top a run of red.
+  std::vector<BYTE> rle(14 + 40 + 8 + 8, 0);
+  {
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfSize = static_cast<DWORD>(rle.size());
+    fh.bfOffBits = 14 + 40 + 8;
+    BITMAPINFOHEADER ih{};
+    ih.biSize = 40;
+    ih.biWidth = 3;
+    ih.biHeight = 2;
+    ih.biPlanes = 1;
+    ih.biBitCount = 8;
+    ih.biCompression = BI_RLE8;
+    ih.biSizeImage = 8;
+    ih.biClrUsed = 2;
+    const BYTE palette[8] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
+    const BYTE code[8] = {3, 1, 0, 0, 3, 0, 0, 1};
+    std::memcpy(rle.data(), &fh, 14);
+    std::memcpy(rle.data() + 14, &ih, 40);
+    std::memcpy(rle.data() + 54, palette, 8);
+    std::memcpy(rle.data() + 62, code, 8);
+  }
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bmp;
+  };
+  std::vector<Case> cases = {{"top-down", dxtest::BmpImage(3, 2, pixels, true)}, {"run-length", rle}};
+  // ImageMagick's own: a red to blue gradient of 40 rows, in 8-bit palette form.
+  const std::string made =
+      (std::filesystem::temp_directory_path() / ("layvane-rle-" + std::to_string(getpid()) + ".bmp")).string();
+  const std::string command = "convert -size 3x40 gradient:red-blue -type palette BMP3:'" + made + "' 2> /dev/null";
+  if (std::system(command.c_str()) == 0) {
+    std::ifstream in(made, std::ios::binary);
+    cases.push_back({"ImageMagick's", std::vector<BYTE>(std::istreambuf_iterator<char>(in), {})});
+    std::filesystem::remove(made);
+    ASSERT_EQ(cases.back().bmp.at(30), BI_RLE8) << "ImageMagick codes its palette pictures run-length";
+  } else {
+    std::fprintf(stderr, "ImageMagick is not installed: no picture of its own is loaded\n");
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDirectDrawSurface s;
+    ASSERT_EQ(s.LoadSurface(const_cast<BYTE*>(c.bmp.data()), static_cast<COLORREF>(-1)), 0);
+    CSize size;
+    s.GetSize(size);
+    EXPECT_EQ(dxtest::RawPixel(s.GetSurface7(), 0, 0), 0xF800u);
+    EXPECT_EQ(dxtest::RawPixel(s.GetSurface7(), 2, size.cy - 1), 0x001Fu);
+    // Part of it: the source rectangle counts rows from the top either way.
+    CDib dib(c.bmp.data(), c.bmp.size());
+    CDirectDrawSurface part;
+    ASSERT_EQ(display_->CreateSurface(&part, 3, 2), DD_OK);
+    ASSERT_TRUE(part.FillSurface(RGB(0, 255, 0)));
+    RECT second{0, 1, 3, 2};
+    EXPECT_EQ(part.CopySurface(dib, &second), 0);
+    EXPECT_EQ(dxtest::RawPixel(part.GetSurface7(), 0, 0), 0x07E0u);
+    EXPECT_EQ(dxtest::RawPixel(part.GetSurface7(), 0, 1), dxtest::RawPixel(s.GetSurface7(), 0, 1));
+    EXPECT_EQ(part.CopySurface(dib, nullptr), 0);
+    EXPECT_EQ(dxtest::RawPixel(part.GetSurface7(), 0, 0), 0xF800u);
+  }
+  // A run-length picture stored top-down is no picture the platform draws.
+  const LONG negative = -2;
+  CDib refused;
+  ASSERT_TRUE(refused.Load(rle.data(), rle.size()));
+  std::memcpy(&refused.Info()->biHeight, &negative, 4);
+  CDirectDrawSurface s;
+  EXPECT_NE(s.LoadSurface(refused, static_cast<COLORREF>(-1)), 0);
 }
 
 TEST_F(DisplayTest, PaletteManagerMatchesColourTablesInAnyOrder) {

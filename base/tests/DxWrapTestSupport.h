@@ -16,8 +16,8 @@
 
 namespace dxtest {
 
-// A 24-bit bottom-up BMP image of the given top-down rows of 0xRRGGBB.
-inline std::vector<BYTE> BmpImage(int width, int height, const std::vector<DWORD>& rgb) {
+// A 24-bit BMP image of the given top-down rows of 0xRRGGBB, stored bottom-up unless asked.
+inline std::vector<BYTE> BmpImage(int width, int height, const std::vector<DWORD>& rgb, bool topDown = false) {
   const int row = (width * 3 + 3) & ~3;
   const DWORD bitsSize = static_cast<DWORD>(row * height);
   std::vector<BYTE> out(14 + 40 + bitsSize, 0);
@@ -28,14 +28,14 @@ inline std::vector<BYTE> BmpImage(int width, int height, const std::vector<DWORD
   BITMAPINFOHEADER ih{};
   ih.biSize = 40;
   ih.biWidth = width;
-  ih.biHeight = height;
+  ih.biHeight = topDown ? -height : height;
   ih.biPlanes = 1;
   ih.biBitCount = 24;
   ih.biSizeImage = bitsSize;
   std::memcpy(out.data(), &fh, 14);
   std::memcpy(out.data() + 14, &ih, 40);
   for (int y = 0; y < height; ++y) {
-    BYTE* p = out.data() + 54 + static_cast<size_t>(height - 1 - y) * row;
+    BYTE* p = out.data() + 54 + static_cast<size_t>(topDown ? y : height - 1 - y) * row;
     for (int x = 0; x < width; ++x) {
       DWORD c = rgb[static_cast<size_t>(y) * width + x];
       p[3 * x] = static_cast<BYTE>(c);

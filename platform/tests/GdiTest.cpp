@@ -178,6 +178,56 @@ TEST(Gdi, StretchDIBitsReadsBottomUpRowsAsTheCallerCounts) {
   EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 2, 1, 0, 0, 2, 3, bits, bmi, DIB_RGB_COLORS, SRCCOPY), 0);
 }
 
+// Run-length pictures draw as Windows draws them: runs, literal indices padded to a word,
+// line ends, moves and the picture's end; what the codes skip is colour 0.
+TEST(Gdi, StretchDIBitsExpandsRunLengthPictures) {
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD palette[16];
+  } info{};
+  info.h.biSize = sizeof(BITMAPINFOHEADER);
+  info.h.biWidth = 4;
+  info.h.biHeight = 3;
+  info.h.biPlanes = 1;
+  info.palette[1] = RGBQUAD{0, 0, 10, 0};  // red 10, 20, 30
+  info.palette[2] = RGBQUAD{0, 0, 20, 0};
+  info.palette[3] = RGBQUAD{0, 0, 30, 0};
+  struct Case {
+    const char* what;
+    WORD bits;
+    DWORD compression;
+    std::vector<BYTE> code;
+  };
+  // Each picture, top row first: "1 2 3 0 / 0 0 0 0 / 3 3 3 1" with the middle row skipped.
+  const Case cases[] = {
+      {"8-bit", 8, BI_RLE8, {3, 3, 1, 1, 0, 0,  // bottom row: a run of three, one more
+                             0, 2, 0, 1,        // move up one row
+                             0, 3, 1, 2, 3, 0,  // three literal indices, padded
+                             0, 1}},
+      {"4-bit", 4, BI_RLE4, {3, 0x33, 1, 0x10, 0, 0, 0, 2, 0, 1, 0, 3, 0x12, 0x30, 0, 1}},
+      {"8-bit, codes running past the data", 8, BI_RLE8, {3, 3, 1, 1, 0, 0, 0, 2, 0, 1, 0, 3, 1, 2, 3, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    info.h.biBitCount = c.bits;
+    info.h.biCompression = c.compression;
+    info.h.biSizeImage = static_cast<DWORD>(c.code.size());
+    GdiCanvas canvas(4, 3, PixelMasks::Xrgb8888());
+    const BITMAPINFO* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+    ASSERT_EQ(StretchDIBits(canvas.dc(), 0, 0, 4, 3, 0, 0, 4, 3, c.code.data(), bmi, DIB_RGB_COLORS, SRCCOPY), 3);
+    const DWORD expected[3][4] = {{10, 20, 30, 0}, {0, 0, 0, 0}, {30, 30, 30, 10}};
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.Raw(x, y), expected[y][x] << 16) << x << "," << y;
+    }
+  }
+  // Stored top-down, or without a size, a run-length picture cannot be read.
+  GdiCanvas canvas(4, 3, PixelMasks::Xrgb8888());
+  info.h.biHeight = -3;
+  EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 4, 3, 0, 0, 4, 3, cases[0].code.data(),
+                          reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY),
+            0);
+}
+
 TEST(Gdi, SurfaceCopiedThroughAMemoryBitmapReadsBackAsDibBits) {
   GdiCanvas surface(3, 2, PixelMasks::Rgb565());
   SetPixel(surface.dc(), 0, 0, RGB(255, 0, 0));

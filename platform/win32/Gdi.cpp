@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/internal/GdiInternal.h"
 #include "platform/win32/GdiObjects.h"
@@ -212,10 +213,77 @@ struct DibLayout {
   const RGBQUAD* palette = nullptr;
   int paletteCount = 0;
   PixelConverter converter;
+  // Run-length pictures (BI_RLE8, BI_RLE4): their coded bytes, expanded by DibBits.
+  DWORD compression = BI_RGB;
+  DWORD codedBytes = 0;
+  std::vector<BYTE> expanded;
 };
 
+// Far beyond any picture a run-length file of this program holds; a lying header asks no more.
+constexpr size_t kMaxExpandedBytes = size_t(1) << 28;
+
+// Expands run-length coded rows (bottom-up, as stored) into plain rows of the same depth.
+// Pixels the codes skip stay index 0; codes past the picture or the data end it.
+void ExpandRunLength(DibLayout* d, const BYTE* code) {
+  const bool four = d->compression == BI_RLE4;
+  const size_t n = d->codedBytes;
+  int x = 0;
+  int y = 0;
+  // Pixels past the right edge are dropped; x stays at the edge then.
+  auto put = [&](int index) {
+    if (x >= d->width) return;
+    BYTE* row = d->expanded.data() + static_cast<size_t>(y) * d->stride;
+    if (four) {
+      const int shift = (x & 1) ? 0 : 4;
+      row[x >> 1] = static_cast<BYTE>((row[x >> 1] & ~(15 << shift)) | ((index & 15) << shift));
+    } else {
+      row[x] = static_cast<BYTE>(index);
+    }
+    ++x;
+  };
+  for (size_t p = 0; p + 1 < n && y < d->height;) {
+    const int count = code[p];
+    const int value = code[p + 1];
+    p += 2;
+    if (count > 0) {  // a run of one index (two alternating ones at 4 bits)
+      for (int i = 0; i < count; ++i) put(four ? ((i & 1) ? value & 15 : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return;
+    } else if (value == 2) {  // move right and up
+      if (p + 1 >= n) return;
+      x = std::min(x + code[p], d->width);
+      y += code[p + 1];
+      p += 2;
+    } else {  // that many indices as they are, padded to a whole word
+      const size_t bytes = four ? (static_cast<size_t>(value) + 1) / 2 : static_cast<size_t>(value);
+      if (bytes > n - p) return;
+      for (int i = 0; i < value; ++i) {
+        const BYTE b = code[p + (four ? static_cast<size_t>(i) / 2 : static_cast<size_t>(i))];
+        put(four ? ((i & 1) ? b & 15 : b >> 4) : b);
+      }
+      p += (bytes + 1) & ~static_cast<size_t>(1);
+    }
+  }
+}
+
+// The rows to read pixels from: the caller's, or the expansion of run-length coded ones
+// (null when they cannot be expanded).
+const BYTE* DibBits(DibLayout* d, const void* bits) {
+  if (d->compression == BI_RGB || d->compression == BI_BITFIELDS) return static_cast<const BYTE*>(bits);
+  const size_t bytes = static_cast<size_t>(d->stride) * static_cast<size_t>(d->height);
+  if (bytes > kMaxExpandedBytes) return nullptr;
+  d->expanded.assign(bytes, 0);
+  ExpandRunLength(d, static_cast<const BYTE*>(bits));
+  return d->expanded.data();
+}
+
 // Reads the header of a DIB described by 'info'; false for what this layer cannot draw
-// (run-length coding, palette-index colours, odd bit counts).
+// (palette-index colours, odd bit counts, run-length pictures stored top-down or of no size).
 bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DibLayout* out) {
   if (!info || usage != DIB_RGB_COLORS) return false;
   const BITMAPINFOHEADER& h = info->bmiHeader;
@@ -231,7 +299,15 @@ bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DibLayout* out) {
     case 1:
     case 4:
     case 8: {
-      if (h.biCompression != BI_RGB) return false;
+      const bool runLength = (h.biBitCount == 8 && h.biCompression == BI_RLE8) ||
+                             (h.biBitCount == 4 && h.biCompression == BI_RLE4);
+      if (runLength) {
+        if (!out->bottomUp || h.biSizeImage == 0) return false;
+        out->compression = h.biCompression;
+        out->codedBytes = h.biSizeImage;
+      } else if (h.biCompression != BI_RGB) {
+        return false;
+      }
       int maxColors = 1 << h.biBitCount;
       out->paletteCount = h.biClrUsed ? static_cast<int>(std::min<DWORD>(h.biClrUsed, maxColors)) : maxColors;
       out->palette = reinterpret_cast<const RGBQUAD*>(afterHeader);
@@ -662,7 +738,9 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
   if (init & CBM_INIT) {
     DibLayout d;
     if (!bits || !ReadDibLayout(info, usage, &d)) return nullptr;
-    WriteDibIntoView(d, static_cast<const BYTE*>(bits), b->view);
+    const BYTE* rows = DibBits(&d, bits);
+    if (!rows) return nullptr;
+    WriteDibIntoView(d, rows, b->view);
   }
   return reinterpret_cast<HBITMAP>(Register(b));
 }
@@ -746,6 +824,8 @@ int SetDIBits(HDC, HBITMAP hbitmap, UINT start, UINT lines, const void* bits, co
   auto b = LookupBitmap(reinterpret_cast<HGDIOBJ>(hbitmap));
   DibLayout d;
   if (!b || !bits || !ReadDibLayout(info, usage, &d)) return 0;
+  const BYTE* rows = DibBits(&d, bits);
+  if (!rows) return 0;
   PixelConverter conv(b->view.masks);
   int bytes = conv.BytesPerPixel();
   int w = std::min(d.width, b->view.width);
@@ -756,7 +836,7 @@ int SetDIBits(HDC, HBITMAP hbitmap, UINT start, UINT lines, const void* bits, co
     BYTE* out = b->view.Row(y);
     for (int x = 0; x < w; ++x)
       WritePixelBytes(out + x * bytes, bytes,
-                      conv.FromColorRef(DibPixel(d, static_cast<const BYTE*>(bits), x, static_cast<int>(line - start))));
+                      conv.FromColorRef(DibPixel(d, rows, x, static_cast<int>(line - start))));
     ++copied;
   }
   return copied;
@@ -769,6 +849,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
   Target t;
   if (!dc || !bits || !ReadDibLayout(info, usage, &d) || !MakeTarget(*dc, &t)) return 0;
   if (srcWidth <= 0 || srcHeight <= 0 || destWidth == 0 || destHeight == 0) return 0;
+  const BYTE* src = DibBits(&d, bits);
+  if (!src) return 0;
   bool mirrorX = destWidth < 0;
   bool mirrorY = destHeight < 0;
   if (mirrorX) {
@@ -779,7 +861,6 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     yDest += destHeight + 1;
     destHeight = -destHeight;
   }
-  const BYTE* src = static_cast<const BYTE*>(bits);
   DWORD pattern = t.converter.FromColorRef(dc->brush ? dc->brush->color : 0);
   for (int j = 0; j < destHeight; ++j) {
     int dy = yDest + j + t.offset.y;
