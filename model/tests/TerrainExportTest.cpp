@@ -65,7 +65,8 @@ std::string PythonWithEzdxf() {
 // What ezdxf's recovering reader makes of a drawing: the polylines, the repairs its audit made,
 // whether all are 3D, and each polyline's vertices.
 std::string ReadWithEzdxf(const std::string& python, const std::string& dxf) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("layvane-dxf-" + std::to_string(getpid()) + ".dxf")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("layvane-dxf-" + std::to_string(getpid()) + ".dxf")).string();
   std::ofstream(path, std::ios::binary) << dxf;
   const std::string script =
       "import sys\n"
@@ -114,10 +115,11 @@ TEST(TerrainExport, DxfBytes) {
   ASSERT_TRUE(t.ExportDxf(writer));
   writer.WriteFooter();
   const std::string expected =
-      std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") + Polyline("2") + Vertex("3", "0.00", "0.00", "0.00") +
-      Vertex("4", "0.00", "12.00", "6.00") + Vertex("5", "6.00", "18.00", "6.00") + Vertex("6", "0.00", "0.00", "0.00") +
-      SeqEnd("7") + Polyline("8") + Vertex("9", "0.00", "0.00", "0.00") + Vertex("A", "6.00", "18.00", "6.00") +
-      Vertex("B", "6.00", "6.00", "0.00") + Vertex("C", "0.00", "0.00", "0.00") + SeqEnd("D") +
+      std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") +                                        //
+      Polyline("2") + Vertex("3", "0.00", "0.00", "0.00") + Vertex("4", "0.00", "12.00", "6.00") +     //
+      Vertex("5", "6.00", "18.00", "6.00") + Vertex("6", "0.00", "0.00", "0.00") + SeqEnd("7") +      //
+      Polyline("8") + Vertex("9", "0.00", "0.00", "0.00") + Vertex("A", "6.00", "18.00", "6.00") +    //
+      Vertex("B", "6.00", "6.00", "0.00") + Vertex("C", "0.00", "0.00", "0.00") + SeqEnd("D") +       //
       "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_EQ(out.Read(), expected);
 }
