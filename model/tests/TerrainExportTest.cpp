@@ -115,11 +115,11 @@ TEST(TerrainExport, DxfBytes) {
   ASSERT_TRUE(t.ExportDxf(writer));
   writer.WriteFooter();
   const std::string expected =
-      std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") +                                        //
-      Polyline("2") + Vertex("3", "0.00", "0.00", "0.00") + Vertex("4", "0.00", "12.00", "6.00") +     //
-      Vertex("5", "6.00", "18.00", "6.00") + Vertex("6", "0.00", "0.00", "0.00") + SeqEnd("7") +      //
-      Polyline("8") + Vertex("9", "0.00", "0.00", "0.00") + Vertex("A", "6.00", "18.00", "6.00") +    //
-      Vertex("B", "6.00", "6.00", "0.00") + Vertex("C", "0.00", "0.00", "0.00") + SeqEnd("D") +       //
+      std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") +
+      Polyline("2") + Vertex("3", "0.00", "0.00", "0.00") + Vertex("4", "0.00", "12.00", "6.00") +
+      Vertex("5", "6.00", "18.00", "6.00") + Vertex("6", "0.00", "0.00", "0.00") + SeqEnd("7") +
+      Polyline("8") + Vertex("9", "0.00", "0.00", "0.00") + Vertex("A", "6.00", "18.00", "6.00") +
+      Vertex("B", "6.00", "6.00", "0.00") + Vertex("C", "0.00", "0.00", "0.00") + SeqEnd("D") +
       "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_EQ(out.Read(), expected);
 }
