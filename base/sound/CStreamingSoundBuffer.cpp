@@ -141,9 +141,24 @@ int CStreamingSoundBuffer::FillSilence(DWORD bytes) {
 DWORD CStreamingSoundBuffer::GetWritableBytes() {
   DWORD play = 0, write = 0;
   if (FAILED(m_pDSB->GetCurrentPosition(&play, &write))) return 0;
+  return WritableBytesAt(play);
+}
+
+DWORD CStreamingSoundBuffer::WritableBytesAt(DWORD play) {
   CSingleLock lock(&m_csState, TRUE);
   if (m_dwWritePos <= play) return play - m_dwWritePos;
   return m_dwBufferSize - m_dwWritePos + play;
+}
+
+void CStreamingSoundBuffer::CountPlayed(DWORD play, DWORD now) {
+  const unsigned long long size = m_dwBufferSize;
+  const unsigned long long advance = (play + size - m_dwLastCursor % size) % size;
+  const unsigned long long byClock =
+      static_cast<unsigned long long>(now - m_nLastTick) * m_pWaveFile->GetAvgDataRate() / 1000;
+  const unsigned long long laps = byClock > advance ? (byClock - advance + size / 2) / size : 0;
+  m_ullPlayed += advance + laps * size;
+  m_dwLastCursor = play;
+  m_nLastTick = now;
 }
 
 int CStreamingSoundBuffer::Play() {
@@ -162,6 +177,9 @@ int CStreamingSoundBuffer::Play() {
     return 0;
   }
   m_nTimeStarted = timeGetTime();
+  m_nLastTick = m_nTimeStarted;
+  m_ullPlayed = 0;
+  m_dwLastCursor = 0;
   m_bPlaying = TRUE;
   m_bPrimed = FALSE;
   m_nFadeSteps = -1;
@@ -236,11 +254,19 @@ int CStreamingSoundBuffer::Service() {
   CSingleLock lock(&m_csState, TRUE);
   if (!m_bPlaying) return 0;
   int result = 1;
-  m_nTimeElapsed = timeGetTime() - m_nTimeStarted;
-  if (m_nTimeElapsed >= m_nDuration && !m_bLooping) {
+  const DWORD now = timeGetTime();
+  m_nTimeElapsed = now - m_nTimeStarted;
+  DWORD play = 0, write = 0;
+  const bool cursor = SUCCEEDED(m_pDSB->GetCurrentPosition(&play, &write));
+  if (cursor) CountPlayed(play, now);
+  // The end of a one-shot sound is the play cursor passing its last byte: the clock runs
+  // ahead of a device that started late and would cut the sound short. Only a device that
+  // cannot tell its cursor is stopped by the clock.
+  const bool ended = cursor ? m_ullPlayed >= m_pWaveFile->GetDataSize() : m_nTimeElapsed >= m_nDuration;
+  if (ended && !m_bLooping) {
     if (SoundEnabled == 1) Stop();
   } else {
-    DWORD n = GetWritableBytes();
+    DWORD n = cursor ? WritableBytesAt(play) : 0;
     if (n == 0) {
       result = 0;
     } else {

@@ -48,6 +48,10 @@ class CStreamingSoundBuffer : public CSoundStream {
   int OpenWith(AudioServices* audio, OpenReader open);
   static void TimerTick(DWORD_PTR self);
   HRESULT LockAtWritePosition(DWORD bytes, void** p1, DWORD* n1, void** p2, DWORD* n2, bool* restored);
+  DWORD WritableBytesAt(DWORD play);
+  // Counts the bytes the play cursor went through since the last tick; whole laps of the
+  // ring, which the cursor cannot show, are told by the clock.
+  void CountPlayed(DWORD play, DWORD now);
 
   AudioServices* m_pAudio = nullptr;
   CWaveFile* m_pWaveFile = nullptr;
@@ -64,6 +68,10 @@ class CStreamingSoundBuffer : public CSoundStream {
   DWORD m_nTimeElapsed = 0;
   BOOL m_bLooping = FALSE;
   IDirectSoundBuffer* m_pDSB = nullptr;
+  // A one-shot sound ends once the play cursor has gone through all of its data.
+  unsigned long long m_ullPlayed = 0;
+  DWORD m_dwLastCursor = 0;
+  DWORD m_nLastTick = 0;
   int m_nFadeSteps = -1;
   long m_lFadeStep = 0;
   long m_lVolume = 0;

@@ -111,6 +111,10 @@ TEST_F(SoundOutputTest, OneShotToneLongerThanTheBufferPlaysWholeAndStops) {
   Capture c;
   ASSERT_TRUE(sound_test::ReadCapture(wav, &c));
   ExpectCleanTone(c, 3.0, 440.0);
+  // Not a millisecond of it is cut: the stream stops once the device has played it.
+  size_t first = 0, last = 0;
+  sound_test::AudibleSpan(c, 300, &first, &last);
+  EXPECT_GE(static_cast<double>(last - first) / c.rate, 3.0 - 0.001);
 }
 
 TEST_F(SoundOutputTest, LoopingToneRunsOnAcrossItsEndUntilStopped) {

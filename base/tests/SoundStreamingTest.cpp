@@ -96,6 +96,7 @@ class FakeBuffer final : public IDirectSoundBuffer {
   STDMETHODIMP SetFrequency(DWORD) override { return DSERR_CONTROLUNAVAIL; }
   STDMETHODIMP Stop() override {
     std::lock_guard<std::mutex> lock(m_);
+    if (playing_) playedAtStop_ = Played();
     base_ = Cursor();
     playing_ = false;
     ++stops_;
@@ -130,16 +131,25 @@ class FakeBuffer final : public IDirectSoundBuffer {
     std::lock_guard<std::mutex> lock(m_);
     return playing_;
   }
+  // Bytes the cursor had gone through when the buffer was last stopped.
+  unsigned long long PlayedAtStop() {
+    std::lock_guard<std::mutex> lock(m_);
+    return playedAtStop_;
+  }
   std::atomic<int> rewinds_{0}, stops_{0}, restores_{0};
   bool loseNextLock_ = false;
+  // How long after Play the device starts to play, as a real one may.
+  long long latencyUs_ = 0;
 
  private:
   ~FakeBuffer() override = default;
+  unsigned long long Played() const {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count() - latencyUs_;
+    return us > 0 ? static_cast<unsigned long long>(us) * rate_ / 1000000 : 0;
+  }
   DWORD Cursor() const {
     if (!playing_) return base_;
-    auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
-    unsigned long long advanced = static_cast<unsigned long long>(us) * rate_ / 1000000;
-    return static_cast<DWORD>((base_ + advanced) % ring_.size());
+    return static_cast<DWORD>((base_ + Played()) % ring_.size());
   }
 
   std::mutex m_;
@@ -152,6 +162,7 @@ class FakeBuffer final : public IDirectSoundBuffer {
   LONG volume_ = 0;
   std::vector<LONG> volumes_;
   std::vector<BYTE> written_;
+  unsigned long long playedAtStop_ = 0;
 };
 
 class FakeSound final : public IDirectSound {
@@ -297,6 +308,23 @@ TEST_F(SoundStreamingTest, OneShotSoundIsFollowedBySilenceAndStopsAtItsEnd) {
   ASSERT_GT(w.size(), 6615u);
   for (size_t i = 0; i < 6615; ++i) ASSERT_EQ(w[i], DataByte(i)) << i;
   for (size_t i = 6615; i < w.size(); ++i) ASSERT_EQ(w[i], 128) << "8-bit silence at " << i;
+  stream.Close();
+  b->Release();
+}
+
+// The sound ends when the device has played it, not when the clock says it should have: a
+// device that starts late still plays the last of it.
+TEST_F(SoundStreamingTest, OneShotSoundStopsOnceTheCursorHasPassedItsEnd) {
+  // One second in a ring of one second; the device starts 150 ms after Play.
+  const DWORD data = 22050;
+  auto image = WavImage(22050, 1, 8, data);
+  CStreamingSoundBuffer stream;
+  ASSERT_EQ(stream.OpenFromMemory(image.data(), static_cast<DWORD>(image.size()), &audio), 1);
+  FakeBuffer* b = audio.sound.last;
+  b->latencyUs_ = 150000;
+  ASSERT_EQ(stream.Play(), 1);
+  EXPECT_TRUE(WaitForStop(stream, 5000));
+  EXPECT_GE(b->PlayedAtStop(), data);
   stream.Close();
   b->Release();
 }
