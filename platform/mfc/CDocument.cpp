@@ -115,23 +115,41 @@ BOOL CDocument::OnNewDocument() {
   return TRUE;
 }
 
+CFile* CDocument::GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+  auto* file = new CFile;
+  if (!file->Open(lpszFileName, nOpenFlags, pError)) {
+    delete file;
+    return nullptr;
+  }
+  return file;
+}
+
+void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
+  if (!pFile) return;
+  if (bAbort)
+    pFile->Abort();
+  else
+    pFile->Close();
+  delete pFile;
+}
+
 BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
-  CFile file;
   CFileException fe;
-  if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
+  CFile* file = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe);
+  if (!file) {
     ReportSaveLoadException(lpszPathName, &fe, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     return FALSE;
   }
   DeleteContents();
   SetModifiedFlag(TRUE);
   try {
-    CArchive loadArchive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+    CArchive loadArchive(file, CArchive::load | CArchive::bNoFlushOnDelete);
     loadArchive.m_pDocument = this;
     Serialize(loadArchive);
     loadArchive.Close();
-    file.Close();
+    ReleaseFile(file, FALSE);
   } catch (CException* e) {
-    file.Abort();
+    ReleaseFile(file, TRUE);
     DeleteContents();
     ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     e->Delete();
@@ -146,21 +164,21 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
   // it is complete.
   std::string target = ResolveWindowsPath(lpszPathName);
   std::string temporary = target + ".saving-" + std::to_string(getpid());
-  CFile file;
   CFileException fe;
-  if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fe)) {
+  CFile* file = GetFile(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fe);
+  if (!file) {
     ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }
   try {
-    CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    CArchive saveArchive(file, CArchive::store | CArchive::bNoFlushOnDelete);
     saveArchive.m_pDocument = this;
     Serialize(saveArchive);
     saveArchive.Close();
-    file.Flush();  // on the disk before it replaces the old file
-    file.Close();
+    file->Flush();  // on the disk before it replaces the old file
+    ReleaseFile(file, FALSE);
   } catch (CException* e) {
-    file.Abort();
+    ReleaseFile(file, TRUE);
     std::remove(temporary.c_str());
     ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     e->Delete();

@@ -15,6 +15,8 @@ class CDocTemplate;
 class CFrameWnd;
 class CArchive;
 class CException;
+class CFile;
+class CFileException;
 
 class CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
@@ -40,6 +42,10 @@ class CDocument : public CCmdTarget {
   virtual BOOL OnNewDocument();
   virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
   virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
+  // The file the document's open and save read and write through; null (with the error)
+  // when it cannot be opened. ReleaseFile closes it (aborting on bAbort) and deletes it.
+  virtual CFile* GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
+  virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
   virtual void OnCloseDocument();
   // Asks whether to save the changes (Yes saves, No discards, Cancel answers FALSE).
   virtual BOOL SaveModified();

@@ -312,7 +312,9 @@ BOOL QtWindowBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 void QtWindowBackend::WakeUp() {
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  // Other threads wake the loop of the application's thread, not their own.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (auto* dispatcher = QAbstractEventDispatcher::instance(app ? app->thread() : nullptr)) dispatcher->wakeUp();
 }
 
 BOOL QtWindowBackend::PumpWaitingMessages() {
