@@ -164,3 +164,18 @@ TEST_F(UtilsFiles, SectionProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The refusal at start-up: a user who cannot keep settings and files is turned away.
+TEST_F(UtilsFiles, IsAdminAsksWhetherSettingsAndDataCanBeWritten) {
+  EXPECT_TRUE(IsAdmin());
+  EXPECT_TRUE(fs::is_directory(folder_ / "userdata"));
+  // A home beneath a plain file can hold neither folder (whoever runs the test).
+  Touch(folder_ / "plain");
+  setenv("LAYVANE_HOME", (folder_ / "plain" / "home").c_str(), 1);
+  ResetRegistryForTests();
+  EXPECT_FALSE(IsAdmin());
+}
+
+}  // namespace

@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "base/utils/RegEntry.h"
+#include "base/utils/UserData.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/Registry.h"
 #include "platform/win32/Resources.h"
 
 namespace {
@@ -115,4 +119,10 @@ bool DeleteTree(const char* path) {
   }
   while (full.size() > 1 && (full.back() == '\\' || full.back() == '/')) full.pop_back();
   return DeleteFolder(full);
+}
+
+bool IsAdmin() {
+  if (!RegistryHiveWritable(HKEY_CURRENT_USER) || !RegistryHiveWritable(HKEY_LOCAL_MACHINE)) return false;
+  const std::string data = GetUserDataPath();
+  return !data.empty() && ::access(data.c_str(), W_OK | X_OK) == 0;
 }

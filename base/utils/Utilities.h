@@ -28,3 +28,8 @@ bool DeleteTree(const char* path);
 std::string GetInstallDir();
 // Makes the installation folder the current folder; false when there is none.
 bool SetInstallDir();
+
+// Whether this user may run the editor: on this system that means keeping its settings and
+// files, so true when both registry hives and the per-user data folder (made when missing)
+// can be written.
+bool IsAdmin();
