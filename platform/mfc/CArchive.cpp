@@ -227,6 +227,23 @@ void CArchive::WriteCount(DWORD_PTR dwCount) {
   *this << static_cast<unsigned long long>(dwCount);
 }
 
+ULONGLONG CArchive::GetBytesLeft() const {
+  const ULONGLONG unknown = static_cast<ULONGLONG>(-1);
+  if (!IsLoading() || m_pFile == nullptr) {
+    return unknown;
+  }
+  ULONGLONG length = 0, position = 0;
+  try {
+    length = m_pFile->GetLength();
+    position = m_pFile->GetPosition();
+  } catch (CException* e) {
+    e->Delete();
+    return unknown;
+  }
+  const ULONGLONG inFile = length > position ? length - position : 0;
+  return inFile + (m_nBufLen - m_nBufPos);
+}
+
 DWORD_PTR CArchive::ReadCount() {
   WORD wCount = 0;
   *this >> wCount;
@@ -514,6 +531,10 @@ CArchive& operator>>(CArchive& ar, CString& string) {
   int nCharSize = 1;
   const std::size_t nLength = ReadStringLength(ar, &nCharSize);
   const std::size_t nBytes = nLength * static_cast<std::size_t>(nCharSize);
+  // A length beyond the end of the data is refused before anything is read for it.
+  if (nBytes > ar.GetBytesLeft()) {
+    ThrowArchiveError(ar, CArchiveException::endOfFile);
+  }
   std::string bytes;
   while (bytes.size() < nBytes) {
     const std::size_t piece = std::min(kStringChunk, nBytes - bytes.size());

@@ -48,6 +48,11 @@ class CArchive {
   LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
   BOOL ReadString(CString& rString);
 
+  // What a loading archive still has to read: its buffer and the rest of its file. Readers
+  // check a stored length or count against it before they act on it; (ULONGLONG)-1 when the
+  // file cannot tell its length.
+  ULONGLONG GetBytesLeft() const;
+
   // Element counts: a WORD, or 0xFFFF and a DWORD for larger counts.
   void WriteCount(DWORD_PTR dwCount);
   DWORD_PTR ReadCount();

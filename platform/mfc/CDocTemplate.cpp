@@ -77,7 +77,7 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL b
 
 void CDocTemplate::SetDefaultTitle(CDocument* pDocument) {
   CString title;
-  if (!GetDocString(title, fileNewName) || title.IsEmpty()) {
+  if (!GetDocString(title, docName) || title.IsEmpty()) {
     std::string untitled;
     if (!FindStringInResourceChain(AFX_IDS_UNTITLED, &untitled)) untitled = "Untitled";
     title = untitled.c_str();

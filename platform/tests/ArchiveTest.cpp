@@ -433,6 +433,21 @@ TEST(Archive, DamagedObjectDataIsRefusedWithTheRightCause) {
   CGoldA::Live().insert(&b);
 }
 
+TEST(Archive, BytesLeftCountBothBufferAndFile) {
+  Bytes data(10000, 7);
+  Loader l(data);
+  EXPECT_EQ(l.ar.GetBytesLeft(), 10000u);
+  BYTE b = 0;
+  l.ar >> b;  // fills the buffer from the file
+  EXPECT_EQ(l.ar.GetBytesLeft(), 9999u);
+  std::vector<BYTE> rest(9999);
+  EXPECT_EQ(l.ar.Read(rest.data(), 9999), 9999u);
+  EXPECT_EQ(l.ar.GetBytesLeft(), 0u);
+  CMemFile out;
+  CArchive storing(&out, CArchive::store);
+  EXPECT_EQ(storing.GetBytesLeft(), static_cast<ULONGLONG>(-1));
+}
+
 TEST(Archive, DirectionMistakesAndRawAccess) {
   Loader l(Bytes{1, 2, 3});
   EXPECT_EQ(l.ar.IsLoading(), TRUE);

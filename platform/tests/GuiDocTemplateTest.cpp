@@ -24,7 +24,7 @@ void RegisterTemplateResources() {
   static bool done = false;
   if (done) return;
   done = true;
-  static const char text[] = "Template Test\nCourse\nUntitled Course\nCourses (*.lyc)\n.lyc";
+  static const char text[] = "Template Test\nUntitled Course\nCourse\nCourses (*.lyc)\n.lyc";
   static const ResourceEntry entries[] = {{"RT_STRING", kTemplateId, text, sizeof text - 1}};
   RegisterResourceModule("gui-template-test", entries, std::size(entries));
 }
