@@ -10,6 +10,7 @@
 class CPoly;
 class CTerrainTextureLookup;
 class CUndoAction;
+class CUndoStack;
 class LibraryC;
 
 class CCourseDocumentServices {
@@ -31,6 +32,9 @@ class CCourseDocumentServices {
   virtual void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) = 0;
   // The document owns the action afterwards.
   virtual void PushUndo(CUndoAction* pAction) = 0;
+  // The stack PushUndo pushes onto; actions that share one progress indicator while a
+  // compound step is undone read its step count. Null for a stand-in without one.
+  virtual CUndoStack* GetUndoStack() { return nullptr; }
 
   // The rest have defaults, so that a stand-in document needs only what its user calls.
   // The document's library of that GUID; with bRegister a placeholder library is registered

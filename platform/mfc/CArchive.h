@@ -56,6 +56,13 @@ class CArchive {
   // Element counts: a WORD, or 0xFFFF and a DWORD for larger counts.
   void WriteCount(DWORD_PTR dwCount);
   DWORD_PTR ReadCount();
+  // A count of elements that each take at least nMinElementBytes in the archive: one that
+  // the rest of the data cannot hold is damage (the end-of-file exception), found before
+  // anyone allocates for it.
+  DWORD_PTR ReadCount(UINT nMinElementBytes);
+  // How many bytes a loading archive can still read: its buffered bytes and the rest of its
+  // file; ULLONG_MAX when the file cannot tell (a pipe).
+  ULONGLONG GetBytesLeft() const;
 
   void WriteObject(const CObject* pOb);
   // Reads an object (or a reference to one read before, or null); pClassRefRequested,

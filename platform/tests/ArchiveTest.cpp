@@ -210,6 +210,25 @@ TEST(Archive, CountsUseAWordOrTheEscapeAndADword) {
   }
 }
 
+TEST(Archive, BoundedCountsMustFitInWhatIsLeft) {
+  // A count of 3 then 10 bytes of elements; GetBytesLeft sees through the archive's buffer.
+  const Bytes bytes = Concat({{0x03, 0x00}, Bytes(10, 0xAB)});
+  {
+    Loader l(bytes);
+    EXPECT_EQ(l.ar.GetBytesLeft(), 12u);
+    EXPECT_EQ(l.ar.ReadCount(3), 3u);  // 9 bytes needed, 10 left
+    EXPECT_EQ(l.ar.GetBytesLeft(), 10u);
+  }
+  {
+    Loader l(bytes);
+    EXPECT_EQ(l.ar.ReadCount(0), 3u);  // no size given: not bounded
+  }
+  EXPECT_EQ(ArchiveCause(bytes, [](CArchive& ar) { ar.ReadCount(4); }), CArchiveException::endOfFile);
+  // A huge escaped count is refused without any allocation.
+  EXPECT_EQ(ArchiveCause({0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}, [](CArchive& ar) { ar.ReadCount(1); }),
+            CArchiveException::endOfFile);
+}
+
 TEST(Archive, ValuesAreLittleEndianWithFixedWidths) {
   const Bytes bytes = Store([](CArchive& ar) {
     ar << static_cast<BYTE>(0x01) << static_cast<WORD>(0x0302) << static_cast<LONG>(-2)
