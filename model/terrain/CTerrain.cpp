@@ -6,6 +6,8 @@
 #include "platform/mfc/CArchive.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrainCollector.h"
+#include "model/terrain/TerrainObject.h"
+#include "model/terrain/TerrainStatistics.h"
 #include "base/utils/CGUIDUtils.h"
 
 IMPLEMENT_SERIAL(CTerrain, CObject, 0)
@@ -223,3 +225,28 @@ bool TerrainShapeRecord::IsClockwise() const {
 }
 
 void TerrainShapeRecord::ReversePoints() { std::reverse(points.begin(), points.end()); }
+
+void CTerrain::GatherStatistics(CTerrainStatistics& s) const {
+  // A placed object's record in the course file; the objects' own memory is not known here.
+  constexpr size_t kObjectRecordBytes = 36;
+  ++s.terrains;
+  s.points += static_cast<long>(m_vertices.size());
+  s.breaklinePoints += GetBreaklinePointCount();
+  s.faces += static_cast<long>(m_triangles.size());
+  s.terrainBytes += sizeof(CTerrain);
+  s.polygonBytes += static_cast<size_t>(m_outline.GetMemorySize());
+  s.pointBytes += m_vertices.size() * sizeof(TerrainVertex);
+  s.faceBytes += m_triangles.size() * sizeof(TerrainTriangle);
+  for (const std::vector<DWORD>& cell : m_grid.cells) s.faceDataBytes += sizeof(cell) + cell.size() * sizeof(DWORD);
+  for (const TerrainBreakline& b : m_breaklines) s.breaklineBytes += sizeof(b) + b.indices.size() * sizeof(WORD);
+  for (int k = 0; k < m_objects.GetSize(); ++k) {
+    const auto* pObject = dynamic_cast<const CTerrainObject*>(m_objects.GetAt(k));
+    if (pObject != nullptr && pObject->GetKind() == CTerrainObject::kStructure) {
+      ++s.structures;
+      s.structureBytes += kObjectRecordBytes;
+    } else {
+      ++s.objects;
+      s.objectBytes += kObjectRecordBytes;
+    }
+  }
+}

@@ -24,6 +24,7 @@ class GenRender;
 class CStatusProgress;
 class CTerrainCollector;
 class CTerrainPatch;
+struct CTerrainStatistics;
 
 // A closed loop of vertex indices; the last entry repeats the first.
 struct TerrainBreakline {
@@ -225,6 +226,17 @@ class CTerrain : public CObject, public CTerrainSurface {
               const CRect& update, CPoly& view);
   // Whether the terrain may be seen in the view polygon.
   bool IsVisible(GenRender* pRenderer, CPoly& view);
+  // Draws the objects standing on this terrain and its descendants (from above while a
+  // top-down pane draws); a terrain with objects that is out of view or outside a non-empty
+  // update rectangle hides its descendants' objects as well.
+  void RenderObjects(const CRect& update, GenRender* pRenderer, CPoly& view);
+  // Whether an object of the kind stands here (or, with bWithChildren, on a descendant);
+  // kind 2 is any object (CTerrainObject::Kind).
+  bool HasObjectsOfKind(bool bWithChildren, int nKind);
+
+  // ---- statistics ----
+  // Adds this terrain's counts and memory to the figures; the caller walks the tree.
+  void GatherStatistics(CTerrainStatistics& statistics) const;
 
   // ---- point check ----
   void RepairInvalidPoints(DWORD& nRemoved, CObArray& failed);

@@ -11,6 +11,7 @@
 #include "model/terrain/CTerrain.h"
 #include "model/terrain/CTerrainCollector.h"
 #include "model/terrain/CTerrainTextureLookup.h"
+#include "model/terrain/TerrainObject.h"
 
 // The renderer reads the triangle array as consecutive 16-bit corner indices.
 static_assert(sizeof(TerrainTriangle) == 3 * sizeof(unsigned short));
@@ -85,4 +86,43 @@ void CTerrain::Render(const D3DVECTOR& position, const D3DVECTOR& direction, Gen
     CTerrain* pChild = GetChild(k);
     if (pChild != nullptr) pChild->Render(position, direction, pRenderer, roll, update, view);
   }
+}
+
+void CTerrain::RenderObjects(const CRect& update, GenRender* pRenderer, CPoly& view) {
+  if (pRenderer == nullptr) return;
+  if (m_objects.GetSize() > 0) {
+    if (!IsVisible(pRenderer, view)) return;
+    if (!update.IsRectEmpty()) {
+      CFloatRect bounds = m_outline.GetBoundingRect();
+      CRect rect = bounds.GetCRect();
+      rect.NormalizeRect();
+      CRect overlap;
+      if (!overlap.IntersectRect(&rect, &update)) return;
+    }
+    for (int k = 0; k < m_objects.GetSize(); ++k) {
+      auto* pObject = dynamic_cast<CTerrainObject*>(m_objects.GetAt(k));
+      if (pObject == nullptr) continue;
+      if (g_bTerrainTopView)
+        pObject->RenderTopView(pRenderer);
+      else
+        pObject->Render(pRenderer);
+    }
+  }
+  for (int k = 0; k < GetChildCount(); ++k) {
+    if (CTerrain* pChild = GetChild(k)) pChild->RenderObjects(update, pRenderer, view);
+  }
+}
+
+bool CTerrain::HasObjectsOfKind(bool bWithChildren, int nKind) {
+  for (int k = 0; k < m_objects.GetSize(); ++k) {
+    if (nKind == CTerrainObject::kOther) return true;
+    auto* pObject = dynamic_cast<CTerrainObject*>(m_objects.GetAt(k));
+    if (pObject != nullptr && pObject->GetKind() == nKind) return true;
+  }
+  if (!bWithChildren) return false;
+  for (int k = 0; k < GetChildCount(); ++k) {
+    CTerrain* pChild = GetChild(k);
+    if (pChild != nullptr && pChild->HasObjectsOfKind(true, nKind)) return true;
+  }
+  return false;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "render/testsupport/RendererFixture.h"
@@ -9,6 +10,7 @@
 #include "render/renderer/GenRender.h"
 #include "model/services/TerrainDrawState.h"
 #include "model/terrain/CTerrainCollector.h"
+#include "model/terrain/TerrainObject.h"
 
 // The renderer keeps the lists it was handed private; the recorder reads them back through
 // member pointers taken in explicit instantiations, where access is not checked.
@@ -301,3 +303,55 @@ TEST_F(TerrainRenderTest, PerspectiveCullsInTheViewersSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object that notes its drawings in a shared log: its name, and "top" from above.
+class NotingObject : public CObject, public CTerrainObject {
+ public:
+  NotingObject(const char* name, int kind, std::vector<std::string>* log) : name_(name), kind_(kind), log_(log) {}
+  int GetKind() const override { return kind_; }
+  void Render(GenRender*) override { log_->push_back(name_); }
+  void RenderTopView(GenRender*) override { log_->push_back(name_ + " top"); }
+
+ private:
+  std::string name_;
+  int kind_;
+  std::vector<std::string>* log_;
+};
+
+}  // namespace
+
+// Objects draw from above in a top-down pane and in 3D otherwise, tree order; a terrain with
+// objects that is out of view or off the update hides its descendants' objects, a terrain
+// without objects is never tested; the kind test finds trees and structures.
+TEST_F(TerrainRenderTest, ObjectsDrawWithTheirTerrainsAndHideWithThem) {
+  std::vector<std::string> log;
+  childA_->GetObjects().Add(new NotingObject("a", CTerrainObject::kTree, &log));
+  grandchild_->GetObjects().Add(new NotingObject("g", CTerrainObject::kStructure, &log));
+  childB_->GetObjects().Add(new NotingObject("b", CTerrainObject::kTree, &log));
+  CPoly whole = WholeCourse();
+  root_->RenderObjects(CRect(), &renderer_, whole);
+  EXPECT_EQ(log, (std::vector<std::string>{"a top", "g top", "b top"}));
+
+  log.clear();
+  g_bTerrainTopView = false;
+  root_->RenderObjects(CRect(), &renderer_, whole);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "g", "b"}));
+  g_bTerrainTopView = true;
+
+  // A view of B's corner only: A fails its test and takes its child's objects with it.
+  log.clear();
+  CPoly corner = Polygon({{650, 650}, {950, 650}, {950, 950}, {650, 950}});
+  root_->RenderObjects(CRect(), &renderer_, corner);
+  EXPECT_EQ(log, (std::vector<std::string>{"b top"}));
+  // An update over B's rectangle does the same through the rectangle test.
+  log.clear();
+  root_->RenderObjects(CRect(690, 690, 910, 910), &renderer_, whole);
+  EXPECT_EQ(log, (std::vector<std::string>{"b top"}));
+
+  EXPECT_TRUE(root_->HasObjectsOfKind(true, CTerrainObject::kStructure));
+  EXPECT_FALSE(root_->HasObjectsOfKind(false, CTerrainObject::kOther));
+  EXPECT_FALSE(childB_->HasObjectsOfKind(true, CTerrainObject::kStructure));
+  EXPECT_TRUE(childB_->HasObjectsOfKind(false, CTerrainObject::kOther));
+}

@@ -8,6 +8,8 @@
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
 #include "model/terrain/CTerrainTextureLookup.h"
+#include "model/terrain/TerrainObject.h"
+#include "render/renderer/GenRender.h"
 #include "model/triangulation/Tin.h"
 
 namespace scene {
@@ -44,6 +46,31 @@ class SceneDocument : public CCourseDocumentServices {
   float lowest = 0.0f;
   LibraryC* library = nullptr;
   CTerrainTextureLookup lookup;
+};
+
+// A placed object as the terrain draws it: trees as their large model in 3D and as their
+// small model's top view from above, structures as their surface model both ways.
+class SceneObject : public CObject, public CTerrainObject {
+ public:
+  SceneObject(const PlacedObject& o, LibraryC* library) : m_object(o), m_pLibrary(library) {}
+  int GetKind() const override { return m_object.structure ? kStructure : kTree; }
+  void Render(GenRender* r) override {
+    const PlacedObject& o = m_object;
+    tagPolyObject* model = o.structure ? m_pLibrary->GetSurfStruct(o.item) : m_pLibrary->GetLargeObject(o.item);
+    r->RenderSurfaceStructure(model, o.x, o.y, o.z, o.scale, o.rotation, m_pLibrary);
+  }
+  void RenderTopView(GenRender* r) override {
+    const PlacedObject& o = m_object;
+    if (o.structure) {
+      Render(r);
+    } else if (tagPolyObject* large = m_pLibrary->GetLargeObject(o.item)) {
+      r->RenderObjectTopView(m_pLibrary->GetSmallObject(o.item), o.x, o.y, o.z, large->Width() * o.scale, m_pLibrary);
+    }
+  }
+
+ private:
+  PlacedObject m_object;
+  LibraryC* m_pLibrary;
 };
 
 TerrainVertex Vertex(float x, float y, float z) {
@@ -301,6 +328,10 @@ std::unique_ptr<Course> Course::Generate(const std::string& dataFolder, const Co
     const int item = std::min(kinds - 1, pick < 0.45f ? 0 : pick < 0.9f ? 1 : 2);
     state->objects.push_back(PlacedObject{false, item, x, root.GetElevation(x, 0, z, TRUE, nullptr), z, turn(rng), size(rng)});
     ++planted;
+  }
+  for (const PlacedObject& o : state->objects) {
+    CTerrain* ground = root.FindTerrainAt(o.x, 0, o.z);
+    (ground != nullptr ? ground : &root)->GetObjects().Add(new SceneObject(o, &library));
   }
   return std::unique_ptr<Course>(new Course(std::move(state)));
 }

@@ -11,6 +11,7 @@
 #include "model/services/TerrainDrawState.h"
 #include "model/shapes/CPoly.h"
 #include "model/terrain/CTerrain.h"
+#include "model/terrain/ViewPolygons.h"
 #include "platform/win32/Gdi.h"
 
 namespace scene {
@@ -97,30 +98,6 @@ bool OffscreenRenderer::ReadPixels(std::vector<uint32_t>* pixels) {
   return ok;
 }
 
-// ---- view polygons ----
-
-void PlanViewPolygon(float minX, float minZ, float maxX, float maxZ, CPoly* view) {
-  view->RemoveAll();
-  view->AddPoint(D3DVECTOR(minX, 0, minZ));
-  view->AddPoint(D3DVECTOR(maxX, 0, minZ));
-  view->AddPoint(D3DVECTOR(maxX, 0, maxZ));
-  view->AddPoint(D3DVECTOR(minX, 0, maxZ));
-  view->Close(FALSE);
-}
-
-void PerspectiveWedge(const GenRender& r, CPoly* view) {
-  // The view matrix leaves x on the projection's scale, so the screen's edges are the lines
-  // x = +-z tan(fov / 2) aspect; a little wider keeps terrains at the edge.
-  const float aspect = r.Height() > 0 ? float(r.Width()) / float(r.Height()) : 1.0f;
-  const float far = r.GetFarPlane();
-  const float half = far * std::tan(r.GetFieldOfView() / 2) * aspect * 1.1f;
-  view->RemoveAll();
-  view->AddPoint(D3DVECTOR(0, 0, -r.GetNearPlane()));
-  view->AddPoint(D3DVECTOR(half, 0, far));
-  view->AddPoint(D3DVECTOR(-half, 0, far));
-  view->Close(FALSE);
-}
-
 // ---- drawing ----
 
 namespace {
@@ -155,14 +132,7 @@ bool DrawPlan(GenRender& r, Course& course, float centreX, float centreZ, float 
   g_bTerrainTopView = true;
   g_pTerrainOverrideTexture = nullptr;
   course.Root()->Render(eye, down, &r, roll, CRect(0, 0, 0, 0), view);
-  for (const PlacedObject& o : course.Objects()) {
-    LibraryC* library = course.Library();
-    if (o.structure) {
-      r.RenderSurfaceStructure(library->GetSurfStruct(o.item), o.x, o.y, o.z, o.scale, o.rotation, library);
-    } else if (tagPolyObject* large = library->GetLargeObject(o.item)) {
-      r.RenderObjectTopView(library->GetSmallObject(o.item), o.x, o.y, o.z, large->Width() * o.scale, library);
-    }
-  }
+  course.Root()->RenderObjects(CRect(0, 0, 0, 0), &r, view);
   const bool ok = EndFrame(r);
   r.SetProjection(10.0f, 200000.0f, 0.785398f);
   return ok;
@@ -186,11 +156,7 @@ bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D
     r.RenderPanoramaBlock(reinterpret_cast<tagPolyObject*>(skies->GetPanBlock(sky - 1, false)), skies, nullptr, true);
     r.RenderPan(course.Library(), course.LowestTerrainHeight() - 20.0f, PAN_DEFAULT);
   }
-  for (const PlacedObject& o : course.Objects()) {
-    LibraryC* library = course.Library();
-    tagPolyObject* model = o.structure ? library->GetSurfStruct(o.item) : library->GetLargeObject(o.item);
-    r.RenderSurfaceStructure(model, o.x, o.y, o.z, o.scale, o.rotation, library);
-  }
+  course.Root()->RenderObjects(CRect(0, 0, 0, 0), &r, view);
   return EndFrame(r);
 }
 

@@ -11,7 +11,6 @@
 
 #include "platform/dx/D3DTypes.h"
 
-class CPoly;
 class CTerrain;
 class GenRender;
 class LibraryC;
@@ -37,7 +36,8 @@ struct Feature {
   int texture;
 };
 
-// A library object standing on the ground: a tree (an object item) or a structure.
+// A library object standing on the ground: a tree (an object item) or a structure. The
+// course also puts each one, as a terrain object, into the list of the terrain under it.
 struct PlacedObject {
   bool structure;
   int item;
@@ -108,10 +108,5 @@ class OffscreenRenderer {
 bool DrawPlan(GenRender& renderer, Course& course, float centreX, float centreZ, float width);
 bool DrawPerspective(GenRender& renderer, Course& course, const D3DVECTOR& eye, const D3DVECTOR& look,
                      int sky = 1);
-
-// What a pane sees, for the terrain tree's visibility test: the plan's ground rectangle, and
-// the perspective view's field as a wedge in the viewer's space (the renderer's projection).
-void PlanViewPolygon(float minX, float minZ, float maxX, float maxZ, CPoly* view);
-void PerspectiveWedge(const GenRender& renderer, CPoly* view);
 
 }  // namespace scene
