@@ -268,21 +268,6 @@ DWORD_PTR CArchive::ReadCount(UINT nMinElementBytes) {
   return nCount;
 }
 
-ULONGLONG CArchive::GetBytesLeft() const {
-  CheckLoading();
-  const ULONGLONG nBuffered = m_nBufPos < m_nBufLen ? m_nBufLen - m_nBufPos : 0;
-  ULONGLONG nLength = 0;
-  ULONGLONG nPosition = 0;
-  try {
-    nLength = m_pFile->GetLength();
-    nPosition = m_pFile->GetPosition();
-  } catch (CException* e) {
-    e->Delete();
-    return ~0ULL;
-  }
-  return nBuffered + (nLength > nPosition ? nLength - nPosition : 0);
-}
-
 void CArchive::CheckMapCount() const {
   if (m_nMapCount >= kMaxMapCount) {
     Fail(CArchiveException::badIndex);

@@ -60,9 +60,6 @@ class CArchive {
   // the rest of the data cannot hold is damage (the end-of-file exception), found before
   // anyone allocates for it.
   DWORD_PTR ReadCount(UINT nMinElementBytes);
-  // How many bytes a loading archive can still read: its buffered bytes and the rest of its
-  // file; ULLONG_MAX when the file cannot tell (a pipe).
-  ULONGLONG GetBytesLeft() const;
 
   void WriteObject(const CObject* pOb);
   // Reads an object (or a reference to one read before, or null); pClassRefRequested,
