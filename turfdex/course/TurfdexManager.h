@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "turfdex/data/MappedDataManagerC.h"
+#include "turfdex/format/CourseLayout.h"
 #include "turfdex/library/LibraryC.h"
 #include "turfdex/registry/CourseInfoC.h"
 
@@ -86,6 +87,16 @@ class TurfdexManager : public MappedCourseC {
   float GetTreeScale(int type, int level) const;
   bool GetTreeLibraryInfo(int object, GUID* guid, int* index) const;
   void* GetAnimatedTreeMotion(int type) const;
+
+  // ---- what a compiled course holds (turfdex/format/CourseLayout.h) ----
+  // Patch i with its terrain, trees and structures, checked against its block; false, with
+  // the reason in LastError, when the patch is not whole. The view lasts while the block is
+  // loaded.
+  bool GetPatchView(int i, course_layout::PatchView* view);
+  // The holes, hazards, sounds and course values, checked; false with the reason.
+  bool GetPositions(course_layout::Positions* positions);
+  // The lights the course was compiled with; false when it has no light record.
+  bool GetLights(std::vector<course_layout::StoredLight>* lights);
 
  private:
   struct Alias {

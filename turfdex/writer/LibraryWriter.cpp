@@ -1,14 +1,13 @@
 #include "turfdex/writer/LibraryWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <cstring>
 #include <utility>
 
-#include <unistd.h>
-
 #include "turfdex/format/ContainerView.h"
+#include "turfdex/writer/AtomicFile.h"
+#include "turfdex/writer/CourseWriter.h"
 #include "platform/mfc/CFile.h"
 
 namespace {
@@ -68,7 +67,32 @@ int LibraryWriter::AddLibraryReference(const GUID& guid, const std::string& name
   return int(m_libraries.size()) - 1;
 }
 
-void LibraryWriter::AddHole(SHORT first, SHORT second) { m_holes.emplace_back(first, second); }
+void LibraryWriter::AddHole(SHORT tees, SHORT pins) {
+  course_layout::HoleData hole;
+  for (int t = 0; t < tees && t < course_layout::kNumTees; ++t) {
+    hole.teeMask = WORD(hole.teeMask | (1u << t));
+  }
+  hole.pins.assign(size_t(std::max<SHORT>(pins, 0)), D3DVECTOR(0.0f));
+  m_positions.holes.push_back(std::move(hole));
+}
+
+int LibraryWriter::AddPatch(const tagPatch& record, Bytes data) {
+  m_patches.emplace_back(record, std::move(data));
+  return int(m_patches.size()) - 1;
+}
+
+// The file as the header block and the blocks behind it, in file order.
+struct LibraryWriter::Plan {
+  Bytes header;
+  std::vector<const Bytes*> blocks;
+  std::deque<Bytes> made;  // blocks made while laying out; a deque keeps their addresses
+
+  ULONGLONG Size() const {
+    ULONGLONG total = header.size();
+    for (const Bytes* b : blocks) total += b->size();
+    return total;
+  }
+};
 
 int LibraryWriter::AddTexture(TextureItem item) {
   m_textures.push_back(std::move(item));
@@ -107,12 +131,10 @@ int LibraryWriter::AddEffectTexture(Bytes data) {
   return int(m_effects.size()) - 1;
 }
 
-Bytes LibraryWriter::Build() const {
-  // Blocks made here (names, info records); a deque keeps their addresses while it grows.
-  std::deque<Bytes> made;
-  auto keep = [&made](Bytes b) -> const Bytes* {
-    made.push_back(std::move(b));
-    return &made.back();
+void LibraryWriter::Lay(Plan& plan) const {
+  auto keep = [&plan](Bytes b) -> const Bytes* {
+    plan.made.push_back(std::move(b));
+    return &plan.made.back();
   };
 
   Table tables[kNumDescTables];
@@ -143,7 +165,7 @@ Bytes LibraryWriter::Build() const {
   }
   auto addBlocks = [&](const std::vector<BlockItem>& items, int table, int infoTable) {
     for (const BlockItem& b : items) {
-      tables[table].blocks.push_back({&b.data, {}});
+      tables[table].blocks.push_back({&b.data, b.ref});
       tables[infoTable].blocks.push_back({b.hasInfo ? keep(SerializeInfo(b.info)) : nullptr, {}});
     }
   };
@@ -174,10 +196,11 @@ Bytes LibraryWriter::Build() const {
     header.descTables[t] = DWORD(at);
     at += tables[t].blocks.size() * sizeof(tagDescriptor);
   }
-  // A course whose textures all live in its libraries leaves their info there.
+  // A course whose textures all live in its libraries leaves their info there, unless it
+  // was given a copy.
   bool ownTextures = false;
   for (const TextureItem& t : m_textures) {
-    ownTextures = ownTextures || t.ref.library < 0;
+    ownTextures = ownTextures || t.ref.library < 0 || !t.terrainInfo.empty() || t.renderProps != 0;
   }
   const size_t sections = ownTextures ? m_textures.size() : 0;
   const size_t sectionsAt = at;
@@ -190,9 +213,10 @@ Bytes LibraryWriter::Build() const {
   const size_t namesAt = at;
   at += m_libraries.size() * kLibraryNameSize;
   const size_t positionAt = at;
-  if (!m_holes.empty()) {
-    at += sizeof(CourseInfoHeader2) + m_holes.size() * CourseInfoHeader2::kHoleRecordSize;
-  }
+  const Bytes positions = m_positions.Empty() ? Bytes() : SerializePositions(m_positions);
+  at += positions.size();
+  const size_t patchesAt = at;
+  at += m_patches.size() * sizeof(tagPatch);
   const size_t headerSize = at;
   m_lastHeaderSize = headerSize;
 
@@ -202,7 +226,9 @@ Bytes LibraryWriter::Build() const {
   for (size_t i = 0; i < m_libraries.size() && i < 32; ++i) {
     header.libGuids[i] = m_libraries[i].first;
   }
-  header.courseInfoOffset = m_holes.empty() ? 0 : DWORD(positionAt);
+  header.courseInfoOffset = positions.empty() ? 0 : DWORD(positionAt);
+  header.numPatches = WORD(m_patches.size());
+  header.patchTableOffset = m_patches.empty() ? 0 : DWORD(patchesAt);
   header.guid = m_guid;
   std::memcpy(header.name, m_name.data(), std::min(m_name.size(), sizeof(header.name) - 1));
   header.headerSize = DWORD(headerSize);
@@ -245,21 +271,10 @@ Bytes LibraryWriter::Build() const {
     const std::string& name = m_libraries[i].second;
     std::memcpy(out.data() + namesAt + i * kLibraryNameSize, name.data(), std::min(name.size(), kLibraryNameSize - 1));
   }
-  if (!m_holes.empty()) {
-    // Hole records follow the record; their offsets count from the record's start.
-    CourseInfoHeader2 info;
-    std::memset(&info, 0, sizeof(info));
-    info.numHoles = SHORT(std::min<size_t>(m_holes.size(), CourseInfoHeader2::kMaxHoles));
-    for (int h = 0; h < info.numHoles; ++h) {
-      const size_t record = sizeof(CourseInfoHeader2) + size_t(h) * CourseInfoHeader2::kHoleRecordSize;
-      info.holeOffsets[h] = DWORD(record);
-      Put(out, positionAt + record + 6, m_holes[size_t(h)].first);
-      Put(out, positionAt + record + 10, m_holes[size_t(h)].second);
-    }
-    Put(out, positionAt, info);
-  }
+  std::copy(positions.begin(), positions.end(), out.begin() + ptrdiff_t(positionAt));
 
-  // The data blocks, table by table.
+  // The data blocks, table by table, then the patches.
+  ULONGLONG end = headerSize;
   for (int t = 0; t < kNumDescTables; ++t) {
     for (size_t i = 0; i < tables[t].blocks.size(); ++i) {
       tagDescriptor d;
@@ -271,38 +286,62 @@ Bytes LibraryWriter::Build() const {
         d.location2 = e.ref.item;
         d.flags = BYTE(e.ref.library << 2);
       } else if (block != nullptr && !block->empty()) {
-        d.SetLocations(DWORD(out.size()));
+        d.SetLocations(DWORD(end));
         d.SetSize(DWORD(block->size()));
-        out.insert(out.end(), block->begin(), block->end());
+        end += block->size();
+        plan.blocks.push_back(block);
       }
       Put(out, header.descTables[t] + i * sizeof(tagDescriptor), d);
     }
+  }
+  for (size_t i = 0; i < m_patches.size(); ++i) {
+    tagPatch record = m_patches[i].first;
+    const Bytes& block = m_patches[i].second;
+    std::memset(&record.data, 0, sizeof(record.data));
+    if (!block.empty()) {
+      record.data.SetLocations(DWORD(end));
+      record.data.SetSize(DWORD(block.size()));
+      end += block.size();
+      plan.blocks.push_back(&block);
+    }
+    Put(out, patchesAt + i * sizeof(tagPatch), record);
   }
 
   HeaderView view(out.data(), headerSize);
   const DWORD crc = view.ComputeCRC();
   Put(out, offsetof(tagCourse, crc), crc);
-  return out;
+  plan.header = std::move(out);
 }
 
-bool LibraryWriter::Write(const std::string& path, std::string* error) const {
-  const Bytes bytes = Build();
-  const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f != nullptr) {
-    // On disk before the rename, so a crash cannot leave an empty library in its place.
-    ok = (std::fflush(f) == 0) && ::fsync(::fileno(f)) == 0 && ok;
-    ok = (std::fclose(f) == 0) && ok;
+Bytes LibraryWriter::Build() const {
+  Plan plan;
+  Lay(plan);
+  Bytes file = std::move(plan.header);
+  for (const Bytes* b : plan.blocks) {
+    file.insert(file.end(), b->begin(), b->end());
   }
-  if (ok) {
-    ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  return file;
+}
+
+bool LibraryWriter::Write(const std::string& path, std::string* error, const Progress& progress) const {
+  Plan plan;
+  Lay(plan);
+  const ULONGLONG total = plan.Size();
+  // Offsets and sizes are 32-bit: a larger file cannot be described.
+  if (total > 0xFFFFFFFFull) {
+    if (error != nullptr) *error = "cannot write " + path + ": the file would pass 4 GiB";
+    return false;
   }
-  if (!ok) {
-    std::remove(temp.c_str());
-    if (error != nullptr) {
-      *error = "cannot write " + path;
-    }
+  AtomicFile file(path);
+  if (!file.Open(error)) {
+    return false;
   }
-  return ok;
+  ULONGLONG written = plan.header.size();
+  bool ok = file.Write(plan.header.data(), plan.header.size());
+  for (size_t i = 0; ok && i < plan.blocks.size(); ++i) {
+    ok = file.Write(plan.blocks[i]->data(), plan.blocks[i]->size());
+    written += plan.blocks[i]->size();
+    if (progress && (i % 64 == 0 || i + 1 == plan.blocks.size())) progress(written, total);
+  }
+  return file.Commit(error);
 }

@@ -1,13 +1,16 @@
-// Writes object libraries in the container format: the header, its descriptor tables,
-// terrain info sections and records in the header block, then one data block per item.
-// Items are added by kind; every kind's table gets one descriptor per item, in order.
+// Writes object libraries and compiled courses in the container format: the header, its
+// descriptor tables, terrain info sections and records, library names, position information
+// and patch table in the header block, then one data block per item and per patch. Items are
+// added by kind; every kind's table gets one descriptor per item, in order.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "turfdex/format/ContainerRecords.h"
+#include "turfdex/format/CourseLayout.h"
 
 using Bytes = std::vector<BYTE>;
 
@@ -41,6 +44,7 @@ struct ObjectItem {
 };
 
 struct BlockItem {
+  LibraryRef ref;  // a course's structure, sound or panorama block may name a library's
   Bytes data;
   ItemInfo info;
   bool hasInfo = true;
@@ -59,8 +63,13 @@ class LibraryWriter {
   void SetLayvaneFlag(bool flag) { m_layvane = flag; }
   // A library the course uses (at most 32), by GUID and name.
   int AddLibraryReference(const GUID& guid, const std::string& name);
-  // A hole record of the position information with its two placement values.
-  void AddHole(SHORT first, SHORT second);
+  // The course's position information; none when empty.
+  course_layout::Positions& Positions() { return m_positions; }
+  // A hole with `tees` tees (at most five) and `pins` pins, all at the origin: the two
+  // counts by which a course shows a placed hole.
+  void AddHole(SHORT tees, SHORT pins);
+  // A terrain patch: its record (whose descriptor is filled here) and its data block.
+  int AddPatch(const tagPatch& record, Bytes data);
 
   int AddTexture(TextureItem item);
   int AddObject(ObjectItem item);
@@ -75,7 +84,9 @@ class LibraryWriter {
   // The whole file.
   Bytes Build() const;
   // Writes beside the target and renames over it, so a failed write leaves no half file.
-  bool Write(const std::string& path, std::string* error) const;
+  // The progress function hears the bytes written so far and the file's size.
+  using Progress = std::function<void(ULONGLONG written, ULONGLONG total)>;
+  bool Write(const std::string& path, std::string* error, const Progress& progress = {}) const;
 
   // Offsets of the last Build, for tests that look at the bytes.
   size_t HeaderBlockSize() const { return m_lastHeaderSize; }
@@ -84,8 +95,13 @@ class LibraryWriter {
   std::string m_name;
   GUID m_guid{};
   bool m_layvane = false;
+  struct Plan;
+  // The header block and the file's blocks in order.
+  void Lay(Plan& plan) const;
+
   std::vector<std::pair<GUID, std::string>> m_libraries;
-  std::vector<std::pair<SHORT, SHORT>> m_holes;
+  course_layout::Positions m_positions;
+  std::vector<std::pair<tagPatch, Bytes>> m_patches;
   int m_version = 5;
   BYTE m_textureTypes[kNumTextureTypes] = {};
   float m_min[3] = {0, 0, 0};
