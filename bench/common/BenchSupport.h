@@ -16,7 +16,7 @@ class BenchDocument : public CCourseDocumentServices {
   void RecordTerrainHeight(float) override {}
   void SetHighlightOutline(const CPoly*) override {}
   void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
+  void RedrawCameras(const CRect*, UINT, bool) override {}
   void PushUndo(CUndoAction*) override {}
 
  private:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/dx/D3DTypes.h"
+#include "platform/mfc/Geometry.h"
 #include "platform/win32/WinTypes.h"
 
 class CPoly;
@@ -29,7 +30,9 @@ class CCourseDocumentServices {
   // The outline drawn in red in the plan view; null clears it.
   virtual void SetHighlightOutline(const CPoly* pOutline) = 0;
   virtual void GetLightDirection(D3DVECTOR* pDirection) const = 0;
-  virtual void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) = 0;
+  // Each named pane redraws the ground rectangle (null: all of it), quickly when asked to keep
+  // its projection.
+  virtual void RedrawCameras(const CRect* pGround, UINT nCameraFlags, bool bKeepProjection) = 0;
   // The document owns the action afterwards.
   virtual void PushUndo(CUndoAction* pAction) = 0;
   // The stack PushUndo pushes onto; actions that share one progress indicator while a

@@ -28,7 +28,7 @@ class FakeCourseDocument : public CCourseDocumentServices {
   }
   void SetHighlightOutline(const CPoly* p) override { highlights.push_back(p); }
   void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0.0f, -1.0f, 0.0f); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
+  void RedrawCameras(const CRect*, UINT, bool) override {}
   void PushUndo(CUndoAction*) override {}
 
   BOOL modified = FALSE;

@@ -36,8 +36,8 @@ class CCameraManager {
   virtual void OnKeyUp(UINT ch, UINT repeat, UINT flags);
   virtual void OnKeyDown(UINT ch, UINT repeat, UINT flags);
   virtual void OnChar(UINT ch, UINT repeat, UINT flags);
-  // The derived manager makes its panes here.
-  virtual void CreateCameras() = 0;
+  // The derived manager makes its first pane here.
+  virtual void CreateFirstCamera() = 0;
   virtual bool OnLButtonDown(UINT flags, const CPoint& point);
   virtual void OnMouseMove(UINT flags, const CPoint& point);
   virtual void OnLButtonUp(UINT flags, const CPoint& point);

@@ -98,7 +98,7 @@ class RecordingCamera : public CCamera {
 class TestManager : public CCameraManager {
  public:
   explicit TestManager(CDisplay& display) : CCameraManager(display) {}
-  void CreateCameras() override {}
+  void CreateFirstCamera() override {}
   std::vector<std::string> log;
 
  protected:

@@ -34,7 +34,7 @@ class SceneDocument : public CCourseDocumentServices {
   }
   void SetHighlightOutline(const CPoly*) override {}
   void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0.366069f, -0.855563f, -0.366069f); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
+  void RedrawCameras(const CRect*, UINT, bool) override {}
   void PushUndo(CUndoAction*) override {}
   LibraryC* FindLibrary(const GUID& guid, BOOL) override {
     return library != nullptr && IsEqualGUID(guid, library->GetId()) ? library : nullptr;
