@@ -1,0 +1,57 @@
+// What the main view, its panes and its commands ask of the course document, beyond what the
+// course model asks (CCourseDocumentServices). The editor's document implements it; tests
+// give a small one.
+#pragma once
+
+#include "platform/mfc/CString.h"
+#include "platform/win32/Guid.h"
+#include "model/services/CourseDocument.h"
+
+class CTerrain;
+class LibraryC;
+
+class CViewDocument : public CCourseDocumentServices {
+ public:
+  // ---- the course ----
+  virtual CTerrain* GetRootTerrain() = 0;
+  // The highest terrain height recorded while terrains loaded (the lowest is the model's).
+  virtual float GetHighestTerrainHeight() const = 0;
+  virtual CString GetCourseName() const = 0;
+  virtual CString GetCourseDescription() const = 0;
+  virtual void SetCourseText(const CString& name, const CString& description) = 0;
+  // Resizes the course (inches); false when the terrain refuses.
+  virtual bool SetCourseSize(int width, int length) = 0;
+
+  // ---- the installed libraries, in list order ----
+  virtual int GetLibraryCount() const = 0;
+  virtual LibraryC* GetLibraryAt(int index) = 0;
+  virtual CString GetLibraryName(int index) const = 0;
+  virtual GUID GetLibraryGuid(int index) const = 0;
+  // Opens the library file as a new entry at the end of the list; false when it cannot.
+  virtual bool AddLibraryEntry(const CString& name, const GUID& guid, const CString& fileName) = 0;
+
+  // ---- the panorama kept with the course (its library's GUID; zero: none) ----
+  virtual GUID GetPanoramaLibrary() const = 0;
+  virtual WORD GetPanoramaIndex() const = 0;
+  virtual void SetPanorama(const GUID& library, WORD index) = 0;
+
+  // ---- states ----
+  virtual bool IsBusy() const = 0;
+  virtual bool IsLoading() const = 0;
+  // A modal editing tool (hole tool, forest tool, click-click placement) is open.
+  virtual bool IsToolActive() const = 0;
+  virtual bool GetModelingClay() const = 0;
+  virtual void SetModelingClay(bool on) = 0;
+  virtual void ClearUndo() = 0;
+
+  // ---- the collections that the shape, sound and hole editing fill ----
+  virtual int GetLandShapeCount() const { return 0; }
+  virtual int GetPathCount() const { return 0; }
+  virtual int GetHazardCount() const { return 0; }
+  virtual int GetSoundCount() const { return 0; }
+  virtual bool HasPerimeter() const { return false; }
+  // Some hole has a shot path, a pin or a tee, or the course has a practice area.
+  virtual bool HasHoleLayout() const { return false; }
+  // Shows the handles of every land shape and terrain object's outline shape again.
+  virtual void ShowShapeHandles() {}
+};
