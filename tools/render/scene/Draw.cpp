@@ -70,9 +70,8 @@ DWORD Channel(DWORD pixel, DWORD mask) {
 
 }  // namespace
 
-bool OffscreenRenderer::ReadPixels(std::vector<uint32_t>* pixels) {
-  if (!m_state->renderer) return false;
-  IDirectDrawSurface7* surface = m_state->renderer->GetSurface7();
+bool ReadTargetPixels(GenRender& renderer, std::vector<uint32_t>* pixels) {
+  IDirectDrawSurface7* surface = renderer.GetSurface7();
   if (!surface) return false;
   DDSURFACEDESC2 d;
   std::memset(&d, 0, sizeof d);
@@ -80,7 +79,7 @@ bool OffscreenRenderer::ReadPixels(std::vector<uint32_t>* pixels) {
   if (FAILED(surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) return false;
   const DDPIXELFORMAT& f = d.ddpfPixelFormat;
   const DWORD bytes = f.dwRGBBitCount / 8;
-  const int w = Width(), h = Height();
+  const int w = renderer.Width(), h = renderer.Height();
   bool ok = bytes >= 2 && bytes <= 4 && d.lpSurface != nullptr;
   if (ok) {
     pixels->assign(size_t(w) * size_t(h), 0);
@@ -96,6 +95,10 @@ bool OffscreenRenderer::ReadPixels(std::vector<uint32_t>* pixels) {
   }
   surface->Unlock(nullptr);
   return ok;
+}
+
+bool OffscreenRenderer::ReadPixels(std::vector<uint32_t>* pixels) {
+  return m_state->renderer && ReadTargetPixels(*m_state->renderer, pixels);
 }
 
 // ---- drawing ----

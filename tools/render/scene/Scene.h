@@ -101,6 +101,9 @@ class OffscreenRenderer {
   std::unique_ptr<State> m_state;
 };
 
+// Any renderer's target as 0xFFRRGGBB pixels, row after row from the top.
+bool ReadTargetPixels(GenRender& renderer, std::vector<uint32_t>* pixels);
+
 // One picture of the course into the renderer's target: the plan view shows the square
 // (centre x, centre z, side width) north up; the perspective view looks from eye to look
 // with the sky dome (1-based sky type) and the object library's panorama behind everything;

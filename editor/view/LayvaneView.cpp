@@ -1,0 +1,485 @@
+#include "editor/view/LayvaneView.h"
+
+#include <algorithm>
+
+#include "base/registry/CRegistry.h"
+#include "base/utils/CRectInverse.h"
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/cameras/NavigationViewCamera.h"
+#include "editor/cameras/PerspectiveViewCamera.h"
+#include "editor/dialogs/CameraPropertiesDlg.h"
+#include "editor/dialogs/ChoosePanoramaDlg.h"
+#include "editor/frame/MainFrm.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayersBar.h"
+#include "editor/view/ViewCommands.h"
+#include "editor/view/ViewDocument.h"
+#include "language/Language.h"
+#include "model/terrain/CTerrain.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/win32/Locale.h"
+#include "platform/win32/MessageBox.h"
+
+namespace {
+
+enum : UINT {
+  IDS_NO_LIBRARIES = 59115,
+  IDS_NO_SOUND_DEVICE = 59109,
+};
+constexpr UINT kStatusToolPane = 104;
+// The ids the view's command range spans; the view answers only those it knows.
+constexpr UINT kFirstViewCommand = 32775;
+constexpr UINT kLastViewCommand = 57650;
+
+CRect ClientRectOf(const CWnd& wnd) {
+  CRect client;
+  wnd.GetClientRect(&client);
+  return client;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLayvaneView, CView)
+
+BEGIN_MESSAGE_MAP(CLayvaneView, CView)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_MOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDBLCLK()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_SETCURSOR()
+  ON_WM_CANCELMODE()
+  ON_MESSAGE(WM_LAYVANE_SOUND_WARNING, OnSoundWarning)
+  ON_COMMAND_EX_RANGE(kFirstViewCommand, kLastViewCommand, OnViewCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kStatusToolPane, kStatusToolPane, OnUpdateViewCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kFirstViewCommand, kLastViewCommand, OnUpdateViewCommand)
+END_MESSAGE_MAP()
+
+const CRect CLayvaneView::kDefaultFloatRect(10, 10, 650, 490);
+bool CLayvaneView::s_bReopenedPanes = false;
+bool CLayvaneView::s_bSoundUnavailable = false;
+
+CLayvaneView::CLayvaneView() = default;
+
+CLayvaneView::~CLayvaneView() {
+  if (m_pLayersBar) {
+    if (m_pLayersBar->m_hWnd) m_pLayersBar->DestroyWindow();
+    delete m_pLayersBar;
+    m_pLayersBar = nullptr;
+  }
+  m_Background.Release();
+  m_pManager.reset();
+  m_Display.Destroy();
+}
+
+void CLayvaneView::SetSoundUnavailable(bool unavailable) { s_bSoundUnavailable = unavailable; }
+
+CViewDocument* CLayvaneView::GetViewDocument() const { return dynamic_cast<CViewDocument*>(m_pDocument); }
+
+// ---- window life ----
+
+int CLayvaneView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CView::OnCreate(lpcs) == -1) return -1;
+  CViewDocument* document = GetViewDocument();
+  if (!document || document->GetLibraryCount() == 0) {
+    AfxMessageBox(IDS_NO_LIBRARIES);
+    return -1;
+  }
+  const CRect client = ClientRectOf(*this);
+  if (!m_Display.Create(m_hWnd, short(client.Width()), short(client.Height()), -1)) return -1;
+  if (CPrimaryDirectDrawSurface* primary = m_Display.PrimarySurface()) primary->FillSurface(0);
+  m_pManager = std::make_unique<CEditorCameraManager>(m_Display, document);
+  m_pManager->CreateFirstCamera();
+  CCamera* plan = m_pManager->Get(CAMERA_PLAN);
+  if (plan && !plan->IsFullWindow() && client.Width() > 0 && client.Height() > 0) {
+    RecreateBackground(client.Width(), client.Height());
+    PaintBackground(client);
+  }
+  return 0;
+}
+
+void CLayvaneView::OnDestroy() {
+  CView::OnDestroy();
+  if (m_pManager) {
+    m_pManager->RemoveAll();
+    m_pManager.reset();
+  }
+  m_Background.Release();
+  m_Display.Destroy();
+}
+
+void CLayvaneView::RecreateBackground(int width, int height) {
+  m_Background.Release();
+  if (m_Display.CreateSurface(&m_Background, short(width), short(height)) == DD_OK) m_Background.FillSurface(0);
+}
+
+void CLayvaneView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_bSizeTracking = true;
+  // The panes left open last time come back once a run, not with every new course.
+  if (!s_bReopenedPanes && m_pManager) {
+    s_bReopenedPanes = true;
+    DWORD perspective = 0, navigation = 0;
+    paneplace::ReadLong("PerspectiveView", "Open", perspective);
+    paneplace::ReadLong("NavigationView", "Open", navigation);
+    if (!m_pManager->IsWizardViewShown()) {
+      if (perspective) m_pManager->TogglePerspectiveView();
+      if (navigation) m_pManager->ToggleNavigationView();
+    }
+  }
+  if (m_pManager) m_pManager->OnInitialUpdate();
+}
+
+void CLayvaneView::OnDraw(CDC* dc) {
+  CRect clip(0, 0, 0, 0);
+  if (dc) dc->GetClipBox(&clip);
+  CViewDocument* document = GetViewDocument();
+  if (document && document->IsLoading()) return;
+  CCamera* plan = m_pManager ? m_pManager->Get(CAMERA_PLAN) : nullptr;
+  if (!clip.IsRectEmpty() && plan) {
+    if (!plan->IsFullWindow()) PaintBackground(clip);
+    CPoint offset(0, 0);
+    if (auto* edit = dynamic_cast<CEditCamera*>(plan); edit && edit->IsHandScrolling())
+      offset = edit->GetScrollOffset();
+    m_pManager->RenderCameras(clip, &offset);
+  }
+  // A message box inside a paint would paint again beneath it; it waits for the paint's end.
+  if (!m_bSoundWarningShown && s_bSoundUnavailable) {
+    m_bSoundWarningShown = true;
+    PostMessage(WM_LAYVANE_SOUND_WARNING);
+  }
+}
+
+LRESULT CLayvaneView::OnSoundWarning(WPARAM, LPARAM) {
+  AfxMessageBox(IDS_NO_SOUND_DEVICE);
+  return 0;
+}
+
+void CLayvaneView::PaintBackground(const CRect& clip) {
+  CCamera* plan = m_pManager ? m_pManager->Get(CAMERA_PLAN) : nullptr;
+  if (!plan || plan->IsFullWindow()) return;
+  CRectPtrArray covers;
+  for (short i = 0; i < m_pManager->Count(); ++i) covers.Add(new CRect(m_pManager->Get(i)->Rect()));
+  CRectInverse parts(clip, covers);
+  for (int i = 0; i < covers.GetSize(); ++i) delete covers[i];
+  CPrimaryDirectDrawSurface* primary = m_Display.PrimarySurface();
+  for (POSITION pos = parts.GetHeadPosition(); pos;) {
+    CRect part = *static_cast<CRect*>(parts.GetNext(pos));
+    const CRect screen = CameraClientToScreen(m_Display, part);
+    if (!m_Background.IsEmpty()) {
+      RECT source = part;
+      m_Display.Blt(&screen, &m_Background, &source);
+    } else if (primary) {
+      primary->FillSurface(0, &screen);
+    }
+  }
+}
+
+void CLayvaneView::OnSize(UINT, int cx, int cy) {
+  Default();
+  const CRect client = ClientRectOf(*this);
+  if (!m_bSizeTracking || client.IsRectEmpty() || !m_pManager) return;
+  if (!m_Display.ReCreate(short(cx), short(cy))) return;
+  if (CCamera* plan = m_pManager->Get(CAMERA_PLAN)) {
+    if (plan->IsFullWindow()) {
+      plan->MoveWindow(CRect(0, 0, cx, cy), true);
+    } else if (cx > 0 && cy > 0) {
+      RecreateBackground(cx, cy);
+      PaintBackground(client);
+    }
+  }
+  m_pManager->InvalidateCameras();
+}
+
+void CLayvaneView::OnMove(int, int) {
+  Default();
+  m_Display.RePositionWindow();
+}
+
+// ---- input ----
+
+BOOL CLayvaneView::PreTranslateMessage(MSG* msg) {
+  CViewDocument* document = GetViewDocument();
+  if (msg && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSEWHEEL && document && document->IsBusy())
+    return TRUE;
+  return CWnd::PreTranslateMessage(msg);
+}
+
+void CLayvaneView::OnLButtonDown(UINT flags, CPoint point) {
+  if (m_pManager) {
+    m_pManager->ChangeFocus(point);
+    m_pManager->OnLButtonDown(flags, point);
+  }
+  Default();
+}
+
+void CLayvaneView::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_pManager) m_pManager->OnLButtonUp(flags, point);
+  Default();
+  if (m_pManager) m_pManager->RefreshOverlays();
+}
+
+void CLayvaneView::OnMouseMove(UINT flags, CPoint point) {
+  if (m_pManager) m_pManager->OnMouseMove(flags, point);
+  Default();
+}
+
+void CLayvaneView::OnRButtonDown(UINT flags, CPoint point) {
+  SetCapture();
+  if (m_pManager) m_pManager->OnRButtonDown(flags, point);
+  Default();
+}
+
+void CLayvaneView::OnRButtonUp(UINT flags, CPoint point) {
+  if (GetCapture() == this) ReleaseCapture();
+  if (m_pManager) m_pManager->OnRButtonUp(flags, point);
+  Default();
+}
+
+void CLayvaneView::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (m_pManager) m_pManager->OnLButtonDblClk(flags, point);
+  Default();
+}
+
+void CLayvaneView::OnRButtonDblClk(UINT flags, CPoint point) {
+  if (m_pManager) m_pManager->OnRButtonDblClk(flags, point);
+  Default();
+}
+
+BOOL CLayvaneView::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  if (m_pManager) m_pManager->OnMouseWheel(flags, delta, point);
+  Default();
+  return TRUE;
+}
+
+void CLayvaneView::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+  if (m_pManager) m_pManager->OnKeyDown(ch, repeat, flags);
+  Default();
+}
+
+void CLayvaneView::OnKeyUp(UINT ch, UINT repeat, UINT flags) {
+  if (m_pManager) m_pManager->OnKeyUp(ch, repeat, flags);
+  Default();
+}
+
+void CLayvaneView::OnChar(UINT ch, UINT repeat, UINT flags) {
+  if (m_pManager) m_pManager->OnChar(ch, repeat, flags);
+  Default();
+}
+
+BOOL CLayvaneView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (m_pManager && m_pManager->OnSetCursor(window, hitTest, message)) return TRUE;
+  return static_cast<BOOL>(Default());
+}
+
+void CLayvaneView::OnCancelMode() { Default(); }
+
+// ---- tool windows ----
+
+void CLayvaneView::ShowToolWindow(UINT dialogId, int show) {
+  if (dialogId == IDD_LAYERS && m_pLayersBar && m_pLayersBar->m_hWnd) m_pLayersBar->ShowWindow(show);
+}
+
+void CLayvaneView::OnIdleWork() {
+  if (m_pLayersBar && m_pLayersBar->m_hWnd && m_pLayersBar->IsWindowVisible()) m_pLayersBar->UpdateChecks();
+}
+
+void CLayvaneView::ToggleLayersBar() {
+  if (!m_pLayersBar) {
+    m_pLayersBar = new CLayersBar(IDD_LAYERS, this, true);
+    m_pLayersBar->Attach(GetViewDocument(), this);
+    m_pLayersBar->CenterWindow(CWnd::GetDesktopWindow());
+    m_pLayersBar->ShowWindow(SW_SHOW);
+    return;
+  }
+  if (!m_pLayersBar->m_hWnd) return;
+  m_pLayersBar->ShowWindow(m_pLayersBar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+}
+
+// ---- window arrangements ----
+
+void CLayvaneView::Maximize() {
+  CCamera* plan = m_pManager ? m_pManager->Get(CAMERA_PLAN) : nullptr;
+  if (!plan || plan->IsFullWindow()) return;
+  paneplace::WriteLong("CourseView", "FullScreen", 1);
+  paneplace::WriteRect("CourseView", "Position", plan->Rect());
+  CWaitCursor wait;
+  m_Background.Release();
+  m_pManager->MoveCameraPtrToStart(plan);
+  plan->Style(CAMERA_FULLWINDOW);
+  plan->MoveWindow(ClientRectOf(*this), true);
+  if (CMainFrame* frame = GetMainFrame()) frame->SetPlanViewFillsWorkArea(true);
+}
+
+void CLayvaneView::Float() {
+  CCamera* plan = m_pManager ? m_pManager->Get(CAMERA_PLAN) : nullptr;
+  if (!plan || !plan->IsFullWindow()) return;
+  paneplace::WriteLong("CourseView", "FullScreen", 0);
+  CRect rect = kDefaultFloatRect;
+  paneplace::ReadRect("CourseView", "Position", rect);
+  CWaitCursor wait;
+  const CRect client = ClientRectOf(*this);
+  if (!client.IsRectEmpty()) {
+    RecreateBackground(client.Width(), client.Height());
+    PaintBackground(client);
+  }
+  plan->Style(0);
+  plan->MoveWindow(m_pManager->ClampToDisplay(rect), true);
+  if (CMainFrame* frame = GetMainFrame()) frame->SetPlanViewFillsWorkArea(false);
+}
+
+void CLayvaneView::Arrange(const CRect& planRect, bool leaveFullScreen) {
+  CCamera* plan = m_pManager->Get(CAMERA_PLAN);
+  if (!plan) return;
+  if (leaveFullScreen && plan->IsFullWindow()) {
+    const CRect client = ClientRectOf(*this);
+    RecreateBackground(client.Width(), client.Height());
+    plan->Style(0);
+    paneplace::WriteLong("CourseView", "FullScreen", 0);
+    if (CMainFrame* frame = GetMainFrame()) frame->SetPlanViewFillsWorkArea(false);
+  }
+  plan->MoveWindow(planRect, true);
+}
+
+void CLayvaneView::Cascade() {
+  if (!m_pManager) return;
+  const CRect client = ClientRectOf(*this);
+  CCamera* perspective = m_pManager->Get(CAMERA_PERSPECTIVE);
+  CCamera* navigation = m_pManager->Get(CAMERA_NAVIGATION);
+  const int d = (perspective ? 30 : 0) + (navigation ? 30 : 0);
+  const CRect plan(client.left, client.top, client.right - d, client.bottom - d);
+  Arrange(plan, true);
+  CRect previous = plan;
+  if (perspective) {
+    previous.OffsetRect(30, 30);
+    perspective->MoveWindow(previous, true);
+    m_pManager->ChangeFocus(previous.CenterPoint());
+  }
+  if (navigation) {
+    const CRect own = navigation->Rect();
+    const CPoint corner(previous.right + 30, previous.bottom + 30);
+    navigation->MoveWindow(CRect(corner.x - own.Width(), corner.y - own.Height(), corner.x, corner.y), true);
+    m_pManager->ChangeFocus(navigation->Rect().CenterPoint());
+  }
+}
+
+void CLayvaneView::Tile() {
+  if (!m_pManager) return;
+  const CRect client = ClientRectOf(*this);
+  CCamera* perspective = m_pManager->Get(CAMERA_PERSPECTIVE);
+  CCamera* navigation = m_pManager->Get(CAMERA_NAVIGATION);
+  int planRight = client.right;
+  if (navigation) {
+    const CRect own = navigation->Rect();
+    const CRect placed(client.right - own.Width(), client.bottom - own.Height(), client.right, client.bottom);
+    navigation->MoveWindow(placed, true);
+    planRight = placed.left - 1;
+  }
+  if (perspective) {
+    CRect rect;
+    if (navigation) {
+      const CRect nav = navigation->Rect();
+      rect = CRect(nav.left, client.top, client.right, std::max(nav.top - 1, client.top + 25));
+    } else {
+      rect = CRect(client.right - client.Width() / 3, client.top, client.right, client.bottom);
+    }
+    perspective->MoveWindow(rect, true);
+    if (!navigation) planRight = rect.left - 1;
+  }
+  Arrange(CRect(client.left, client.top, planRight, client.bottom), true);
+}
+
+// ---- dialogs ----
+
+void CLayvaneView::OpenCameraProperties() {
+  CPerspectiveViewCamera* camera = m_pManager ? m_pManager->GetPerspectiveCamera() : nullptr;
+  if (!camera) return;
+  D3DVECTOR position, direction;
+  camera->GetCameraPosition(position);
+  camera->GetCameraDirection(direction);
+  const float elevation = camera->GetElevation();
+  CCameraPropertiesDlg dialog(this);
+  dialog.m_pCamera = camera;
+  dialog.m_pDocument = GetViewDocument();
+  dialog.m_vDirection = direction;
+  dialog.m_vPosition = position;
+  if (dialog.DoModal() == IDOK) return;
+  D3DVECTOR nowPosition, nowDirection;
+  camera->GetCameraPosition(nowPosition);
+  camera->GetCameraDirection(nowDirection);
+  const auto same = [](const D3DVECTOR& a, const D3DVECTOR& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  if (same(position, nowPosition) && same(direction, nowDirection) && elevation == camera->GetElevation()) return;
+  camera->SetCameraPosition(position.x, position.y, position.z);
+  camera->SetCameraDirection(direction.x, direction.y, direction.z);
+  camera->SetElevation(elevation);
+  if (CViewDocument* document = GetViewDocument())
+    document->RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
+}
+
+void CLayvaneView::ChoosePanorama() {
+  CViewDocument* document = GetViewDocument();
+  if (!document) return;
+  CChoosePanoramaDlg dialog(this);
+  dialog.m_pDocument = document;
+  if (dialog.DoModal() != IDOK) return;
+  // An empty list, or no choice, leaves the course's panorama as it was.
+  const int index = dialog.m_nLibraryIndex;
+  if (index < 0 || index >= document->GetLibraryCount()) return;
+  document->SetPanorama(document->GetLibraryGuid(index), 0);
+  document->SetModifiedFlag(TRUE);
+  document->RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
+}
+
+void CLayvaneView::UseMetric() {
+  // The first use only records the locale's unit; later uses switch it.
+  CRegistry registry(HKEY_CURRENT_USER, "Interface");
+  BYTE stored = 0;
+  DWORD size = 1;
+  if (registry.Valid() && registry.GetBinary("Metric", &stored, size) && size == 1) {
+    SetMetric(!InMetric());
+    return;
+  }
+  char measure[4] = "";
+  const bool us = ::GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, sizeof measure) > 0 &&
+                  measure[0] == '1' && measure[1] == 0;
+  const BYTE first = us ? 0 : 1;
+  if (registry.Valid()) registry.SetBinary("Metric", &first, 1);
+}
+
+// ---- commands ----
+
+BOOL CLayvaneView::OnViewCommand(UINT id) {
+  return viewcmd::Execute(*this, id) ? TRUE : FALSE;
+}
+
+void CLayvaneView::OnUpdateViewCommand(CCmdUI* ui) {
+  if (!ui) return;
+  if (ui->m_nID == kStatusToolPane) {
+    ui->Enable(TRUE);
+    if (m_pManager) {
+      CString name;
+      m_pManager->GetToolModeName(name);
+      ui->SetText(name);
+    }
+    return;
+  }
+  const viewcmd::State state = viewcmd::Query(*this, ui->m_nID);
+  if (!state.known) {
+    ui->ContinueRouting();
+    return;
+  }
+  if (state.setsEnable) ui->Enable(state.enabled ? TRUE : FALSE);
+  if (state.setsCheck) ui->SetCheck(state.checked ? 1 : 0);
+}
+

@@ -1,0 +1,98 @@
+// The editor's one view: it hosts the display on its whole client area and the pane manager
+// in which every pane lives, hands all mouse and key input to the manager, paints what the
+// panes leave uncovered, drops mouse input while the document is busy, owns the Layers bar
+// and carries the commands that drive the panes.
+#pragma once
+
+#include <memory>
+
+#include "base/dx/Display.h"
+#include "platform/mfc/CView.h"
+
+class CCmdUI;
+class CEditorCameraManager;
+class CLayersBar;
+class CViewDocument;
+
+// Posted by a paint to show the sound-device warning after the paint is over.
+constexpr UINT WM_LAYVANE_SOUND_WARNING = WM_USER + 0x221;
+
+class CLayvaneView : public CView {
+  DECLARE_DYNCREATE(CLayvaneView)
+ public:
+  enum : UINT { IDD_LIBRARIAN = 283, IDD_WIZARD = 284, IDD_LAYERS = 287 };
+  // Where the plan view floats when it has no stored place.
+  static const CRect kDefaultFloatRect;
+
+  CLayvaneView();
+  ~CLayvaneView() override;
+
+  // The document as the panes see it; null when the view has none or it is not a course.
+  CViewDocument* GetViewDocument() const;
+  CEditorCameraManager* GetCameraManager() const { return m_pManager.get(); }
+  CDisplay& GetDisplay() { return m_Display; }
+  CLayersBar* GetLayersBar() const { return m_pLayersBar; }
+
+  // Shows or hides one of the view's tool windows when it exists.
+  void ShowToolWindow(UINT dialogId, int show);
+  // The idle work: keeps the Layers bar's boxes in step with the plan view.
+  void OnIdleWork();
+  // Paints the parts of the clip rectangle (client pixels) that no pane covers.
+  void PaintBackground(const CRect& clip);
+  // Whether the sound-device warning is wanted: the application's sound start failed.
+  static void SetSoundUnavailable(bool unavailable);
+  static bool IsSoundUnavailable() { return s_bSoundUnavailable; }
+
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // The window arrangements of the Window menu, on the client rectangle.
+  void Maximize();
+  void Float();
+  void Cascade();
+  void Tile();
+  void ToggleLayersBar();
+  // Camera Properties: Cancel puts the eye back as it was.
+  void OpenCameraProperties();
+  void ChoosePanorama();
+  void UseMetric();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnMove(int x, int y);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnRButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnCancelMode();
+  afx_msg LRESULT OnSoundWarning(WPARAM, LPARAM);
+  // Every command of the view goes through these two; an id that is not the view's goes on
+  // to the document.
+  afx_msg BOOL OnViewCommand(UINT id);
+  afx_msg void OnUpdateViewCommand(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void RecreateBackground(int width, int height);
+  void Arrange(const CRect& plan, bool leaveFullScreen);
+
+  bool m_bSoundWarningShown = false;
+  bool m_bSizeTracking = true;
+  CDisplay m_Display;
+  std::unique_ptr<CEditorCameraManager> m_pManager;
+  CDirectDrawSurface m_Background;
+  CLayersBar* m_pLayersBar = nullptr;
+  static bool s_bReopenedPanes;
+  static bool s_bSoundUnavailable;
+};

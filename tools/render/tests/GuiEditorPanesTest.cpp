@@ -1,0 +1,229 @@
+// The editor's main view with a course generated from the sample libraries: the perspective
+// pane draws what layvane-render draws from the same eye, the navigation pane shows the whole
+// course with the plan view's area, and a screen point taken to the ground through the depth
+// buffer and back lands within a pixel, in the plan and in the perspective pane.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/registry/CRegistry.h"
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/cameras/NavigationViewCamera.h"
+#include "editor/cameras/PerspectiveViewCamera.h"
+#include "editor/frame/MainFrm.h"
+#include "editor/testsupport/StandInDocument.h"
+#include "editor/testsupport/ViewHarness.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayvaneView.h"
+#include "language/Language.h"
+#include "editor/view/ViewCommandIds.h"
+#include "model/terrain/CTerrain.h"
+#include "platform/mfc/CWinApp.h"
+#include "render/renderer/GenRender.h"
+#include "tools/render/png/Png.h"
+#include "tools/render/scene/Scene.h"
+#include "turfdex/library/LibraryC.h"
+
+namespace {
+
+using namespace viewcmd;
+
+constexpr int kPaneWidth = 320;
+constexpr int kPaneHeight = 240;
+
+// The test's settings live in a folder of its own.
+void UseOwnHome() {
+  static std::string home = [] {
+    std::string pattern = testing::TempDir() + "editor-panes-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    if (made) ::setenv("LAYVANE_HOME", made, 1);
+    return std::string(made ? made : "");
+  }();
+}
+
+bool ReadTarget(GenRender& r, std::vector<uint32_t>* out) { return scene::ReadTargetPixels(r, out); }
+
+class EditorPanesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    UseOwnHome();
+    // The renderer finds the sky domes through the install folder, as an installed editor does.
+    CRegistry machine(HKEY_LOCAL_MACHINE, "");
+    ASSERT_TRUE(machine.Valid());
+    machine.SetString("Install Dir", LAYVANE_SAMPLE_DATA);
+    scene::CourseOptions options;
+    options.triangles = 6000;
+    options.trees = 40;
+    std::string error;
+    course_ = scene::Course::Generate(LAYVANE_SAMPLE_DATA, options, &error).release();
+    ASSERT_NE(course_, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete course_;
+    course_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(course_, nullptr);
+    CRegistry registry(HKEY_CURRENT_USER, "Layvane");
+    for (const char* key : {"CourseView", "PerspectiveView", "NavigationView"}) registry.DeleteKey(key);
+    GetTxtInstance();
+    document_.width = document_.length = int(course_->Size());
+    document_.root = course_->Root();
+    document_.lowest = course_->LowestTerrainHeight();
+    document_.highest = 3000.0f;
+    LibraryC* library = course_->Library();
+    document_.libraries.push_back({library->GetName(), library->GetId(), library});
+    document_.panorama = library->GetId();
+    harness_ = std::make_unique<ViewHarness>();
+    view_ = harness_->Open(document_);
+    ASSERT_NE(view_, nullptr);
+  }
+  void TearDown() override { harness_.reset(); }
+  CEditorCameraManager& Manager() { return *view_->GetCameraManager(); }
+  void Command(UINT id) { harness_->Command(id); }
+  // The plan view low enough over the centre that it shows part of the course only.
+  void LowerPlanView() {
+    const float centre = course_->Size() / 2;
+    Manager().GetCourseViewCamera()->SetCameraPosition(centre, 40000.0f, centre);
+    document_.RedrawCameras(nullptr, CCourseDocumentServices::kPlanView, false);
+  }
+
+  static scene::Course* course_;
+  StandInDocument document_;
+  std::unique_ptr<ViewHarness> harness_;
+  CLayvaneView* view_ = nullptr;
+};
+
+scene::Course* EditorPanesTest::course_ = nullptr;
+
+TEST_F(EditorPanesTest, ThePerspectivePaneDrawsWhatTheRenderToolDrawsFromTheSameEye) {
+  ASSERT_TRUE(course_->SkyLibrary()) << "the sample sky domes are missing";
+  Command(ID_WINDOW_CAMERA);
+  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+  ASSERT_NE(pane, nullptr);
+  pane->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
+  D3DVECTOR eye, look;
+  course_->TeeView(0, &eye, &look);
+  pane->SetElevation(eye.y - course_->Elevation(eye.x, eye.z));
+  pane->SetCameraPosition(eye.x, eye.y, eye.z);
+  pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
+  document_.RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
+  D3DVECTOR seated;
+  pane->GetCameraPosition(seated);
+  ASSERT_NEAR(seated.y, eye.y, 0.5f);
+  std::vector<uint32_t> panePixels, toolPixels;
+  ASSERT_TRUE(ReadTarget(*pane->GetGenRender(), &panePixels));
+
+  scene::OffscreenRenderer tool;
+  std::string error;
+  ASSERT_TRUE(tool.Create(kPaneWidth, kPaneHeight, &error)) << error;
+  // From the eye as the pane seated it, to the same point.
+  const D3DVECTOR toolLook(look.x, look.y + seated.y - eye.y, look.z);
+  // The first frame of a renderer decodes its textures, and a few texels come out otherwise
+  // than in every later frame; the pane's picture above is a later one.
+  ASSERT_TRUE(scene::DrawPerspective(tool.Renderer(), *course_, seated, toolLook, 1));
+  ASSERT_TRUE(scene::DrawPerspective(tool.Renderer(), *course_, seated, toolLook, 1));
+  ASSERT_TRUE(ReadTarget(tool.Renderer(), &toolPixels));
+  ASSERT_EQ(panePixels.size(), toolPixels.size());
+
+  size_t differing = 0, sky = 0;
+  int largest = 0;
+  for (size_t i = 0; i < panePixels.size(); ++i) {
+    if (panePixels[i] != toolPixels[i]) ++differing;
+    for (int shift : {0, 8, 16})
+      largest = std::max(largest, std::abs(int((panePixels[i] >> shift) & 0xFF) - int((toolPixels[i] >> shift) & 0xFF)));
+    const uint32_t p = toolPixels[i];
+    if ((p & 0xFF) > ((p >> 8) & 0xFF) && (p & 0xFF) > 100) ++sky;
+  }
+  if (differing) {
+    const std::string out = testing::TempDir();
+    png::Write(out + "pane.png", kPaneWidth, kPaneHeight, panePixels, nullptr);
+    png::Write(out + "tool.png", kPaneWidth, kPaneHeight, toolPixels, nullptr);
+  }
+  EXPECT_EQ(differing, 0u) << "largest channel difference " << largest << "; pictures in " << testing::TempDir();
+  // The picture shows sky, so the sky dome was drawn at all.
+  EXPECT_GT(sky, panePixels.size() / 20);
+}
+
+TEST_F(EditorPanesTest, AScreenPointTakenToTheGroundAndBackLandsWithinAPixel) {
+  Command(ID_WINDOW_CAMERA);
+  CPerspectiveViewCamera* perspective = Manager().GetPerspectiveCamera();
+  CCourseViewCamera* plan = Manager().GetCourseViewCamera();
+  ASSERT_TRUE(perspective && plan);
+  perspective->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
+  D3DVECTOR eye, look;
+  course_->TeeView(0, &eye, &look);
+  perspective->SetCameraPosition(eye.x, eye.y, eye.z);
+  perspective->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
+  LowerPlanView();
+  document_.RedrawCameras(nullptr, 0, false);
+  for (CRenderCamera* pane : {static_cast<CRenderCamera*>(plan), static_cast<CRenderCamera*>(perspective)}) {
+    SCOPED_TRACE(pane->Type());
+    ASSERT_TRUE(pane->IsImageRendered());
+    const int w = pane->Rect().Width(), h = pane->Rect().Height();
+    int tried = 0;
+    for (int gy = 1; gy < 8; ++gy)
+      for (int gx = 1; gx < 8; ++gx) {
+        const CPoint point(w * gx / 8, h * gy / 8);
+        const D3DVECTOR ground = pane->ScreenToWorldVector(point, true);
+        // Only points on the course: the sky has no ground to land on.
+        const float height = course_->Elevation(ground.x, ground.z);
+        if (height == -1.0f) continue;
+        ++tried;
+        // The depth buffer's steps grow with the distance.
+        const D3DVECTOR& at = pane->CameraPosition();
+        const float distance = std::sqrt((ground.x - at.x) * (ground.x - at.x) + (ground.z - at.z) * (ground.z - at.z) +
+                                         (ground.y - at.y) * (ground.y - at.y));
+        EXPECT_NEAR(ground.y, height, std::max(20.0f, distance * 0.01f)) << point.x << "," << point.y;
+        float sx = 0, sy = 0, depth = 0;
+        pane->WorldToScreen(ground.x, ground.y, ground.z, sx, sy, depth, true);
+        EXPECT_NEAR(sx, float(point.x), 1.0f) << point.x << "," << point.y;
+        EXPECT_NEAR(sy, float(point.y), 1.0f) << point.x << "," << point.y;
+      }
+    EXPECT_GT(tried, 20);
+  }
+}
+
+TEST_F(EditorPanesTest, TheNavigationPaneShowsTheCourseAndFramesThePlanViewsArea) {
+  LowerPlanView();
+  Command(ID_WINDOW_NAVIGATION);
+  CNavigationViewCamera* nav = Manager().GetNavigationCamera();
+  ASSERT_NE(nav, nullptr);
+  const int side = int(course_->Size() * 0.000027777778f * 150.0f);
+  EXPECT_EQ(nav->Rect().Size(), CSize(side, side));
+  ASSERT_TRUE(nav->IsImageRendered());
+  EXPECT_TRUE(nav->OnDraw());
+  const CRect area = nav->GetAreaRect();
+  EXPECT_FALSE(area.IsRectEmpty());
+  EXPECT_GE(area.left, 0);
+  EXPECT_GE(area.top, 0);
+  EXPECT_LT(area.right, nav->Rect().Width());
+  EXPECT_LT(area.bottom, nav->Rect().Height());
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(ReadTarget(*nav->GetGenRender(), &pixels));
+  size_t lit = 0;
+  for (uint32_t p : pixels) lit += p != 0;
+  EXPECT_GT(lit, pixels.size() / 2) << "the course fills most of the window";
+
+  // A drag in the window moves the plan view's eye in x and z only.
+  D3DVECTOR before;
+  Manager().GetCourseViewCamera()->GetCameraPosition(before);
+  const CPoint inside(nav->Rect().left + side / 4, nav->Rect().top + side / 4 + 20);
+  view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+  view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+  D3DVECTOR after;
+  Manager().GetCourseViewCamera()->GetCameraPosition(after);
+  EXPECT_FLOAT_EQ(after.y, before.y);
+  EXPECT_TRUE(after.x != before.x || after.z != before.z);
+}
+
+}  // namespace
