@@ -26,7 +26,10 @@
 #include "editor/view/ViewCommandIds.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CmdTarget.h"
+#include "platform/win32/MessageBox.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 
 inline void PrintTo(const CRect& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
@@ -236,10 +239,12 @@ TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
       {ID_WINDOW_FLOAT, {true, true, false, true}},
       {ID_WINDOW_MAXIMIZE, {false, false, false, false}},
       {ID_CROP_DELETE, {true, true, false, true}},
+      {ID_IMPORT_LIBRARY, {true, true, false, true}},
+      {ID_COURSE_INFO, {false, false, false, false}},  // the stand-in has no terrain
       // Wired, but their work is not in the editor yet: never offered.
       {ID_TOOLS_FOREST, {false, false, false, false}},
       {ID_VIEW_LIBRARIAN, {false, false, false, false}},
-      {ID_COURSE_INFO, {false, false, false, false}},
+      {ID_TOOLS_REPAIR_COURSE, {false, false, false, false}},
   };
   for (Doc d : {kEmpty, kCourse, kBusy, kToolOpen}) {
     setState(d);
@@ -430,6 +435,73 @@ TEST_F(ViewTest, ChoosePanoramaWithNothingToOfferChangesNothing) {
   SetModalDialogHook(old);
   EXPECT_TRUE(IsEqualGUID(document_.panorama, before));
   EXPECT_EQ(document_.modifiedCalls, 0);
+}
+
+TEST_F(ViewTest, ImportLibraryAddsAndRegistersANewLibraryOnceAndRefusesOtherFiles) {
+  ASSERT_TRUE(Open());
+  const std::string folder = testing::TempDir();
+  const std::string library = folder + "imported.clb", junk = folder + "junk.clb";
+  std::string error;
+  ASSERT_TRUE(SmallLibrary().Write(library, &error)) << error;
+  WriteBytes(junk, Bytes(300, 0x5A));
+  CRegistry machine(HKEY_LOCAL_MACHINE, "Libraries");
+  ASSERT_TRUE(machine.Valid());
+  machine.DeleteKey("{11223344-5566-7788-0102-030405060708}");
+
+  struct Step {
+    const char* what;
+    std::string path;
+    const char* message;  // what the user is told, or null
+    size_t libraries;     // the document's list afterwards
+  } steps[] = {
+      {"cancelled", "", nullptr, 1},
+      {"not a library", junk, "not a valid course library", 1},
+      {"a new library", library, nullptr, 2},
+      {"the same again", library, "already installed", 2},
+  };
+  ClearRecordedFileDialogs();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ClearRecordedMessageBoxes();
+    ScriptFileDialogAnswers({step.path});
+    Command(ID_IMPORT_LIBRARY);
+    const std::vector<MessageBoxRequest> shown = RecordedMessageBoxes();
+    if (step.message) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].text.find(step.message), std::string::npos) << shown[0].text;
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(document_.libraries.size(), step.libraries);
+  }
+  const std::vector<FileDialogRequest> asked = RecordedFileDialogs();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_TRUE(asked[0].open);
+  EXPECT_EQ(asked[0].defaultExtension, "clb");
+  EXPECT_EQ(document_.libraries.back().name, CString("Test Library"));
+  // Registered as the installer registers the shipped libraries: a key named by the GUID.
+  ASSERT_TRUE(machine.OpenKey("{11223344-5566-7788-0102-030405060708}", FALSE));
+  CString name, file;
+  EXPECT_TRUE(machine.GetString("Name", name));
+  EXPECT_TRUE(machine.GetString("FileName", file));
+  EXPECT_EQ(name, CString("Test Library"));
+  EXPECT_EQ(file, CString(library.c_str()));
+}
+
+TEST_F(ViewTest, NewCourseReopensTheNavigationPaneAtTheNewCoursesSize) {
+  ASSERT_TRUE(Open());
+  Command(ID_WINDOW_NAVIGATION);
+  ASSERT_NE(Manager().GetNavigationCamera(), nullptr);
+  EXPECT_EQ(Manager().GetNavigationCamera()->Rect().Size(), CSize(225, 225));
+  // The course the program starts is twice as wide.
+  document_.width = 108000;
+  Command(ID_FILE_NEW);
+  ASSERT_NE(Manager().GetNavigationCamera(), nullptr);
+  EXPECT_EQ(Manager().GetNavigationCamera()->Rect().Size(), CSize(450, 225));
+  // Without the pane nothing opens.
+  Command(ID_WINDOW_NAVIGATION);
+  Command(ID_FILE_NEW);
+  EXPECT_EQ(Manager().GetNavigationCamera(), nullptr);
 }
 
 }  // namespace

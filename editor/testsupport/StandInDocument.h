@@ -4,11 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
 #include "platform/mfc/CDocument.h"
+#include "turfdex/library/LibraryC.h"
 
 class StandInDocument : public CDocument, public CViewDocument {
  public:
@@ -61,7 +63,13 @@ class StandInDocument : public CDocument, public CViewDocument {
   LibraryC* GetLibraryAt(int i) override { return libraries.at(size_t(i)).library; }
   CString GetLibraryName(int i) const override { return libraries.at(size_t(i)).name; }
   GUID GetLibraryGuid(int i) const override { return libraries.at(size_t(i)).guid; }
-  bool AddLibraryEntry(const CString&, const GUID&, const CString&) override { return false; }
+  bool AddLibraryEntry(const CString& n, const GUID& guid, const CString& file) override {
+    auto opened = std::make_unique<LibraryC>();
+    if (!opened->Init(file, nullptr)) return false;
+    libraries.push_back({n, guid, opened.get()});
+    owned.push_back(std::move(opened));
+    return true;
+  }
   GUID GetPanoramaLibrary() const override { return panorama; }
   WORD GetPanoramaIndex() const override { return panoramaIndex; }
   void SetPanorama(const GUID& library, WORD index) override {
@@ -89,6 +97,7 @@ class StandInDocument : public CDocument, public CViewDocument {
   CTerrain* root = nullptr;
   CString name, description;
   std::vector<Library> libraries;
+  std::vector<std::unique_ptr<LibraryC>> owned;  // the libraries AddLibraryEntry opened
   GUID panorama{};
   WORD panoramaIndex = 0;
   bool busy = false, loading = false, toolActive = false, clay = false, perimeter = false, holeLayout = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/registry/CRegistry.h"
+#include "base/utils/CGUIDUtils.h"
 #include "base/utils/CRectInverse.h"
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/cameras/NavigationViewCamera.h"
@@ -14,18 +15,29 @@
 #include "editor/view/LayersBar.h"
 #include "editor/view/ViewCommands.h"
 #include "editor/view/ViewDocument.h"
+#include "language/CheckedFormat.h"
 #include "language/Language.h"
 #include "model/terrain/CTerrain.h"
+#include "model/terrain/TerrainStatistics.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/Locale.h"
 #include "platform/win32/MessageBox.h"
+#include "turfdex/library/LibraryC.h"
 
 namespace {
 
 enum : UINT {
   IDS_NO_LIBRARIES = 59115,
   IDS_NO_SOUND_DEVICE = 59109,
+  IDS_SOUNDS = 59025,
+  IDS_LIBRARY_FILTER = 59035,
+  IDS_LIBRARY_EXTENSION = 59036,
+  IDS_NOT_A_LIBRARY = 59037,
+  IDS_LIBRARY_INSTALLED = 59038,
+  IDS_COURSE_TOTALS = 59152,
 };
 constexpr UINT kStatusToolPane = 104;
 // The ids the view's command range spans; the view answers only those it knows.
@@ -455,6 +467,76 @@ void CLayvaneView::UseMetric() {
                   measure[0] == '1' && measure[1] == 0;
   const BYTE first = us ? 0 : 1;
   if (registry.Valid()) registry.SetBinary("Metric", &first, 1);
+}
+
+// ---- the course ----
+
+void CLayvaneView::NewCourse() {
+  if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+  // The navigation pane's size follows the course's.
+  if (m_pManager && m_pManager->GetNavigationCamera()) {
+    m_pManager->ToggleNavigationView();
+    m_pManager->ToggleNavigationView();
+  }
+}
+
+void CLayvaneView::ShowCourseInfo() {
+  CViewDocument* document = GetViewDocument();
+  CTerrain* root = document ? document->GetRootTerrain() : nullptr;
+  if (!root) return;
+  CObArray terrains;
+  root->CollectTerrains(terrains);
+  CTerrainStatistics totals;
+  for (int k = 0; k < terrains.GetSize(); ++k) static_cast<CTerrain*>(terrains.GetAt(k))->GatherStatistics(totals);
+  const auto mb = [](size_t bytes) { return double(bytes) * 9.536743e-7; };
+  CString text, sounds, line;
+  if (!FormatString(text, IDS_COURSE_TOTALS, totals.terrains, int(totals.points), int(totals.breaklinePoints),
+                    int(totals.faces), totals.objects, totals.structures, mb(totals.terrainBytes),
+                    mb(totals.polygonBytes), mb(totals.pointBytes), mb(totals.faceBytes), mb(totals.faceDataBytes),
+                    mb(totals.breaklineBytes), mb(totals.objectBytes), mb(totals.structureBytes),
+                    mb(totals.TotalBytes())))
+    return;
+  GetString(IDS_SOUNDS, sounds);
+  FormatChecked(line, "\n%s: %d", sounds, document->GetSoundCount());
+  text += line;
+  AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+void CLayvaneView::ImportLibrary() {
+  CViewDocument* document = GetViewDocument();
+  if (!document) return;
+  CString extension, filter;
+  GetString(IDS_LIBRARY_EXTENSION, extension);
+  GetString(IDS_LIBRARY_FILTER, filter);
+  // The stored text is the filter's pattern; the dialog adds the extension without it.
+  if (extension.Left(2) == "*.") extension = extension.Mid(2);
+  CFileDialog dialog(TRUE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  LibraryC library;
+  if (!library.Init(path, nullptr)) {
+    AfxMessageBox(IDS_NOT_A_LIBRARY);
+    return;
+  }
+  const GUID guid = library.GetId();
+  for (int i = 0; i < document->GetLibraryCount(); ++i) {
+    if (IsEqualGUID(document->GetLibraryGuid(i), guid)) {
+      AfxMessageBox(IDS_LIBRARY_INSTALLED);
+      return;
+    }
+  }
+  const CString name = library.GetName();
+  if (!document->AddLibraryEntry(name, guid, path)) {
+    AfxMessageBox(IDS_NOT_A_LIBRARY);
+    return;
+  }
+  char key[40];
+  CGUIDUtils::StringFromGUID(guid, key);
+  CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+  if (libraries.Valid() && libraries.OpenKey(key, TRUE)) {
+    libraries.SetString("Name", name);
+    libraries.SetString("FileName", path);
+  }
 }
 
 // ---- commands ----

@@ -57,6 +57,13 @@ class CLayvaneView : public CView {
   void OpenCameraProperties();
   void ChoosePanorama();
   void UseMetric();
+  // The new-file command of the program, then the navigation pane reopened at the new
+  // course's size.
+  void NewCourse();
+  // The terrain totals and memory of the course, in a message.
+  void ShowCourseInfo();
+  // Adds a library file chosen by the user to the document's list and registers it.
+  void ImportLibrary();
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -8,6 +8,7 @@
 #include "editor/view/LayvaneView.h"
 #include "editor/view/ViewDocument.h"
 #include "language/Language.h"
+#include "platform/mfc/CWinApp.h"
 
 namespace viewcmd {
 
@@ -91,10 +92,8 @@ bool IsPending(UINT id) {
     case ID_VIEW_POWER_CATALOG:    // the New Course Wizard's window
     case ID_WIZARD_CLOSE:
     case ID_COURSE_PROPERTIES:     // the Course Properties dialog
-    case ID_COURSE_INFO:
     case ID_TOOLS_POINT_COUNT:     // the Point Count Indicator
-    case ID_TOOLS_REPAIR_COURSE:
-    case ID_IMPORT_LIBRARY:
+    case ID_TOOLS_REPAIR_COURSE:   // turns damaged terrains back into the document's shapes
       return true;
     default:
       return false;
@@ -252,6 +251,11 @@ bool Execute(CLayvaneView& view, UINT id) {
       }
       return true;
     case ID_VIEW_USE_METRIC: view.UseMetric(); return true;
+
+    // ---- the course ----
+    case ID_FILE_NEW: view.NewCourse(); return true;
+    case ID_COURSE_INFO: view.ShowCourseInfo(); return true;
+    case ID_IMPORT_LIBRARY: view.ImportLibrary(); return true;
     case ID_TOOLS_GRID_SETTINGS: if (plan) plan->EditGridSettings(); return true;
     default:
       return false;
@@ -409,6 +413,8 @@ State Query(CLayvaneView& view, UINT id) {
       case ID_TOGGLE_TIN: s.enabled = plan; check(plan && plan->m_bShowMesh); break;
       case ID_TOGGLE_HOLE_LAYOUT: s.enabled = plan; check(plan && plan->m_bShowCompleteHoles); break;
       case ID_VIEW_USE_METRIC: s.enabled = true; check(InMetric()); break;
+      case ID_COURSE_INFO: s.enabled = c.document && c.document->GetRootTerrain(); break;
+      case ID_IMPORT_LIBRARY: s.enabled = c.document; break;
       default:
         s.known = false;
         return s;

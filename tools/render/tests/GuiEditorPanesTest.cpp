@@ -26,6 +26,9 @@
 #include "editor/view/ViewCommandIds.h"
 #include "model/terrain/CTerrain.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/win32/MessageBox.h"
+#include "model/terrain/TerrainStatistics.h"
 #include "render/renderer/GenRender.h"
 #include "tools/render/png/Png.h"
 #include "tools/render/scene/Scene.h"
@@ -224,6 +227,70 @@ TEST_F(EditorPanesTest, TheNavigationPaneShowsTheCourseAndFramesThePlanViewsArea
   Manager().GetCourseViewCamera()->GetCameraPosition(after);
   EXPECT_FLOAT_EQ(after.y, before.y);
   EXPECT_TRUE(after.x != before.x || after.z != before.z);
+}
+
+TEST_F(EditorPanesTest, CourseInfoTotalsTheTerrainsOfTheCourse) {
+  CObArray terrains;
+  course_->Root()->CollectTerrains(terrains);
+  CTerrainStatistics totals;
+  for (int k = 0; k < terrains.GetSize(); ++k) static_cast<CTerrain*>(terrains.GetAt(k))->GatherStatistics(totals);
+  ASSERT_GT(totals.faces, 1000);
+  document_.sounds = 3;
+  ClearRecordedMessageBoxes();
+  Command(ID_COURSE_INFO);
+  const std::vector<MessageBoxRequest> shown = RecordedMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string& text = shown[0].text;
+  EXPECT_EQ(text.rfind("Totals:", 0), 0u) << text;
+  for (const std::string& line : {"Terrain Objects: " + std::to_string(terrains.GetSize()),
+                                 "\nPoints: " + std::to_string(totals.points), "Faces: " + std::to_string(totals.faces),
+                                 std::string("\nSounds: 3")})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  // Megabytes with two decimals; the course is far below one.
+  EXPECT_NE(text.find("Total: 0."), std::string::npos) << text;
+}
+
+TEST_F(EditorPanesTest, ChoosePanoramaKeepsTheChosenLibraryWithTheCourse) {
+  Command(ID_WINDOW_CAMERA);
+  document_.panorama = GUID{};
+  document_.modifiedCalls = 0;
+  document_.redraws.clear();
+  int offered = -1;
+  ModalDialogHook old = SetModalDialogHook([&offered](CDialog* d) {
+    HWND list = ::GetDlgItem(d->m_hWnd, 1265);
+    offered = int(::SendMessage(list, CB_GETCOUNT, 0, 0));
+    ::SendMessage(list, CB_SETCURSEL, 0, 0);
+    d->OnOK();
+  });
+  Command(ID_TOOLS_PANORAMA);
+  SetModalDialogHook(old);
+  // The sample library carries a panorama: it is offered, and choosing it stores its GUID
+  // as the course's panorama, marks the course modified and redraws the perspective pane.
+  EXPECT_EQ(offered, 1);
+  EXPECT_TRUE(IsEqualGUID(document_.panorama, course_->Library()->GetId()));
+  EXPECT_GT(document_.modifiedCalls, 0);
+  EXPECT_NE(std::find(document_.redraws.begin(), document_.redraws.end(), CCourseDocumentServices::kPerspectiveView),
+            document_.redraws.end());
+}
+
+// Under a real X server with LAYVANE_SAVE_SCREENSHOTS set: the main frame with the three
+// panes over the course, for a look by eye.
+TEST_F(EditorPanesTest, ScreenshotOfThePanes) {
+  const std::string folder = ScreenshotFolder();
+  if (folder.empty()) GTEST_SKIP() << "LAYVANE_SAVE_SCREENSHOTS is not set";
+  Command(ID_WINDOW_CAMERA);
+  Command(ID_WINDOW_NAVIGATION);
+  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+  ASSERT_NE(pane, nullptr);
+  D3DVECTOR eye, look;
+  course_->TeeView(0, &eye, &look);
+  pane->SetCameraPosition(eye.x, eye.y, eye.z);
+  pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
+  LowerPlanView();
+  Command(ID_WINDOW_TILE);
+  document_.RedrawCameras(nullptr, 0, false);
+  PumpMessagesFor(200);
+  EXPECT_TRUE(SaveWindowImage(harness_->frame->m_hWnd, folder + "/editor-panes.png"));
 }
 
 }  // namespace
