@@ -6,8 +6,11 @@
 
 CUndoStack::~CUndoStack() { Clear(); }
 
-int CUndoStack::Append(std::unique_ptr<Entry> pEntry) {
+int CUndoStack::Append(std::unique_ptr<CUndoAction> pAction, std::unique_ptr<COwningObArray> pCompound) {
   try {
+    auto pEntry = std::make_unique<Entry>();
+    pEntry->pAction = std::move(pAction);
+    pEntry->pCompound = std::move(pCompound);
     m_entries.push_back(std::move(pEntry));
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
@@ -19,27 +22,13 @@ int CUndoStack::Append(std::unique_ptr<Entry> pEntry) {
 int CUndoStack::PushCompound(COwningObArray* pRecord) {
   std::unique_ptr<COwningObArray> owned(pRecord);
   if (!owned) return GetCount();
-  std::unique_ptr<Entry> pEntry;
-  try {
-    pEntry = std::make_unique<Entry>();
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-  pEntry->pCompound = std::move(owned);
-  return Append(std::move(pEntry));
+  return Append(nullptr, std::move(owned));
 }
 
 int CUndoStack::Push(CUndoAction* pAction) {
   std::unique_ptr<CUndoAction> owned(pAction);
   if (!owned) return GetCount();
-  std::unique_ptr<Entry> pEntry;
-  try {
-    pEntry = std::make_unique<Entry>();
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-  pEntry->pAction = std::move(owned);
-  return Append(std::move(pEntry));
+  return Append(std::move(owned), nullptr);
 }
 
 void CUndoStack::Trim() {

@@ -53,7 +53,8 @@ class CUndoStack {
     std::unique_ptr<COwningObArray> pCompound;
   };
 
-  int Append(std::unique_ptr<Entry> pEntry);
+  // Exactly one of the two is set.
+  int Append(std::unique_ptr<CUndoAction> pAction, std::unique_ptr<COwningObArray> pCompound);
   void Trim();
   static BOOL ApplyEntry(Entry& entry, WORD& nSteps);
 
