@@ -27,6 +27,8 @@
 #include "model/terrain/CTerrain.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/win32/Menus.h"
+#include "editor/dialogs/CameraPropertiesDlg.h"
 #include "platform/win32/MessageBox.h"
 #include "model/terrain/TerrainStatistics.h"
 #include "render/renderer/GenRender.h"
@@ -271,6 +273,102 @@ TEST_F(EditorPanesTest, ChoosePanoramaKeepsTheChosenLibraryWithTheCourse) {
   EXPECT_GT(document_.modifiedCalls, 0);
   EXPECT_NE(std::find(document_.redraws.begin(), document_.redraws.end(), CCourseDocumentServices::kPerspectiveView),
             document_.redraws.end());
+}
+
+TEST_F(EditorPanesTest, ThePerspectiveEyeStandsOnTheGroundAndTheSkyBeyondTheCourseOffersItsPopup) {
+  Command(ID_WINDOW_CAMERA);
+  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FLOAT_EQ(pane->GetElevation(), CPerspectiveViewCamera::kDefaultElevation);
+  // Off the course there is no ground: the eye stands on 12000.
+  pane->SetCameraPosition(-40000.0f, 0.0f, -40000.0f);
+  pane->SeatOnTerrain();
+  EXPECT_FLOAT_EQ(pane->CameraPosition().y, 12000.0f + CPerspectiveViewCamera::kDefaultElevation);
+  // Centre Camera: over the plan view's centre, at the height above the ground it had.
+  LowerPlanView();
+  Command(ID_VIEW_CENTER_CAMERA);
+  D3DVECTOR plan;
+  Manager().GetCourseViewCamera()->GetCameraPosition(plan);
+  const D3DVECTOR& eye = pane->CameraPosition();
+  EXPECT_FLOAT_EQ(eye.x, plan.x);
+  EXPECT_FLOAT_EQ(eye.z, plan.z);
+  EXPECT_NEAR(eye.y, course_->Elevation(plan.x, plan.z) + CPerspectiveViewCamera::kDefaultElevation, 0.5f);
+
+  // Looking at the horizon: a right-click high in the sky lies beyond the terrain and offers
+  // the sky popup, one low on the ground does not.
+  pane->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
+  pane->SetCameraDirection(0.0f, 0.0f, 1.0f);
+  document_.RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
+  ClearRecordedPopupMenus();
+  EXPECT_FALSE(pane->ShowContextMenu(CPoint(kPaneWidth / 2, kPaneHeight - 5)));
+  EXPECT_TRUE(RecordedPopupMenus().empty());
+  // The popup's Choose Sky Dome runs the Sky Picker; Stormy is chosen.
+  ScriptPopupMenuAnswers({ID_SKY_CHOOSE_DOME});
+  ModalDialogHook old = SetModalDialogHook([](CDialog* d) {
+    ::SendMessage(d->m_hWnd, WM_COMMAND, MAKEWPARAM(1198, BN_CLICKED), LPARAM(::GetDlgItem(d->m_hWnd, 1198)));
+    d->OnOK();
+  });
+  document_.modifiedCalls = 0;
+  EXPECT_TRUE(pane->ShowContextMenu(CPoint(kPaneWidth / 2, 25)));
+  PumpWaitingMessages();
+  SetModalDialogHook(old);
+  EXPECT_EQ(RecordedPopupMenus().size(), 1u);
+  EXPECT_EQ(pane->GetSkyType(), 6);
+  EXPECT_GT(document_.modifiedCalls, 0);
+}
+
+TEST_F(EditorPanesTest, CameraPropertiesCancelPutsTheEyeBackExactlyAndOkKeepsTheChange) {
+  Command(ID_WINDOW_CAMERA);
+  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+  ASSERT_NE(pane, nullptr);
+  D3DVECTOR eye, look;
+  course_->TeeView(0, &eye, &look);
+  pane->SetCameraPosition(eye.x, eye.y, eye.z);
+  pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
+  pane->SeatOnTerrain();
+  const D3DVECTOR position = pane->CameraPosition(), direction = pane->CameraDirection();
+  const float elevation = pane->GetElevation();
+  // Raises the eye to 600 inches and turns it by 90 degrees, each a finished slider movement.
+  auto moveSliders = [](CDialog* d, int answer) {
+    HWND height = ::GetDlgItem(d->m_hWnd, CCameraPropertiesDlg::IDC_ELEVATION);
+    HWND turn = ::GetDlgItem(d->m_hWnd, CCameraPropertiesDlg::IDC_DIRECTION);
+    const int at = int(::SendMessage(turn, TBM_GETPOS, 0, 0));
+    ::SendMessage(height, TBM_SETPOS, TRUE, 1212 - 600);
+    ::SendMessage(d->m_hWnd, WM_VSCROLL, SB_ENDSCROLL, LPARAM(height));
+    ::SendMessage(turn, TBM_SETPOS, TRUE, (at + 90) % 360);
+    ::SendMessage(d->m_hWnd, WM_HSCROLL, SB_ENDSCROLL, LPARAM(turn));
+    d->EndDialog(answer);
+  };
+  for (int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer);
+    bool moved = false;
+    ModalDialogHook old = SetModalDialogHook([&](CDialog* d) {
+      moveSliders(d, answer);
+      moved = pane->GetElevation() == 600.0f;
+    });
+    Command(ID_CAMERA_PROPERTIES);
+    SetModalDialogHook(old);
+    EXPECT_TRUE(moved);
+    const D3DVECTOR& nowPosition = pane->CameraPosition();
+    const D3DVECTOR& nowDirection = pane->CameraDirection();
+    if (answer == IDCANCEL) {
+      EXPECT_EQ(pane->GetElevation(), elevation);
+      EXPECT_EQ(nowPosition.x, position.x);
+      EXPECT_EQ(nowPosition.y, position.y);
+      EXPECT_EQ(nowPosition.z, position.z);
+      EXPECT_EQ(nowDirection.x, direction.x);
+      EXPECT_EQ(nowDirection.y, direction.y);
+      EXPECT_EQ(nowDirection.z, direction.z);
+    } else {
+      EXPECT_EQ(pane->GetElevation(), 600.0f);
+      EXPECT_NEAR(nowPosition.y, course_->Elevation(nowPosition.x, nowPosition.z) + 600.0f, 0.5f);
+      // Turned a quarter round: the new direction is square to the old one on the ground.
+      const float dot = nowDirection.x * direction.x + nowDirection.z * direction.z;
+      const float lengths = std::hypot(nowDirection.x, nowDirection.z) * std::hypot(direction.x, direction.z);
+      ASSERT_GT(lengths, 0.0f);
+      EXPECT_NEAR(dot / lengths, 0.0f, 0.02f);
+    }
+  }
 }
 
 // Under a real X server with LAYVANE_SAVE_SCREENSHOTS set: the main frame with the three
