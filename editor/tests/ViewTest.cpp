@@ -11,6 +11,7 @@
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/cameras/NavigationViewCamera.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
+#include "editor/cameras/WizardViewCamera.h"
 #include "editor/dialogs/CameraPropertiesDlg.h"
 #include "editor/dialogs/ChoosePanoramaDlg.h"
 #include "editor/dialogs/SkyPickerDlg.h"
@@ -502,6 +503,46 @@ TEST_F(ViewTest, NewCourseReopensTheNavigationPaneAtTheNewCoursesSize) {
   Command(ID_WINDOW_NAVIGATION);
   Command(ID_FILE_NEW);
   EXPECT_EQ(Manager().GetNavigationCamera(), nullptr);
+}
+
+TEST_F(ViewTest, TheWizardsViewStandsInForThePlanViewAndIsKeptForItsNextRun) {
+  ASSERT_TRUE(Open());
+  CCourseViewCamera* plan = Manager().GetCourseViewCamera();
+  Command(ID_WINDOW_CAMERA);
+  Command(ID_WINDOW_NAVIGATION);
+  ASSERT_TRUE(Manager().GetPerspectiveCamera() && Manager().GetNavigationCamera());
+  CCourseViewCamera* wizard = nullptr;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Manager().StartWizardView(true);
+    auto* standIn = dynamic_cast<CWizardViewCamera*>(Manager().GetCourseViewCamera());
+    ASSERT_NE(standIn, nullptr);
+    // The same view the second time.
+    if (run == 1) {
+      EXPECT_EQ(standIn, wizard);
+    }
+    wizard = standIn;
+    EXPECT_EQ(Manager().GetPerspectiveCamera(), nullptr);
+    EXPECT_EQ(Manager().GetNavigationCamera(), nullptr);
+    EXPECT_EQ(wizard->Rect(), CRect(0, 0, Client().Width() - 275, Client().Height()));
+    // Commands for the plan view reach the wizard's view.
+    Command(ID_TOGGLE_GRID);
+    EXPECT_EQ(wizard->m_bShowGrid, 1);
+    EXPECT_EQ(plan->m_bShowGrid, 0);
+    Command(ID_TOGGLE_GRID);
+    Manager().EndWizardView();
+    EXPECT_EQ(Manager().GetCourseViewCamera(), plan);
+  }
+}
+
+TEST_F(ViewTest, ARightButtonDragKeepsTheMouseUntilTheButtonIsReleased) {
+  ASSERT_TRUE(Open());
+  view_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+  EXPECT_EQ(::GetCapture(), view_->m_hWnd);
+  view_->SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(2000, 100));
+  EXPECT_EQ(::GetCapture(), view_->m_hWnd);
+  view_->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(2000, 100));
+  EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 }  // namespace

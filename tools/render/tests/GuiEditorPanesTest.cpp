@@ -371,6 +371,59 @@ TEST_F(EditorPanesTest, CameraPropertiesCancelPutsTheEyeBackExactlyAndOkKeepsThe
   }
 }
 
+TEST_F(EditorPanesTest, TheNavigationRectangleStaysInsideItsWindowAndADragNeedsRoomToMove) {
+  Command(ID_WINDOW_NAVIGATION);
+  CNavigationViewCamera* nav = Manager().GetNavigationCamera();
+  ASSERT_NE(nav, nullptr);
+  ASSERT_TRUE(nav->OnDraw());
+  const CRect window = nav->Rect();
+  // From high above the plan view shows all the course and more: nothing to drag.
+  const float centre = course_->Size() / 2;
+  Manager().GetCourseViewCamera()->SetCameraPosition(centre, 400000.0f, centre);
+  ASSERT_TRUE(nav->UpdateAreaFromPlanView());
+  const CRect whole = nav->GetAreaRect();
+  ASSERT_GT(whole.Width(), window.Width());
+  ASSERT_GT(whole.Height(), window.Height());
+  const CPoint middle = window.CenterPoint();
+  view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+  EXPECT_FALSE(nav->IsDragging());
+  view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+  LowerPlanView();
+  ASSERT_TRUE(nav->UpdateAreaFromPlanView());
+  const CSize size = nav->GetAreaRect().Size();
+  ASSERT_LT(size.cx, window.Width());
+  for (const CPoint& far : {CPoint(-500, -500), CPoint(5000, 5000), CPoint(-500, 5000), CPoint(5000, -500)}) {
+    nav->CenterAreaOn(far);
+    const CRect area = nav->GetAreaRect();
+    EXPECT_EQ(area.Size(), size);
+    EXPECT_GE(area.left, 0);
+    EXPECT_GE(area.top, 0);
+    EXPECT_LE(area.right, window.Width() - 1);
+    EXPECT_LE(area.bottom, window.Height() - 1);
+  }
+}
+
+TEST_F(EditorPanesTest, WithoutItsPanoramaLibraryThePerspectivePaneShowsNoSky) {
+  Command(ID_WINDOW_CAMERA);
+  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+  ASSERT_NE(pane, nullptr);
+  pane->SetCameraDirection(0.0f, 0.0f, 1.0f);
+  auto skyPixels = [&]() {
+    document_.RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(ReadTarget(*pane->GetGenRender(), &pixels));
+    size_t sky = 0;
+    for (uint32_t p : pixels) sky += (p & 0xFF) > ((p >> 8) & 0xFF) && (p & 0xFF) > 100;
+    return sky;
+  };
+  EXPECT_NE(pane->FindPanoramaLibrary(), nullptr);
+  EXPECT_GT(skyPixels(), 1000u);
+  document_.panorama = GUID{9, 9, 9, {9, 9, 9, 9, 9, 9, 9, 9}};
+  EXPECT_EQ(pane->FindPanoramaLibrary(), nullptr);
+  EXPECT_FALSE(pane->DrawAfterTerrain());
+  EXPECT_EQ(skyPixels(), 0u);
+}
+
 // Under a real X server with LAYVANE_SAVE_SCREENSHOTS set: the main frame with the three
 // panes over the course, for a look by eye.
 TEST_F(EditorPanesTest, ScreenshotOfThePanes) {
