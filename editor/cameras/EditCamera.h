@@ -22,6 +22,11 @@ class CEditCamera : public CRenderCamera {
   BOOL OnSetCursor(CWnd*, UINT, UINT) override { return UpdateCursor() ? TRUE : FALSE; }
   // The overlay layers of the plan view and the perspective view.
   void RefreshOverlay() override;
+  // A restored perimeter is seen: its layer and the course bounds go on.
+  void ShowPerimeterLayer() override {
+    m_bShowPerimeter = 1;
+    m_bShowCourseBounds = 1;
+  }
 
   // ---- slots the editing fills ----
   virtual bool SelectInRect(const CRect&) { return false; }

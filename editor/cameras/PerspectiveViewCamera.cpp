@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kNoGround = 12000.0f;
 constexpr UINT IDR_POPUPS = 130;
 constexpr int kSkyDomePopup = 12;
 // The panorama is drawn this far below the course's lowest ground.

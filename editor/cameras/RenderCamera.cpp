@@ -25,8 +25,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// Where the terrain has no triangle, heights read as this.
-constexpr float kNoGround = 12000.0f;
 // The height range the placed objects report while there are none.
 constexpr float kNoObjectTop = -999999.9f;
 constexpr float kNoObjectBottom = 999999.9f;
@@ -163,11 +161,10 @@ void CRenderCamera::UpdateImage(const CRect& ground, bool keepProjection) {
 }
 
 float CRenderCamera::GroundHeight(float x, float z) const {
-  CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
-  if (!root) return kNoGround;
-  const float y = root->GetElevation(x, 0.0f, z, TRUE, nullptr);
-  return y == -1.0f ? kNoGround : y;
+  return GroundHeightAt(const_cast<CRenderCamera*>(this), x, z);
 }
+
+CTerrainSurface* CRenderCamera::GetTerrain() { return m_pDocument ? m_pDocument->GetRootTerrain() : nullptr; }
 
 BYTE* CRenderCamera::ModelingClayTexture() {
   static BYTE* texture = [] {

@@ -3,7 +3,8 @@
 // the picture and of its depth buffer, so that overlays can be drawn on the picture and
 // taken off again, a redraw can reuse the picture, and screen points can be turned into
 // ground points. It also paints the caption band with its title and button, and splits the
-// mouse messages into one operation per button event.
+// mouse messages into one operation per button event. Shapes and sound sources are edited
+// through it (their pane conversions and overlay refresh).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/GdiObjects.h"
+#include "model/services/PaneCamera.h"
 #include "render/panes/CameraManager.h"
 
 class CEditorCameraManager;
@@ -33,7 +35,7 @@ enum : int {
 // Commands the caption buttons post to the main window.
 enum : UINT { ID_CAPTION_MAXIMIZE_WORK = 54321 };
 
-class CRenderCamera : public CCamera {
+class CRenderCamera : public CCamera, public CPaneCamera {
  public:
   // The caption band's height and button, in pane pixels.
   static constexpr int kCaptionBand = 18;
@@ -58,7 +60,7 @@ class CRenderCamera : public CCamera {
   virtual bool DrawBeforeTerrain() { return false; }
   virtual bool DrawAfterTerrain() { return false; }
   virtual void RenderCourseImage();
-  virtual void RefreshOverlay() {}
+  void RefreshOverlay() override {}
   virtual CDC* BeginOverlay() { return GetOverlayDC(); }
   virtual void EndOverlay(CDC*) { PresentOverlay(); }
   virtual void OnLButtonDown(UINT, CPoint) {}
@@ -71,7 +73,7 @@ class CRenderCamera : public CCamera {
   // World (inches) to camera pixels and back, through the renderer's view, projection and,
   // for screen to world, its depth buffer; setUp first sets the software path up from this
   // pane's renderer.
-  virtual void WorldToScreen(float x, float y, float z, float& screenX, float& screenY, float& depth, bool setUp);
+  void WorldToScreen(float x, float y, float z, float& screenX, float& screenY, float& depth, bool setUp) override;
   virtual void WorldToScreen(float x, float y, float z, D3DVECTOR& out, bool setUp);
   virtual CPoint WorldToScreen(const D3DVECTOR& point, bool setUp);
   virtual CPoint WorldToScreen(float x, float y, float z, bool setUp);
@@ -83,7 +85,9 @@ class CRenderCamera : public CCamera {
   virtual TerrainVertex ScreenToWorld(const CPoint& point, bool setUp);
   virtual TerrainVertex ScreenToWorld(float x, float y, bool setUp);
   virtual void ScreenToWorld(const CPoint& point, D3DVECTOR& out, bool setUp);
-  virtual void ScreenToWorld(int x, int y, float& worldX, float& worldY, float& worldZ, bool setUp);
+  void ScreenToWorld(int x, int y, float& worldX, float& worldY, float& worldZ, bool setUp) override;
+  // The document's root terrain.
+  CTerrainSurface* GetTerrain() override;
   virtual void ScreenToWorld(const CPoint& point, float& worldX, float& worldY, float& worldZ, bool setUp);
   // The same conversion answering a vector (a return type alone cannot overload).
   virtual D3DVECTOR ScreenToWorldVector(const CPoint& point, bool setUp);

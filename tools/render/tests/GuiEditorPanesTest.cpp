@@ -193,6 +193,12 @@ TEST_F(EditorPanesTest, AScreenPointTakenToTheGroundAndBackLandsWithinAPixel) {
         pane->WorldToScreen(ground.x, ground.y, ground.z, sx, sy, depth, true);
         EXPECT_NEAR(sx, float(point.x), 1.0f) << point.x << "," << point.y;
         EXPECT_NEAR(sy, float(point.y), 1.0f) << point.x << "," << point.y;
+        // The shapes edited in the pane reach the same conversion and ground.
+        CPaneCamera& asPane = *pane;
+        const D3DVECTOR viaPane = GroundPointUnder(asPane, point.x, point.y, true);
+        EXPECT_EQ(viaPane.x, ground.x);
+        EXPECT_EQ(viaPane.z, ground.z);
+        EXPECT_EQ(GroundHeightAt(&asPane, ground.x, ground.z), height);
       }
     EXPECT_GT(tried, 20);
   }
