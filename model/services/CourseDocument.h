@@ -9,6 +9,7 @@
 #include "platform/win32/WinTypes.h"
 
 class CPoly;
+class CTerrain;
 class CTerrainTextureLookup;
 class CUndoAction;
 class CUndoStack;
@@ -47,6 +48,12 @@ class CCourseDocumentServices {
   virtual float GetLowestTerrainHeight() const { return 0.0f; }
   // The lookup object the document owns; the terrain drawing takes its textures from it.
   virtual CTerrainTextureLookup* GetTextureLookup() { return nullptr; }
+  // The course's root terrain; null before one is made.
+  virtual CTerrain* GetRootTerrain() { return nullptr; }
+  // Busy while the modeless Object Properties dialog is open.
+  virtual void SetBusy(BOOL /*bBusy*/) {}
+  // Set while click placement or the forest tool is active.
+  virtual void SetToolFlag(BOOL /*bActive*/) {}
 };
 
 // Set by the root terrain's constructor; null when no document is open.

@@ -161,10 +161,6 @@ void CTerrain::NormalizeShapeWinding() {
   }
 }
 
-void CTerrain::MoveObjectsInto(CTerrain* /*pChild*/) {
-  // Placed objects cannot be created yet, so the list is always empty: nothing moves.
-}
-
 // ---- the shape record ----
 
 void TerrainShapeRecord::Serialize(CArchive& ar) {

@@ -110,6 +110,8 @@ class CTerrain : public CObject, public CTerrainSurface {
   void FreeMesh();
   void Serialize(CArchive& ar) override;
   void SerializeOldFormat(CArchive& ar);
+  // The object list's part of the stored form: a count, then each object with its class.
+  void ReadObjects(CArchive& ar);
   void AssertValid() const override {}
   void Dump(CDumpContext&) const override {}
 
@@ -159,7 +161,29 @@ class CTerrain : public CObject, public CTerrainSurface {
                       CObArray& changed);
   void CollectTextureLibraries(std::vector<GUID>& libraries) const;
   void NormalizeShapeWinding();
-  void MoveObjectsInto(CTerrain* pChild);
+  void MoveObjectsInto(CTerrain* pChild) { MoveObjectsToChild(pChild); }
+
+  // ---- placed objects (the list owns them; see CTerrainObjects.cpp) ----
+  void AddObject(CLibObject* pObject);
+  // False when the object is not on this terrain's list; its terrain pointer stays as it is.
+  BOOL RemoveObject(CLibObject* pObject);
+  // Destroys the objects that stand outside the outline.
+  void DeleteObjectsOutside();
+  // Moves every object (with bWithChildren also the descendants') to the array, in order.
+  void TakeAllObjects(CObArray& objects, BOOL bWithChildren);
+  // The objects standing on the child's triangles move to its list.
+  void MoveObjectsToChild(CTerrain* pChild);
+  // Seats the trees on the ground again: with a polygon those within its bounds, here and in
+  // every descendant; without one all trees of this terrain alone.
+  void ReattachObjects(const CPoly* pPolygon);
+  // Kind 2: all objects; otherwise those whose item is of that kind. Not recursive.
+  int CountObjects(int nKind) const;
+  // The first object whose footprint holds the point, here first, then in the children.
+  CLibObject* FindObjectAt(const D3DVECTOR& point);
+  // Kind filter 2 all, 0 trees, 1 structures; the arrays are appended to, never cleared.
+  void CollectObjectsInRect(const CRect& rect, CObArray& objects, int nKind);
+  void CollectObjectsInPolygon(const CPoly& polygon, CObArray& objects, int nKind);
+  void CollectObjectsOfItem(int nInfoIndex, CObArray& objects);
 
   // ---- point location and heights ----
   DWORD FindTriangle(float x, float z) override;

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "platform/mfc/CArchive.h"
+#include "model/objects/CLibObject.h"
 #include "model/services/CourseDocument.h"
 #include "model/services/FileVersion.h"
 #include "model/services/StatusProgress.h"
@@ -40,6 +41,19 @@ struct LoadDepth {
 };
 
 }  // namespace
+
+void CTerrain::ReadObjects(CArchive& ar) {
+  for (int k = 0; k < m_objects.GetSize(); ++k) delete m_objects.GetAt(k);
+  m_objects.RemoveAll();
+  const DWORD_PTR nObjects = ar.ReadCount();
+  for (DWORD_PTR k = 0; k < nObjects; ++k) {
+    auto* pObject = static_cast<CLibObject*>(ar.ReadObject(RUNTIME_CLASS(CLibObject)));
+    // Each object stands on one terrain: a null entry, or a second reference to an object
+    // already placed, is damage.
+    if (pObject == nullptr || pObject->m_pTerrain != nullptr) Damaged();
+    AddObject(pObject);
+  }
+}
 
 void CTerrain::Serialize(CArchive& ar) {
   if (ar.IsLoading() && std::fabs(g_fCourseFileVersion - 1.11f) < 0.001f) {
@@ -164,10 +178,7 @@ void CTerrain::Serialize(CArchive& ar) {
     }
     ComputeLighting();
 
-    // Placed objects are not readable yet; a course that has some cannot be opened.
-    if (ar.ReadCount() != 0) {
-      AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    ReadObjects(ar);
     m_landShape.Serialize(ar);
     m_pathShape.Serialize(ar);
     if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {

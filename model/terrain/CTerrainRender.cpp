@@ -12,6 +12,8 @@
 #include "model/terrain/CTerrainCollector.h"
 #include "model/terrain/CTerrainTextureLookup.h"
 #include "model/terrain/TerrainObject.h"
+#include "model/objects/CLibObject.h"
+#include "model/objects/CLibObjectInfo.h"
 
 // The renderer reads the triangle array as consecutive 16-bit corner indices.
 static_assert(sizeof(TerrainTriangle) == 3 * sizeof(unsigned short));
@@ -117,7 +119,15 @@ bool CTerrain::HasObjectsOfKind(bool bWithChildren, int nKind) {
   for (int k = 0; k < m_objects.GetSize(); ++k) {
     if (nKind == CTerrainObject::kOther) return true;
     auto* pObject = dynamic_cast<CTerrainObject*>(m_objects.GetAt(k));
-    if (pObject != nullptr && pObject->GetKind() == nKind) return true;
+    if (pObject == nullptr) continue;
+    // Course objects are known by their library item, structures by what they are placed as.
+    const auto* pPlaced = dynamic_cast<const CLibObject*>(pObject);
+    if (nKind == CTerrainObject::kTree && pPlaced != nullptr) {
+      const CLibObjectInfo* pInfo = pPlaced->GetObjectInfo();
+      if (pInfo != nullptr && pInfo->m_nKind == CLibObjectInfo::kCourseObject) return true;
+    } else if (pObject->GetKind() == nKind) {
+      return true;
+    }
   }
   if (!bWithChildren) return false;
   for (int k = 0; k < GetChildCount(); ++k) {

@@ -1,0 +1,3 @@
+#include "model/services/ObjectServices.h"
+
+CObjectEditorServices* g_pObjectEditor = nullptr;
