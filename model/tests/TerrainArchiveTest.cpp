@@ -195,7 +195,7 @@ TEST_F(TerrainArchive, OlderProductsFilesAndDamagedFilesFailClearly) {
   g_fCourseFileVersion = 1.11f;
   expectArchiveError(good, "older product");
   g_fCourseFileVersion = kCurrentCourseFileVersion;
-  // Placed objects cannot be read yet.
+  // A count of placed objects with no object behind it.
   const size_t objectsAt = good.size() - 2 * (2 + 12 + 2 + 16 + 8) - 2;
   Bytes withObjects = good;
   withObjects[objectsAt] = 1;
