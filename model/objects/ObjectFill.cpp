@@ -38,7 +38,8 @@ CString Formatted(UINT nId, long long n) {
 float RandomHeight(float fBase, float fVariance) {
   const int r = random(32768);
   const float h = static_cast<float>(r) * fVariance * 6.103702e-5f + fBase - fVariance;
-  return h > 0.0f ? h : 1.0f;
+  // Below an inch an object cannot be seen or picked; such draws take the smallest height.
+  return h >= 1.0f ? h : 1.0f;
 }
 
 long long FillAttemptCount(const CPoly& polygon, float fSpacing) {
