@@ -36,6 +36,7 @@ class CGroundPane {
 };
 
 // The open click-placement or Object Properties dialog, as the object manager drives it.
+// (A dialog class may implement this and CForestToolDialog both: the base is shared.)
 class CObjectHeightDialog {
  public:
   virtual ~CObjectHeightDialog() = default;
@@ -58,7 +59,7 @@ class CObjectHeightDialog {
 };
 
 // The open Forest Tool dialog, as the forest tool reads it.
-class CForestToolDialog : public CObjectHeightDialog {
+class CForestToolDialog : public virtual CObjectHeightDialog {
  public:
   // Base height and plus/minus of the trees, and their average distance, in inches.
   virtual float GetObjectHeight() = 0;
