@@ -358,6 +358,7 @@ TEST_F(ObjectDialogs, ForestToolShowsSpacingAndFillsThroughTheTool) {
   EXPECT_FALSE(d->IsFeet());
   EXPECT_EQ(TextOf(d, CForestToolDlg::kSpacingText), "50 inches");
   EXPECT_EQ(d->GetSpacing(), 50.0f);
+  MaybeSave(d->m_hWnd, "forest-tool");
   Click(d, CObjectHeightDlg::kFeetButton);
   EXPECT_EQ(TextOf(d, CForestToolDlg::kSpacingText), "50 feet");
   EXPECT_EQ(TextOf(d, CForestToolDlg::kSpacingHigh), "100");
@@ -366,7 +367,6 @@ TEST_F(ObjectDialogs, ForestToolShowsSpacingAndFillsThroughTheTool) {
   Click(d, CObjectHeightDlg::kInchesButton);
   EXPECT_EQ(TextOf(d, CForestToolDlg::kSpacingHigh), "254.00");
   SetMetric(false);
-  MaybeSave(d->m_hWnd, "forest-tool");
   Click(d, CObjectHeightDlg::kApply);
   ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
   EXPECT_EQ(RecordedMessageBoxes()[0].text, "Select a Land Shape to fill with objects.");
