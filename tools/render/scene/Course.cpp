@@ -8,7 +8,7 @@
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
 #include "model/terrain/CTerrainTextureLookup.h"
-#include "model/terrain/TerrainObject.h"
+#include "model/objects/CLibObject.h"
 #include "render/renderer/GenRender.h"
 #include "model/triangulation/Tin.h"
 
@@ -48,30 +48,16 @@ class SceneDocument : public CCourseDocumentServices {
   CTerrainTextureLookup lookup;
 };
 
-// A placed object as the terrain draws it: trees as their large model in 3D and as their
-// small model's top view from above, structures as their surface model both ways.
-class SceneObject : public CObject, public CTerrainObject {
- public:
-  SceneObject(const PlacedObject& o, LibraryC* library) : m_object(o), m_pLibrary(library) {}
-  int GetKind() const override { return m_object.structure ? kStructure : kTree; }
-  void Render(GenRender* r) override {
-    const PlacedObject& o = m_object;
-    tagPolyObject* model = o.structure ? m_pLibrary->GetSurfStruct(o.item) : m_pLibrary->GetLargeObject(o.item);
-    r->RenderSurfaceStructure(model, o.x, o.y, o.z, o.scale, o.rotation, m_pLibrary);
-  }
-  void RenderTopView(GenRender* r) override {
-    const PlacedObject& o = m_object;
-    if (o.structure) {
-      Render(r);
-    } else if (tagPolyObject* large = m_pLibrary->GetLargeObject(o.item)) {
-      r->RenderObjectTopView(m_pLibrary->GetSmallObject(o.item), o.x, o.y, o.z, large->Width() * o.scale, m_pLibrary);
-    }
-  }
-
- private:
-  PlacedObject m_object;
-  LibraryC* m_pLibrary;
-};
+// A placed object of the course as the editor places one: a tree or a structure of the
+// library, at the scene's scale of its model.
+CLibObject* Place(const PlacedObject& o, LibraryC& library) {
+  const D3DVECTOR at(o.x, o.y, o.z);
+  CLibObject* placed = o.structure ? static_cast<CLibObject*>(new CHouse(library.GetId(), o.item, &library, &at))
+                                   : new CTree(library.GetId(), o.item, &library, &at);
+  placed->m_fHeight = o.scale * ModelHeight(placed->GetLargeObject());
+  placed->m_fRotation = o.rotation;
+  return placed;
+}
 
 TerrainVertex Vertex(float x, float y, float z) {
   TerrainVertex v{};
@@ -331,7 +317,7 @@ std::unique_ptr<Course> Course::Generate(const std::string& dataFolder, const Co
   }
   for (const PlacedObject& o : state->objects) {
     CTerrain* ground = root.FindTerrainAt(o.x, 0, o.z);
-    (ground != nullptr ? ground : &root)->GetObjects().Add(new SceneObject(o, &library));
+    (ground != nullptr ? ground : &root)->AddObject(Place(o, library));
   }
   return std::unique_ptr<Course>(new Course(std::move(state)));
 }
