@@ -107,7 +107,7 @@ BOOL CStructurePropertiesDlg::Apply() {
   m_fElevation = object_units::JoinElevation(bMajor ? nMajor : 0, bMinor ? nMinor : 0, InMetric());
   m_pStructure->m_fHeight = m_fScale * ModelHeight(m_pStructure->GetLargeObject());
   m_pStructure->m_y = m_fElevation;
-  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(0, 0, nullptr);
+  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(nullptr, 0, false);
   return m_bValid;
 }
 

@@ -123,7 +123,7 @@ class Document : public CCourseDocumentServices {
   void RecordTerrainHeight(float) override {}
   void SetHighlightOutline(const CPoly*) override {}
   void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override {}
+  void RedrawCameras(const CRect*, UINT, bool) override {}
   void PushUndo(CUndoAction* a) override { undo.push_back(a); }
   CTerrain* GetRootTerrain() override { return root; }
   void SetBusy(BOOL b) override { busy = b; }

@@ -148,7 +148,7 @@ CTerrain* CObjectManager::GetRootTerrain() const {
 }
 
 void CObjectManager::Redraw() {
-  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(0, 0, nullptr);
+  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(nullptr, 0, false);
 }
 
 void CObjectManager::SetModified() {

@@ -89,7 +89,7 @@ int FillPolygonWithObjects(const CPoly& polygon, float fBaseHeight, float fVaria
     if (pManager->AddObject(D3DVECTOR(x, ground, z), height, nullptr, FALSE)) ++nPlanted;
   }
   if (!bWasRecording) pManager->EndAddObjects();
-  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(0, 0, nullptr);
+  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(nullptr, 0, false);
   return nPlanted;
 }
 

@@ -120,7 +120,7 @@ class ObjectDocument : public FakeCourseDocument {
   }
   CTerrain* GetRootTerrain() override { return root; }
   void PushUndo(CUndoAction* pAction) override { undo.Push(pAction); }
-  void RedrawCameras(LPARAM, UINT, LPVOID) override { ++redraws; }
+  void RedrawCameras(const CRect*, UINT, bool) override { ++redraws; }
   void SetBusy(BOOL b) override { busy = b; }
   void SetToolFlag(BOOL b) override { toolFlag = b; }
 
