@@ -118,7 +118,7 @@ void CTerrain::CollectByPointCount(WORD nMinimum, CObArray& terrains) {
 }
 
 CTerrain* CTerrain::FindByHole(int nHole) {
-  if (m_landShape.wizardHole == nHole) {
+  if (m_landShape.GetWizardHole() == nHole) {
     return this;
   }
   for (int k = 0; k < GetChildCount(); ++k) {
@@ -160,67 +160,6 @@ void CTerrain::NormalizeShapeWinding() {
     GetChild(k)->NormalizeShapeWinding();
   }
 }
-
-// ---- the shape record ----
-
-void TerrainShapeRecord::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar.WriteCount(points.size());
-    for (const Point& p : points) {
-      ar << p.x << p.z << DWORD(0) << DWORD(0);
-    }
-    ar << curveColour << handleColour << selectedHandleColour;
-    ar << textureIndex;
-    ar.Write(&textureLibrary, sizeof textureLibrary);
-    if (kind == kArea) {
-      ar << storedColour << spare;
-    } else {
-      ar << width << derivedWidth;
-    }
-    return;
-  }
-  const DWORD_PTR nCount = ar.ReadCount();
-  // Each point takes 16 bytes; grow as they arrive so a damaged count cannot reserve more
-  // than the file holds.
-  points.clear();
-  for (DWORD_PTR k = 0; k < nCount; ++k) {
-    Point p{};
-    DWORD unused = 0;
-    ar >> p.x >> p.z >> unused >> unused;
-    points.push_back(p);
-  }
-  ar >> curveColour >> handleColour >> selectedHandleColour;
-  ar >> textureIndex;
-  if (ar.Read(&textureLibrary, sizeof textureLibrary) != sizeof textureLibrary) {
-    AfxThrowArchiveException(CArchiveException::endOfFile);
-  }
-  if (kind == kArea) {
-    ar >> storedColour >> spare;
-  } else {
-    ar >> width >> derivedWidth;
-  }
-}
-
-bool TerrainShapeRecord::IsClockwise() const {
-  const size_t n = points.size();
-  if (n < 3) {
-    return false;
-  }
-  size_t iLeft = 0;
-  for (size_t k = 1; k < n; ++k) {
-    if (points[k].x < points[iLeft].x) {
-      iLeft = k;
-    }
-  }
-  const Point& p = points[iLeft];
-  const Point& a = points[(iLeft + n - 1) % n];
-  const Point& b = points[(iLeft + 1) % n];
-  // Turning right at the leftmost point means clockwise with z up.
-  const double cross = double(p.x - a.x) * double(b.z - p.z) - double(p.z - a.z) * double(b.x - p.x);
-  return cross < 0.0;
-}
-
-void TerrainShapeRecord::ReversePoints() { std::reverse(points.begin(), points.end()); }
 
 void CTerrain::GatherStatistics(CTerrainStatistics& s) const {
   // A placed object's record in the course file; the objects' own memory is not known here.

@@ -12,6 +12,8 @@
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/Collections.h"
 #include "model/services/TerrainSurface.h"
+#include "model/shapes/CAreaShape.h"
+#include "model/shapes/CPathShape.h"
 #include "model/shapes/CPoly.h"
 #include "platform/win32/WinTypes.h"
 
@@ -59,38 +61,6 @@ struct TerrainTriangleGrid {
 using TerrainVertexList = std::vector<TerrainVertex>;
 using TerrainBreaklineList = std::vector<TerrainBreakline>;
 using TerrainTriangleList = std::vector<TerrainTriangle>;
-
-// The stored form of the land or path shape a terrain was made from: the control points,
-// the drawing colours and the kind's own fields. The terrain only keeps and archives it.
-struct TerrainShapeRecord {
-  enum Kind { kArea, kPath };
-  struct Point {
-    float x;
-    float z;
-  };
-
-  explicit TerrainShapeRecord(Kind k) : kind(k) {}
-
-  Kind kind;
-  std::vector<Point> points;
-  DWORD curveColour = 0xFFFFFF;
-  DWORD handleColour = 0xFFFFFF;
-  DWORD selectedHandleColour = 0x0000FF;
-  WORD textureIndex = 0;
-  GUID textureLibrary{};
-  // Area shapes.
-  DWORD storedColour = 0xFFFFFF;
-  DWORD spare = 0;
-  int wizardHole = -1;  // not stored
-  // Path shapes.
-  float width = 216.0f;
-  float derivedWidth = 0.0f;
-
-  void Serialize(CArchive& ar);
-  // Right turn at the leftmost point, x to the right and z up.
-  bool IsClockwise() const;
-  void ReversePoints();
-};
 
 class CTerrain : public CObject, public CTerrainSurface {
   DECLARE_SERIAL(CTerrain)
@@ -145,8 +115,11 @@ class CTerrain : public CObject, public CTerrainSurface {
     m_textureLibrary = library;
     m_nTextureIndex = index;
   }
-  TerrainShapeRecord& GetLandShape() { return m_landShape; }
-  TerrainShapeRecord& GetPathShape() { return m_pathShape; }
+  // The land and path shapes the terrain was made from; it keeps and stores them.
+  CAreaShape& GetLandShape() { return m_landShape; }
+  const CAreaShape& GetLandShape() const { return m_landShape; }
+  CPathShape& GetPathShape() { return m_pathShape; }
+  const CPathShape& GetPathShape() const { return m_pathShape; }
   CObArray& GetObjects() { return m_objects; }
   BYTE IsModified() const { return m_byModified; }
   void SetModified() { m_byModified = 1; }
@@ -304,8 +277,8 @@ class CTerrain : public CObject, public CTerrainSurface {
   CTerrain* m_pParent = nullptr;
   GUID m_textureLibrary{};
   WORD m_nTextureIndex = 0;
-  TerrainShapeRecord m_landShape{TerrainShapeRecord::kArea};
-  TerrainShapeRecord m_pathShape{TerrainShapeRecord::kPath};
+  CAreaShape m_landShape;
+  CPathShape m_pathShape;
   CObArray m_objects;
   BYTE m_byModified = 1;
 };

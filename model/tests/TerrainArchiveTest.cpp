@@ -4,6 +4,7 @@
 #include <random>
 
 #include "model/tests/ArchiveTestUtil.h"
+#include "model/tests/ShapeTestUtil.h"
 #include "model/tests/TerrainTestUtil.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
@@ -68,8 +69,24 @@ TEST_F(TerrainArchive, StoresTheCurrentLayoutByteForByte) {
   SetMesh(t, v, {{{0, 1, 2}}}, v);
   t.GetBreaklines().push_back(TerrainBreakline{{0, 1, 2, 0}});
   t.SetTexture(GUID{0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}}, 3);
-  t.GetLandShape().points = {{1.0f, 2.0f}};
-  t.GetPathShape().width = 100.0f;
+  // The shapes hold what an edit may leave in them: every stored field off its default, and
+  // a selection, a wizard hole and a built curve that the file does not keep.
+  const GUID kLandLib{0x11, 0x22, 0x33, {1, 2, 3, 4, 5, 6, 7, 8}};
+  const GUID kPathLib{0x44, 0x55, 0x66, {8, 7, 6, 5, 4, 3, 2, 1}};
+  CAreaShape& land = t.GetLandShape();
+  shapetest::SetPoints(land, {{1.0f, 2.0f}, {50.0f, 2.0f}, {20.0f, 30.0f}}, {1});
+  land.SetColor(0x00AA00);
+  land.SetHandleColor(0x123456);
+  land.SetSelectedHandleColor(0x654321);
+  land.SetTexture(kLandLib, 7);
+  land.SetSpare(0xDEADBEEF);
+  land.SetWizardHole(4);
+  land.BuildCurve(nullptr, true);
+  CPathShape& path = t.GetPathShape();
+  shapetest::SetPoints(path, {{-5.0f, 0.5f}, {5.0f, 0.5f}});
+  path.SetTexture(kPathLib, 2);
+  path.SetWidth(100.0f);
+  path.SetDerivedWidth(3.5f);
 
   Writer w;
   w.raw(Store(t.GetOutline())).u16(3).u32(0x01020304).u16(0x0506).u16(0x0708);
@@ -84,19 +101,31 @@ TEST_F(TerrainArchive, StoresTheCurrentLayoutByteForByte) {
     for (DWORD i : cell) w.u32(i);
   }
   w.u16(0);  // no placed objects
-  // Land shape: one point, colours, texture, stored colour and spare word.
-  w.u16(1).f32(1).f32(2).u32(0).u32(0).u32(0xFFFFFF).u32(0xFFFFFF).u32(0xFF).u16(0).raw(Bytes(16, 0));
-  w.u32(0xFFFFFF).u32(0);
-  // Path shape: no points, colours, texture, width and derived width.
-  w.u16(0).u32(0xFFFFFF).u32(0xFFFFFF).u32(0xFF).u16(0).raw(Bytes(16, 0)).f32(100).f32(0);
+  const auto guid = [&w](const GUID& g) { w.raw(Bytes(reinterpret_cast<const BYTE*>(&g), reinterpret_cast<const BYTE*>(&g) + 16)); };
+  // Land shape: points with two zero words each, colours, texture, stored colour (the
+  // default curve colour the shape was made with) and spare word.
+  w.u16(3).f32(1).f32(2).u32(0).u32(0).f32(50).f32(2).u32(0).u32(0).f32(20).f32(30).u32(0).u32(0);
+  w.u32(0x00AA00).u32(0x123456).u32(0x654321).u16(7);
+  guid(kLandLib);
+  w.u32(0xFFFFFF).u32(0xDEADBEEF);
+  // Path shape: points, colours, texture, width and derived width.
+  w.u16(2).f32(-5).f32(0.5f).u32(0).u32(0).f32(5).f32(0.5f).u32(0).u32(0);
+  w.u32(0xFFFFFF).u32(0xFFFFFF).u32(0xFF).u16(2);
+  guid(kPathLib);
+  w.f32(100).f32(3.5f);
   EXPECT_EQ(Store(t), w.b);
 
   CTerrain back;
   EXPECT_EQ(Load(back, w.b), 0u);
   ExpectSameTree(t, back);
   EXPECT_EQ(back.GetCollector(), nullptr);
-  EXPECT_EQ(back.GetLandShape().points.size(), 1u);
-  EXPECT_EQ(back.GetPathShape().width, 100.0f);
+  EXPECT_EQ(shapetest::PointsOf(back.GetLandShape()), shapetest::PointsOf(land));
+  EXPECT_FALSE(back.GetLandShape().HasSelectedPoints());
+  EXPECT_EQ(back.GetLandShape().GetWizardHole(), -1);
+  EXPECT_EQ(back.GetLandShape().GetSpare(), 0xDEADBEEFu);
+  EXPECT_EQ(back.GetPathShape().GetWidth(), 100.0f);
+  EXPECT_EQ(back.GetPathShape().GetDerivedWidth(), 3.5f);
+  EXPECT_EQ(Store(back), w.b);
   // Colours are not stored: loading shades the vertices afresh.
   t.ComputeLighting();
   EXPECT_EQ(back.GetVertices()[1].diffuse, t.GetVertices()[1].diffuse);

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <memory>
 
+#include "model/tests/ShapeTestUtil.h"
 #include "model/tests/TerrainTestUtil.h"
 #include "model/terrain/CTerrainCollector.h"
 
 namespace {
+
+using shapetest::SetPoints;
 
 // Root with two children, the first holding a grandchild.
 class TerrainTree : public ::testing::Test {
@@ -46,7 +49,7 @@ TEST_F(TerrainTree, WalksVisitTheTreeDepthFirst) {
   ASSERT_EQ(big.GetSize(), 2);  // root 41 and a 30; aa 10 and bb 16 fall short
   EXPECT_EQ(big.GetAt(1), a);
 
-  aa->GetLandShape().wizardHole = 7;
+  aa->GetLandShape().SetWizardHole(7);
   EXPECT_EQ(root.FindByHole(7), aa);
   EXPECT_EQ(root.FindByHole(8), nullptr);
 
@@ -64,12 +67,12 @@ TEST_F(TerrainTree, WalksVisitTheTreeDepthFirst) {
 }
 
 TEST_F(TerrainTree, ClockwiseLandShapesAreTurnedRound) {
-  a->GetLandShape().points = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};  // clockwise with z up
-  bb->GetLandShape().points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  SetPoints(a->GetLandShape(), {{0, 0}, {0, 10}, {10, 10}, {10, 0}});  // clockwise with z up
+  SetPoints(bb->GetLandShape(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   root.NormalizeShapeWinding();
   EXPECT_FALSE(a->GetLandShape().IsClockwise());
-  EXPECT_EQ(a->GetLandShape().points[0].x, 10.0f);
-  EXPECT_EQ(bb->GetLandShape().points[1].x, 10.0f);
+  EXPECT_EQ(a->GetLandShape()[0].x, 10.0f);
+  EXPECT_EQ(bb->GetLandShape()[1].x, 10.0f);
 }
 
 TEST_F(TerrainTree, DroppingATerrainCopiesItsShapesAndDeletingTheRootFreesAll) {
@@ -79,14 +82,16 @@ TEST_F(TerrainTree, DroppingATerrainCopiesItsShapesAndDeletingTheRootFreesAll) {
   for (WORD k = 0; k < 12; ++k) b.indices.push_back(k);
   b.indices.push_back(0);
   ASSERT_TRUE(source.CreateFromOutline(kLibB, 4, v, b, nullptr, nullptr));
-  source.GetLandShape().points = {{1, 2}, {3, 4}, {5, 6}};
-  source.GetPathShape().width = 50.0f;
+  SetPoints(source.GetLandShape(), {{1, 2}, {3, 4}, {5, 6}});
+  source.GetLandShape().SetWizardHole(2);
+  source.GetPathShape().SetWidth(50.0f);
   CTerrain* pNew = root.InsertTerrain(&source, FALSE);
   ASSERT_NE(pNew, nullptr);
   EXPECT_EQ(pNew->GetParent(), &root);
   EXPECT_EQ(pNew->GetTextureIndex(), 4);
-  EXPECT_EQ(pNew->GetLandShape().points.size(), 3u);
-  EXPECT_EQ(pNew->GetPathShape().width, 50.0f);
+  EXPECT_EQ(pNew->GetLandShape().GetSize(), 3);
+  EXPECT_EQ(pNew->GetLandShape().GetWizardHole(), 2);
+  EXPECT_EQ(pNew->GetPathShape().GetWidth(), 50.0f);
   EXPECT_EQ(root.GetChildCount(), 3);
   // The source keeps its own mesh: the drop copied it.
   EXPECT_EQ(source.GetVertexCount(), 12);
