@@ -12,6 +12,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/WinBase.h"
 
 namespace {
 
@@ -126,3 +127,5 @@ bool IsAdmin() {
   const std::string data = GetUserDataPath();
   return !data.empty() && ::access(data.c_str(), W_OK | X_OK) == 0;
 }
+
+DWORD GetAccurateTickCount() { return timeGetTime(); }

@@ -1,5 +1,5 @@
 // Small helpers of the utility library: GUID comparison and bare-hex parsing, the
-// program's version text, folder deletion and the installation folder.
+// program's version text, folder deletion, the installation folder and the clock.
 #pragma once
 
 #include <cstddef>
@@ -33,3 +33,6 @@ bool SetInstallDir();
 // files, so true when both registry hives and the per-user data folder (made when missing)
 // can be written.
 bool IsAdmin();
+
+// Milliseconds of the multimedia clock, which counts from a fixed start and wraps.
+DWORD GetAccurateTickCount();

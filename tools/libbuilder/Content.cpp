@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "turfdex/writer/TreeWriter.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -137,6 +139,130 @@ std::vector<Mesh> TreeMeshes(float height, float crownRadius, int segments, int 
     }
   }
   return {trunk, crown};
+}
+
+// ---- animated trees ----
+
+// A swaying tree's skeleton: the trunk's base stays put, the stem bends above it and the
+// crown's three boughs sway on the stem, each in its own rhythm.
+constexpr int kBoughs = 3;
+constexpr DWORD kSwayTicks = 2000;  // one sway, in milliseconds
+constexpr int kSwayKeys = 8;
+
+float StemHeight(float height) { return height * 0.2f; }
+float CrownBase(float height) { return height * 0.3f; }
+
+D3DXMATRIX Translation(float x, float y, float z) {
+  D3DXMATRIX m;
+  D3DXMatrixTranslation(&m, x, y, z);
+  return m;
+}
+
+RotationKeyS SwayKey(DWORD time, const D3DXVECTOR3& axis, float angle) {
+  RotationKeyS k;
+  k.dwTime = time;
+  D3DXQuaternionRotationAxis(&k.qRotation, &axis, angle);
+  return k;
+}
+
+MotionData SwayMotion(float height) {
+  MotionData m;
+  const float stem = StemHeight(height);
+  m.joints.push_back({"trunk", -1, Translation(0, 0, 0)});
+  m.joints.push_back({"stem", 0, Translation(0, stem, 0)});
+  for (int b = 0; b < kBoughs; ++b) {
+    m.joints.push_back({"bough" + std::to_string(b), 1, Translation(0, CrownBase(height) - stem, 0)});
+  }
+  MotionTrackData stemTrack;
+  stemTrack.joint = 1;
+  for (int k = 0; k <= kSwayKeys; ++k) {
+    const float t = float(k) / float(kSwayKeys);
+    stemTrack.rotationKeys.push_back(
+        SwayKey(DWORD(t * kSwayTicks), D3DXVECTOR3(0, 0, 1), 0.06f * std::sin(2 * kPi * t)));
+  }
+  m.tracks.push_back(stemTrack);
+  for (int b = 0; b < kBoughs; ++b) {
+    MotionTrackData bough;
+    bough.joint = 2 + b;
+    const float a = 2 * kPi * float(b) / kBoughs;
+    const D3DXVECTOR3 axis(-std::sin(a), 0, std::cos(a));  // across the bough, so it nods outward
+    for (int k = 0; k <= kSwayKeys; ++k) {
+      const float t = float(k) / float(kSwayKeys);
+      bough.rotationKeys.push_back(SwayKey(DWORD(t * kSwayTicks), axis, 0.12f * std::sin(2 * kPi * (t + a / (2 * kPi)))));
+    }
+    m.tracks.push_back(bough);
+  }
+  return m;
+}
+
+// The tree's mesh at one level of detail: a trunk cylinder (bark) on the trunk and stem
+// joints, and a crown cone (leaves) on the boughs.
+TreeMeshData SwayingTreeMesh(float height, float radius, int segments, int barkTexture, int crownTexture) {
+  TreeMeshData tree;
+  vidshim::SkinnedMeshData& mesh = tree.mesh;
+  const float stem = StemHeight(height);
+  const float crownBase = CrownBase(height);
+  mesh.boneNames = {"trunk", "stem"};
+  mesh.boneOffsets = {Translation(0, 0, 0), Translation(0, -stem, 0)};
+  for (int b = 0; b < kBoughs; ++b) {
+    mesh.boneNames.push_back("bough" + std::to_string(b));
+    mesh.boneOffsets.push_back(Translation(0, -crownBase, 0));
+  }
+  auto add = [&mesh](float x, float y, float z, D3DXVECTOR3 normal, DWORD colour, float u, float v, BYTE bone) {
+    vidshim::SkinVertex p;
+    p.position = D3DXVECTOR3(x, y, z);
+    D3DXVec3Normalize(&p.normal, &normal);
+    p.diffuse = colour;
+    p.u = u;
+    p.v = v;
+    p.bones[0] = bone;
+    p.weights[0] = 255;
+    mesh.points.push_back(p);
+    return WORD(mesh.points.size() - 1);
+  };
+  auto triangle = [&mesh](WORD a, WORD b, WORD c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); };
+
+  // Trunk: its base ring on the fixed joint, its top ring on the stem.
+  const DWORD bark = 0xFF6B4A2Bu;
+  const float trunkRadius = radius * 0.12f;
+  const float trunkTop = height * 0.45f;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * float(s) / float(segments);
+    const float x = std::cos(a), z = std::sin(a);
+    const float u = float(s) / float(segments);
+    add(x * trunkRadius, 0, z * trunkRadius, D3DXVECTOR3(x, 0, z), bark, u, 1, 0);
+    add(x * trunkRadius * 0.7f, trunkTop, z * trunkRadius * 0.7f, D3DXVECTOR3(x, 0, z), bark, u, 0, 1);
+  }
+  for (int s = 0; s < segments; ++s) {
+    const WORD a = WORD(2 * s);
+    triangle(a, WORD(a + 2), WORD(a + 3));
+    triangle(a, WORD(a + 3), WORD(a + 1));
+  }
+  const DWORD trunkPoints = DWORD(mesh.points.size());
+  mesh.ranges.push_back({barkTexture, 0, DWORD(segments * 2), 0, trunkPoints});
+
+  // Crown: the apex on the stem, each rim point on the bough of its third of the circle.
+  const DWORD leaves = 0xFF3C8C30u;
+  const WORD apex = add(0, height, 0, D3DXVECTOR3(0, 1, 0), leaves, 0.5f, 0, 1);
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * float(s) / float(segments);
+    const float x = std::cos(a), z = std::sin(a);
+    const BYTE bough = BYTE(2 + (s * kBoughs / segments) % kBoughs);
+    add(x * radius, crownBase, z * radius, D3DXVECTOR3(x * (height - crownBase), radius, z * (height - crownBase)),
+        leaves, float(s) / float(segments), 1, bough);
+  }
+  for (int s = 0; s < segments; ++s) {
+    triangle(apex, WORD(apex + 2 + s), WORD(apex + 1 + s));
+  }
+  mesh.ranges.push_back({crownTexture, DWORD(segments * 2), DWORD(segments), trunkPoints,
+                         DWORD(mesh.points.size()) - trunkPoints});
+  // A leaf quad in the middle of each bough.
+  for (int b = 0; b < kBoughs; ++b) {
+    const float a = 2 * kPi * (float(b) + 0.5f) / kBoughs;
+    tree.quads.push_back(QuadInfoS{std::cos(a) * radius * 0.5f, (crownBase + height) * 0.5f, std::sin(a) * radius * 0.5f,
+                                   radius * 0.4f, DWORD(2 + b)});
+  }
+  return tree;
 }
 
 // A small club house: four walls and a pyramid roof; inches.
@@ -348,7 +474,8 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
   };
   const int hills = objectTexture("hills.dds", "Rolling hills", hillsLook, true);
 
-  // Trees: small (cards), medium, large and minor models of each.
+  // Trees: small (cards), medium, large and minor models of each, and the animated tree
+  // (motion and skinned mesh) with its medium and minor meshes.
   struct Tree {
     const char* name;
     const char* description;
@@ -367,6 +494,11 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
     o.minor = ObjectFromMeshes(t.name, TreeMeshes(t.height, t.radius, 3, bark, t.crown, true));
     o.medium = ObjectFromMeshes(t.name, TreeMeshes(t.height, t.radius, 6, bark, t.crown, false));
     o.large = ObjectFromMeshes(t.name, TreeMeshes(t.height, t.radius, 12, bark, t.crown, false));
+    o.animTree = SerializeAnimatedTree({SwayMotion(t.height), SwayingTreeMesh(t.height, t.radius, 12, bark, t.crown)});
+    o.medTreeMesh = SerializeTreeMesh(SwayingTreeMesh(t.height, t.radius, 6, bark, t.crown));
+    o.minorTreeMesh = SerializeTreeMesh(SwayingTreeMesh(t.height, t.radius, 3, bark, t.crown));
+    // Readers of a minor tree mesh are given the medium one's size, so the block holds at least that.
+    o.minorTreeMesh.resize(std::max(o.minorTreeMesh.size(), o.medTreeMesh.size()), 0);
     o.info = Info(t.description, leafLook);
     writer.AddObject(o);
   }
@@ -409,6 +541,15 @@ void BuildDefaultLibrary(LibraryWriter& writer) {
     const float d = std::hypot(float(x) - 16, float(y) - 16) / 16;
     return Rgba{255, 255, 255, Clamp255(255 * (1 - d))};
   }));
+  // The bark's bump map (a normal map of vertical furrows) and shadow map.
+  writer.AddEffectTexture(SerializeEffectMap(EffectMapKind::Bump, bark, MakeDdsArgb(32, 32, [](int x, int y) {
+    const float slope = std::sin(2 * kPi * float(x) / 8) * 0.5f;
+    return Rgba{Clamp255(128 + 127 * slope), 128, Clamp255(255 - 40 * std::fabs(slope)), Clamp255(Hash(x, y, 46) * 255)};
+  })));
+  writer.AddEffectTexture(SerializeEffectMap(EffectMapKind::Shadow, bark, MakeDdsArgb(32, 32, [](int x, int y) {
+    const BYTE shade = Clamp255(90 + 120 * Hash(x / 4, y / 4, 47));
+    return Rgba{shade, shade, shade, 255};
+  })));
 
   const float minimum[3] = {-300, 0, -300};
   const float maximum[3] = {300, 720, 300};

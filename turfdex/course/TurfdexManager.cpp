@@ -7,6 +7,8 @@
 
 #include "base/utils/CGUIDUtils.h"
 #include "base/utils/CrcC.h"
+#include "base/utils/ProfileC.h"
+#include "turfdex/trees/CTreeSkinMesh.h"
 
 namespace {
 
@@ -31,11 +33,17 @@ TurfdexManager::TurfdexManager(CourseChecker* checker) : m_checker(checker) {}
 TurfdexManager::~TurfdexManager() { ReleaseCourse(); }
 
 void TurfdexManager::ReleaseCourse() {
+  ReleaseTrees();
   Release();
   m_libraries.clear();
   m_aliases.clear();
   m_renderProps.clear();
+}
+
+void TurfdexManager::ReleaseTrees() {
   m_trees.clear();
+  CTreeSkinMesh::ForgetEffectTextures(m_servedEffects);
+  m_servedEffects.clear();
 }
 
 void TurfdexManager::UnloadData() {
@@ -378,24 +386,24 @@ void TurfdexManager::SetRenderProps(int id, DWORD props) {
   }
 }
 
-void TurfdexManager::SetTreeMesh(int type, int level, void* mesh, float scale) {
+void TurfdexManager::SetTreeMesh(int type, int level, std::unique_ptr<TreeSkinnedMeshC> mesh, float scale) {
   if (type < 0 || type > 0xFFFF || level < 0 || level >= kTreeLevels) {
     return;
   }
   if (size_t(type) >= m_trees.size()) {
     m_trees.resize(size_t(type) + 1);
   }
-  m_trees[size_t(type)].meshes[level] = mesh;
+  m_trees[size_t(type)].meshes[level] = std::move(mesh);
   m_trees[size_t(type)].scales[level] = scale;
 }
 
-void* TurfdexManager::GetTreeMesh(int type, int level) const {
+TreeSkinnedMeshC* TurfdexManager::GetTreeMesh(int type, int level) const {
   if (level < 0 || level >= kTreeLevels || type < 0 || size_t(type) >= m_trees.size()) {
     return nullptr;
   }
   for (int l = level; l >= 0; --l) {
     if (m_trees[size_t(type)].meshes[l] != nullptr) {
-      return m_trees[size_t(type)].meshes[l];
+      return m_trees[size_t(type)].meshes[l].get();
     }
   }
   return nullptr;
@@ -425,6 +433,126 @@ bool TurfdexManager::GetTreeLibraryInfo(int object, GUID* guid, int* index) cons
   return true;
 }
 
-void* TurfdexManager::GetAnimatedTreeMotion(int /*type*/) const {
-  return nullptr;  // tree motions come with the tree meshes
+MotionC* TurfdexManager::GetAnimatedTreeMotion(int type) const {
+  if (type < 0 || size_t(type) >= m_trees.size()) {
+    return nullptr;
+  }
+  return m_trees[size_t(type)].motion.get();
+}
+
+int TurfdexManager::CourseTextureOf(int library, int texture) const {
+  for (int id = 0; id < GetNumTextures(); ++id) {
+    const tagDescriptor* d = m_view.Descriptor(kTableTextures, id);
+    if (d != nullptr && d->LibraryIndex() == library && texture >= 0 && d->location2 == DWORD(texture)) {
+      return id;
+    }
+  }
+  return -1;
+}
+
+const BYTE* TurfdexManager::EffectMap(int texture, EffectMapKind kind, DWORD* size) {
+  int item = -1;
+  LibraryC* library = (texture >= 0 && texture < GetNumTextures()) ? TextureSource(texture, &item) : nullptr;
+  for (int i = 0; library != nullptr && i < library->GetEffectTextureCount(); ++i) {
+    long bytes = 0;
+    const BYTE* block = library->GetEffectTexture(i, &bytes);
+    int owner = -1;
+    const BYTE* image = nullptr;
+    size_t imageSize = 0;
+    if (block != nullptr && ReadEffectMap(block, size_t(bytes), kind, &owner, &image, &imageSize) && owner == item) {
+      m_servedEffects.push_back(image);
+      if (size != nullptr) {
+        *size = DWORD(imageSize);
+      }
+      return image;
+    }
+  }
+  return nullptr;
+}
+
+const BYTE* TurfdexManager::GetBumpMapEffectTexture(int texture, DWORD* size) {
+  return EffectMap(texture, EffectMapKind::Bump, size);
+}
+
+const BYTE* TurfdexManager::GetShadowMapEffectTexture(int texture, DWORD* size) {
+  return EffectMap(texture, EffectMapKind::Shadow, size);
+}
+
+std::unique_ptr<TreeSkinnedMeshC> TurfdexManager::MakeTree(TreeMeshData data, int library, bool newStyle,
+                                                           MotionC* motion, ProfileC* lighting, int type) {
+  // A tree names its library's textures; the course knows them by its own ids.
+  for (vidshim::AttributeRange& range : data.mesh.ranges) {
+    range.texture = CourseTextureOf(library, range.texture);
+  }
+  auto tree = std::make_unique<TreeSkinnedMeshC>(this, newStyle);
+  std::string error;
+  if (!tree->Load(data, &error)) {
+    SetError("tree " + std::to_string(type) + ": " + error);
+    return nullptr;
+  }
+  tree->BindMotion(motion);
+  if (newStyle) {
+    auto* skin = static_cast<CTreeSkinMesh*>(tree->GetSkinMesh());
+    skin->UpdateFromIni(lighting, type);
+    skin->LoadBumpMaps();
+    skin->LoadShadowMaps();
+  }
+  tree->Update(motion);
+  return tree;
+}
+
+bool TurfdexManager::LoadAllTrees() {
+  ReleaseTrees();
+  const std::string defaults =
+      m_info != nullptr ? m_info->GetDefaultsFile() : CourseInfoC::DefaultsFileOf(m_file.GetPath());
+  CachedProfileC lighting(defaults.c_str());
+  bool whole = true;
+  for (int type = 0; type < GetNum3DObjects(); ++type) {
+    const tagDescriptor* d = m_view.Descriptor(kTableAnimTrees, type);
+    int item = -1;
+    LibraryC* library = Referenced(d, &item);
+    long size = 0;
+    const BYTE* block = (library != nullptr && item >= 0) ? library->GetAnimTree(item, &size) : nullptr;
+    if (block == nullptr) {
+      continue;  // not an animated tree
+    }
+    AnimatedTreeData tree;
+    std::string error;
+    std::unique_ptr<MotionC> motion;
+    if (!ReadAnimatedTree(block, size_t(size), &tree, &error) || !(motion = BuildMotion(tree.motion, &error))) {
+      SetError("tree " + std::to_string(type) + ": " + error);
+      whole = false;
+      continue;
+    }
+    const int libraryIndex = d->LibraryIndex();
+    const bool newStyle = library->GetVersion() >= 5;
+    TreeMeshData levels[3];
+    levels[0] = std::move(tree.mesh);
+    const BYTE* blocks[3] = {block, library->GetMedTreeMesh(item, &size), nullptr};
+    if (blocks[1] != nullptr && !ReadTreeMesh(blocks[1], size_t(size), &levels[1], &error)) {
+      SetError("tree " + std::to_string(type) + ": " + error);
+      blocks[1] = nullptr;
+      whole = false;
+    }
+    blocks[2] = library->GetMinorTreeMesh(item, &size);
+    if (blocks[2] != nullptr && !ReadTreeMesh(blocks[2], size_t(size), &levels[2], &error)) {
+      SetError("tree " + std::to_string(type) + ": " + error);
+      blocks[2] = nullptr;
+      whole = false;
+    }
+    for (int level = 0; level < 3; ++level) {
+      if (blocks[level] == nullptr) {
+        continue;
+      }
+      const float scale = levels[level].scale;
+      auto mesh = MakeTree(std::move(levels[level]), libraryIndex, newStyle, motion.get(), &lighting, type);
+      whole = whole && mesh != nullptr;
+      SetTreeMesh(type, level, std::move(mesh), scale);
+    }
+    if (size_t(type) >= m_trees.size()) {
+      m_trees.resize(size_t(type) + 1);
+    }
+    m_trees[size_t(type)].motion = std::move(motion);
+  }
+  return whole;
 }

@@ -11,6 +11,11 @@
 #include "turfdex/format/CourseLayout.h"
 #include "turfdex/library/LibraryC.h"
 #include "turfdex/registry/CourseInfoC.h"
+#include "turfdex/trees/MotionC.h"
+#include "turfdex/trees/TreeBlocks.h"
+#include "turfdex/trees/TreeSkinnedMeshC.h"
+
+class ProfileC;
 
 class CourseChecker {
  public:
@@ -81,12 +86,25 @@ class TurfdexManager : public MappedCourseC {
   int GetAliasCount() const { return int(m_aliases.size()); }
 
   // ---- trees ----
-  // Meshes by tree type and level of detail; the tree loader fills them.
-  void SetTreeMesh(int type, int level, void* mesh, float scale);
-  void* GetTreeMesh(int type, int level) const;
+  // Makes the animated trees of every object whose animated-tree descriptor names a library
+  // item: the item's motion, and its meshes at levels 0 (the animated tree), 1 (medium) and
+  // 2 (minor), bound to that motion and lit from the course's defaults file. Replaces what
+  // was loaded before. False when a tree's blocks are damaged (LastError says which); the
+  // other trees load all the same.
+  bool LoadAllTrees();
+  // Meshes by tree type and level of detail (0-3), owned by the manager.
+  void SetTreeMesh(int type, int level, std::unique_ptr<TreeSkinnedMeshC> mesh, float scale);
+  TreeSkinnedMeshC* GetTreeMesh(int type, int level) const;
   float GetTreeScale(int type, int level) const;
   bool GetTreeLibraryInfo(int object, GUID* guid, int* index) const;
-  void* GetAnimatedTreeMotion(int type) const;
+  // The motion of a tree type; null without one.
+  MotionC* GetAnimatedTreeMotion(int type) const;
+  // The DDS image of the bump or shadow map of a course texture, from the effect textures of
+  // the library the texture comes from, with its size; null when it has none.
+  const BYTE* GetBumpMapEffectTexture(int texture, DWORD* size);
+  const BYTE* GetShadowMapEffectTexture(int texture, DWORD* size);
+  // The course texture that is the given texture of the given library; -1 when none is.
+  int CourseTextureOf(int library, int texture) const;
 
   // ---- what a compiled course holds (turfdex/format/CourseLayout.h) ----
   // Patch i with its terrain, trees and structures, checked against its block; false, with
@@ -105,7 +123,8 @@ class TurfdexManager : public MappedCourseC {
     int id;
   };
   struct TreeEntry {
-    void* meshes[kTreeLevels] = {};
+    std::unique_ptr<MotionC> motion;
+    std::unique_ptr<TreeSkinnedMeshC> meshes[kTreeLevels];
     float scales[kTreeLevels] = {1, 1, 1, 1};
   };
 
@@ -118,6 +137,12 @@ class TurfdexManager : public MappedCourseC {
   const tagTerrainInfoSection* SectionOf(int id) const;
   const tagTerrainInfo* FirstTerrainInfoOf(int id) const;
   bool HasPlacedHole() const;
+  // The trees go, then the shared maps made from this course's effect textures.
+  void ReleaseTrees();
+  // A tree mesh from a block, its textures made course textures and bound to the motion.
+  std::unique_ptr<TreeSkinnedMeshC> MakeTree(TreeMeshData data, int library, bool newStyle, MotionC* motion,
+                                             ProfileC* lighting, int type);
+  const BYTE* EffectMap(int texture, EffectMapKind kind, DWORD* size);
   tagPolyObject* CourseObject(int table, int i);
 
   CourseChecker* m_checker;
@@ -126,4 +151,6 @@ class TurfdexManager : public MappedCourseC {
   std::vector<Alias> m_aliases;
   std::vector<DWORD> m_renderProps;
   std::vector<TreeEntry> m_trees;
+  // Effect textures handed out as maps, whose shared textures go when the course closes.
+  std::vector<const BYTE*> m_servedEffects;
 };

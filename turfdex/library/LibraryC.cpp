@@ -95,14 +95,18 @@ BYTE* LibraryC::GetTextureByType(int type) {
   return GetTexture(WORD(Clamp(GetTextureIdByType(type), GetTextureCount())));
 }
 
-BYTE* LibraryC::GetEffectTexture(int i) {
-  const int count = Count(&tagCourse::numEffectTextures);
+BYTE* LibraryC::GetEffectTexture(int i, long* size) {
+  const int count = GetEffectTextureCount();
   if (count <= 0 || i < 0 || i >= count) {
     return nullptr;
   }
-  BYTE* block = Block(kTableEffectTextures, i);
-  if (block == nullptr || m_view.Descriptor(kTableEffectTextures, i)->size < kMinEffectTextureSize) {
+  long bytes = 0;
+  BYTE* block = SizedBlock(kTableEffectTextures, i, &bytes);
+  if (block == nullptr || bytes < long(kMinEffectTextureSize)) {
     return nullptr;
+  }
+  if (size != nullptr) {
+    *size = bytes;
   }
   return block;
 }

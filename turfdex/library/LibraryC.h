@@ -30,6 +30,7 @@ class LibraryC : public MappedCourseC {
   int GetSoundInfoCount() const { return Count(&tagCourse::numSounds); }
   int GetGenericDataCount() const { return Count(&tagCourse::numGenericData); }
   int GetPanBlockCount() const { return Count(&tagCourse::numPanBlocks); }
+  int GetEffectTextureCount() const { return Count(&tagCourse::numEffectTextures); }
   int GetVersion() const { return Header() != nullptr ? Header()->GetVersion() : -1; }
 
   // ---- blocks ----
@@ -39,7 +40,8 @@ class LibraryC : public MappedCourseC {
   TextureBlock GetTextureBlock(WORD i, std::string* error = nullptr);
   const char* GetTextureName(int i);
   BYTE* GetTextureByType(int type);
-  BYTE* GetEffectTexture(int i);
+  // With its size in bytes when size is given.
+  BYTE* GetEffectTexture(int i, long* size = nullptr);
   BYTE* GetLieIndicator(int i);
   tagPolyObject* GetSmallObject(int i);
   tagPolyObject* GetMedObject(int i);

@@ -176,8 +176,10 @@ char* CourseInfoC::GetStatsFile(char* buffer, const GUID& guid, size_t size) {
   return buffer;
 }
 
-std::string CourseInfoC::GetDefaultsFile() const {
-  std::string name = m_fileName;
+std::string CourseInfoC::GetDefaultsFile() const { return DefaultsFileOf(m_fileName); }
+
+std::string CourseInfoC::DefaultsFileOf(const std::string& fileName) {
+  std::string name = fileName;
   size_t at = FindNoCase(name, ".qcr");
   if (at == std::string::npos) {
     at = FindNoCase(name, ".qcl");

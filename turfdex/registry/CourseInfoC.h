@@ -65,6 +65,8 @@ class CourseInfoC {
 
   // The course's defaults file: its file name with the extension replaced by "ini".
   std::string GetDefaultsFile() const;
+  // The defaults file of a course or library file of that name.
+  static std::string DefaultsFileOf(const std::string& fileName);
   bool IsPanLocked() const;
   int GetHolePanId(int hole) const;
   int GetPanRotation(int hole) const;

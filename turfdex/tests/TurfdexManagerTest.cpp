@@ -175,10 +175,11 @@ TEST_F(TurfdexManagerTest, OpensTheCourseWithItsLibraries) {
   EXPECT_FALSE(manager.GetTreeLibraryInfo(1, &guid, &item));
 
   // Trees: a missing level falls back to the nearest lower one.
-  int mesh1 = 0;
+  auto mesh = std::make_unique<TreeSkinnedMeshC>(&manager, true);
+  TreeSkinnedMeshC* mesh1 = mesh.get();
   EXPECT_EQ(manager.GetTreeMesh(0, 1), nullptr);
-  manager.SetTreeMesh(0, 1, &mesh1, 0.5f);
-  EXPECT_EQ(manager.GetTreeMesh(0, 2), &mesh1);
+  manager.SetTreeMesh(0, 1, std::move(mesh), 0.5f);
+  EXPECT_EQ(manager.GetTreeMesh(0, 2), mesh1);
   EXPECT_EQ(manager.GetTreeMesh(0, 0), nullptr);
   EXPECT_EQ(manager.GetTreeMesh(0, 4), nullptr);
   EXPECT_FLOAT_EQ(manager.GetTreeScale(0, 1), 0.5f);
