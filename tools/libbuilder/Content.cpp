@@ -222,24 +222,32 @@ TreeMeshData SwayingTreeMesh(float height, float radius, int segments, int barkT
   };
   auto triangle = [&mesh](WORD a, WORD b, WORD c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); };
 
-  // Trunk: its base ring on the fixed joint, its top ring on the stem.
+  // Trunk: rings at the base and at the stem's joint on the fixed joint, so the trunk below
+  // the stem stays put; its top ring on the stem.
   const DWORD bark = 0xFF6B4A2Bu;
   const float trunkRadius = radius * 0.12f;
   const float trunkTop = height * 0.45f;
+  const struct {
+    float y, width, v;
+    BYTE bone;
+  } rings[] = {{0, 1, 1, 0}, {stem, 0.9f, 0.6f, 0}, {trunkTop, 0.7f, 0, 1}};
   for (int s = 0; s <= segments; ++s) {
     const float a = 2 * kPi * float(s) / float(segments);
     const float x = std::cos(a), z = std::sin(a);
-    const float u = float(s) / float(segments);
-    add(x * trunkRadius, 0, z * trunkRadius, D3DXVECTOR3(x, 0, z), bark, u, 1, 0);
-    add(x * trunkRadius * 0.7f, trunkTop, z * trunkRadius * 0.7f, D3DXVECTOR3(x, 0, z), bark, u, 0, 1);
+    for (const auto& r : rings) {
+      add(x * trunkRadius * r.width, r.y, z * trunkRadius * r.width, D3DXVECTOR3(x, 0, z), bark,
+          float(s) / float(segments), r.v, r.bone);
+    }
   }
   for (int s = 0; s < segments; ++s) {
-    const WORD a = WORD(2 * s);
-    triangle(a, WORD(a + 2), WORD(a + 3));
-    triangle(a, WORD(a + 3), WORD(a + 1));
+    for (int r = 0; r < 2; ++r) {
+      const WORD a = WORD(3 * s + r);
+      triangle(a, WORD(a + 3), WORD(a + 4));
+      triangle(a, WORD(a + 4), WORD(a + 1));
+    }
   }
   const DWORD trunkPoints = DWORD(mesh.points.size());
-  mesh.ranges.push_back({barkTexture, 0, DWORD(segments * 2), 0, trunkPoints});
+  mesh.ranges.push_back({barkTexture, 0, DWORD(segments * 4), 0, trunkPoints});
 
   // Crown: the apex on the stem, each rim point on the bough of its third of the circle.
   const DWORD leaves = 0xFF3C8C30u;
@@ -254,7 +262,7 @@ TreeMeshData SwayingTreeMesh(float height, float radius, int segments, int barkT
   for (int s = 0; s < segments; ++s) {
     triangle(apex, WORD(apex + 2 + s), WORD(apex + 1 + s));
   }
-  mesh.ranges.push_back({crownTexture, DWORD(segments * 2), DWORD(segments), trunkPoints,
+  mesh.ranges.push_back({crownTexture, DWORD(segments * 4), DWORD(segments), trunkPoints,
                          DWORD(mesh.points.size()) - trunkPoints});
   // A leaf quad in the middle of each bough.
   for (int b = 0; b < kBoughs; ++b) {

@@ -510,7 +510,7 @@ bool TurfdexManager::LoadAllTrees() {
   for (int type = 0; type < GetNum3DObjects(); ++type) {
     const tagDescriptor* d = m_view.Descriptor(kTableAnimTrees, type);
     int item = -1;
-    LibraryC* library = Referenced(d, &item);
+    LibraryC* library = (d != nullptr && !d->IsNull()) ? Referenced(d, &item) : nullptr;
     long size = 0;
     const BYTE* block = (library != nullptr && item >= 0) ? library->GetAnimTree(item, &size) : nullptr;
     if (block == nullptr) {

@@ -91,17 +91,7 @@ class TurfdexManagerTest : public ::testing::Test {
     course.AddHole(3, 4);
   }
 
-  void Register(const LibraryWriter& w, const char* file) {
-    const std::string path = registry.Folder().File(file);
-    std::string error;
-    ASSERT_TRUE(w.Write(path, &error)) << error;
-    const Bytes bytes = w.Build();
-    GUID guid;
-    std::memcpy(&guid, bytes.data() + 2, sizeof(guid));
-    const std::string key = std::string(kLibrariesKeyPath) + "\\" + ScratchRegistry::GuidText(guid);
-    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", file);
-    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", path);
-  }
+  void Register(const LibraryWriter& w, const char* file) { RegisterContainer(registry, w, file, kLibrariesKeyPath); }
 
   CourseInfoC RegisterCourse(const GUID& registered) {
     const std::string path = registry.Folder().File("pines.qcr");

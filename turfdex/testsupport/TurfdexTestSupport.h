@@ -3,12 +3,15 @@
 // whose every item is known.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "turfdex/registry/CourseInfoC.h"
 #include "turfdex/writer/LibraryWriter.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "base/utils/CGUIDUtils.h"
@@ -74,6 +77,22 @@ class ScratchRegistry {
   bool m_hadHome = false;
   std::string m_oldHome;
 };
+
+// Writes a library or course into the scratch registry's folder and registers it under its
+// GUID (libraries under the libraries key, courses under the courses key).
+inline std::string RegisterContainer(const ScratchRegistry& registry, const LibraryWriter& w, const char* file,
+                                     const char* keyPath) {
+  const std::string path = registry.Folder().File(file);
+  std::string error;
+  EXPECT_TRUE(w.Write(path, &error)) << error;
+  const Bytes bytes = w.Build();
+  GUID guid;
+  std::memcpy(&guid, bytes.data() + 2, sizeof(guid));
+  const std::string key = std::string(keyPath) + "\\" + ScratchRegistry::GuidText(guid);
+  ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", file);
+  ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", path);
+  return path;
+}
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
