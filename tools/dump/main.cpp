@@ -2,13 +2,16 @@
 //
 //   turfdex-dump <file.qcl|file.qcr> [--blocks] [--check]
 //
-// --blocks also prints every model; --check fails when the stored digest is not the
-// computed one.
+// --blocks also prints every model and animated tree; --check fails when the stored digest
+// is not the computed one or an animated tree does not read.
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "turfdex/format/ContainerRecords.h"
 #include "turfdex/library/LibraryC.h"
+#include "turfdex/trees/TreeBlocks.h"
 #include "base/utils/CGUIDUtils.h"
 
 namespace {
@@ -40,6 +43,51 @@ void PrintObject(const char* label, const tagPolyObject* o) {
     std::printf("        group %d: %d triangles, %d points, texture %d\n", g, o->Group(g).numPolys,
                 o->Group(g).numPoints, o->Group(g).texture);
   }
+}
+
+void PrintTreeMesh(const char* label, const TreeMeshData& t) {
+  std::printf("      %s tree mesh: %zu points, %zu triangles, %zu materials, %zu bones, %zu leaf quads, scale %g\n",
+              label, t.mesh.points.size(), t.mesh.indices.size() / 3, t.mesh.ranges.size(), t.mesh.boneNames.size(),
+              t.quads.size(), double(t.scale));
+}
+
+// The object's animated tree and its medium and minor meshes; false when one present does
+// not read.
+bool PrintTree(int i, LibraryC& library) {
+  long size = 0;
+  const BYTE* block = library.GetAnimTree(i, &size);
+  if (block == nullptr) {
+    return true;
+  }
+  std::string error;
+  AnimatedTreeData tree;
+  std::unique_ptr<MotionC> motion;
+  if (!ReadAnimatedTree(block, size_t(size), &tree, &error) || !(motion = BuildMotion(tree.motion, &error))) {
+    std::printf("      animated tree: %s\n", error.c_str());
+    return false;
+  }
+  std::printf("      motion: %zu joints, %d tracks, %u ticks\n", tree.motion.joints.size(), motion->GetNumFrames(),
+              motion->GetDuration());
+  PrintTreeMesh("animated", tree.mesh);
+  bool good = true;
+  const struct {
+    const char* label;
+    BYTE* (LibraryC::*block)(int, long*);
+  } levels[] = {{"medium", &LibraryC::GetMedTreeMesh}, {"minor", &LibraryC::GetMinorTreeMesh}};
+  for (const auto& level : levels) {
+    const BYTE* mesh = (library.*level.block)(i, &size);
+    TreeMeshData data;
+    if (mesh == nullptr) {
+      continue;
+    }
+    if (!ReadTreeMesh(mesh, size_t(size), &data, &error)) {
+      std::printf("      %s tree mesh: %s\n", level.label, error.c_str());
+      good = false;
+      continue;
+    }
+    PrintTreeMesh(level.label, data);
+  }
+  return good;
 }
 
 }  // namespace
@@ -102,6 +150,7 @@ int main(int argc, char** argv) {
     PrintInfo("info", i, library.GetTextureInfo(i), library);
   }
   std::printf("  objects:\n");
+  bool trees = true;
   for (int i = 0; i < library.GetObjectCount(); ++i) {
     PrintInfo("object", i, library.GetObjectInfo(i), library);
     if (blocks) {
@@ -109,6 +158,7 @@ int main(int argc, char** argv) {
       PrintObject("minor", library.GetMinorObject(i));
       PrintObject("medium", library.GetMedObject(i));
       PrintObject("large", library.GetLargeObject(i));
+      trees = PrintTree(i, library) && trees;
     }
   }
   std::printf("  structures:\n");
@@ -135,6 +185,10 @@ int main(int argc, char** argv) {
   }
   if (check && library.GetCRC() != library.ComputeCRC()) {
     std::fprintf(stderr, "turfdex-dump: %s: the stored digest is not the content's\n", argv[1]);
+    return 1;
+  }
+  if (check && !trees) {
+    std::fprintf(stderr, "turfdex-dump: %s: an animated tree does not read\n", argv[1]);
     return 1;
   }
   return 0;
