@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dx/D3D7.h"
+#include "platform/tests/DDrawTestSupport.h"
 #include "platform/dx/vidshim/Shaders.h"
 #include "tools/libbuilder/Content.h"
 #include "turfdex/library/LibraryC.h"
@@ -22,18 +23,6 @@ constexpr DWORD kWidth = 96;
 constexpr DWORD kHeight = 128;
 constexpr DWORD kSky = 0x00203040;
 
-DDSURFACEDESC2 SurfaceDesc(DWORD caps, DDPIXELFORMAT format) {
-  DDSURFACEDESC2 d;
-  std::memset(&d, 0, sizeof(d));
-  d.dwSize = sizeof(d);
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.ddsCaps.dwCaps = caps;
-  d.dwWidth = kWidth;
-  d.dwHeight = kHeight;
-  d.ddpfPixelFormat = format;
-  return d;
-}
-
 // A 32-bit render target with a 16-bit z-buffer and the software device on it, looking at
 // the tree from the side.
 class SoftwareDevice {
@@ -45,20 +34,9 @@ class SoftwareDevice {
     dd_->SetCooperativeLevel(nullptr, DDSCL_NORMAL | DDSCL_FPUPRESERVE);
     if (dd_->QueryInterface(IID_IDirect3D7, &p) != DD_OK) return;
     d3d_ = static_cast<IDirect3D7*>(p);
-    DDPIXELFORMAT rgb{};
-    rgb.dwSize = sizeof(rgb);
-    rgb.dwFlags = DDPF_RGB;
-    rgb.dwRGBBitCount = 32;
-    rgb.dwRBitMask = 0xFF0000;
-    rgb.dwGBitMask = 0xFF00;
-    rgb.dwBBitMask = 0xFF;
-    DDPIXELFORMAT z{};
-    z.dwSize = sizeof(z);
-    z.dwFlags = DDPF_ZBUFFER;
-    z.dwZBufferBitDepth = 16;
-    z.dwZBitMask = 0xFFFF;
-    DDSURFACEDESC2 target = SurfaceDesc(DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, rgb);
-    DDSURFACEDESC2 depth = SurfaceDesc(DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY, z);
+    DDSURFACEDESC2 target =
+        ddtest::Desc(DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, kWidth, kHeight, ddtest::Xrgb8888());
+    DDSURFACEDESC2 depth = ddtest::Desc(DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY, kWidth, kHeight, ddtest::Z16());
     if (dd_->CreateSurface(&target, &target_, nullptr) != DD_OK ||
         dd_->CreateSurface(&depth, &zbuffer_, nullptr) != DD_OK || target_->AddAttachedSurface(zbuffer_) != DD_OK ||
         d3d_->CreateDevice(IID_IDirect3DRGBDevice, target_, &device_) != D3D_OK) {
