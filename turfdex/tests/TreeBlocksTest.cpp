@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "tools/libbuilder/Content.h"
-#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/writer/BlockFiles.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 #include "turfdex/trees/TreeSkinnedMeshC.h"
 #include "turfdex/trees/TreeBlocks.h"
 #include "turfdex/writer/TreeWriter.h"

@@ -10,9 +10,9 @@
 
 #include "base/utils/ProfileC.h"
 #include "platform/dx/vidshim/Shaders.h"
-#include "tools/libbuilder/Content.h"
+#include "turfdex/writer/BlockFiles.h"
 #include "turfdex/course/TurfdexManager.h"
-#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 #include "turfdex/trees/CTreeSkinMesh.h"
 #include "turfdex/writer/TreeWriter.h"
 

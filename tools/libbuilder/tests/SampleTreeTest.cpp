@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/dx/D3D7.h"
-#include "platform/tests/DDrawTestSupport.h"
 #include "platform/dx/vidshim/Shaders.h"
 #include "tools/libbuilder/Content.h"
 #include "turfdex/library/LibraryC.h"
-#include "turfdex/tests/TurfdexTestSupport.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 #include "turfdex/trees/CTreeSkinMesh.h"
 #include "turfdex/trees/TreeBlocks.h"
 #include "turfdex/trees/TreeSkinnedMeshC.h"
@@ -22,6 +21,23 @@ namespace {
 constexpr DWORD kWidth = 96;
 constexpr DWORD kHeight = 128;
 constexpr DWORD kSky = 0x00203040;
+
+DDSURFACEDESC2 SurfaceDesc(DWORD caps, DWORD flags, DWORD bits, DWORD r, DWORD g, DWORD b) {
+  DDSURFACEDESC2 d;
+  std::memset(&d, 0, sizeof(d));
+  d.dwSize = sizeof(d);
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.ddsCaps.dwCaps = caps;
+  d.dwWidth = kWidth;
+  d.dwHeight = kHeight;
+  d.ddpfPixelFormat.dwSize = sizeof(d.ddpfPixelFormat);
+  d.ddpfPixelFormat.dwFlags = flags;
+  d.ddpfPixelFormat.dwRGBBitCount = bits;  // also the depth's bits
+  d.ddpfPixelFormat.dwRBitMask = r;        // also the depth's mask
+  d.ddpfPixelFormat.dwGBitMask = g;
+  d.ddpfPixelFormat.dwBBitMask = b;
+  return d;
+}
 
 // A 32-bit render target with a 16-bit z-buffer and the software device on it, looking at
 // the tree from the side.
@@ -34,9 +50,9 @@ class SoftwareDevice {
     dd_->SetCooperativeLevel(nullptr, DDSCL_NORMAL | DDSCL_FPUPRESERVE);
     if (dd_->QueryInterface(IID_IDirect3D7, &p) != DD_OK) return;
     d3d_ = static_cast<IDirect3D7*>(p);
-    DDSURFACEDESC2 target =
-        ddtest::Desc(DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, kWidth, kHeight, ddtest::Xrgb8888());
-    DDSURFACEDESC2 depth = ddtest::Desc(DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY, kWidth, kHeight, ddtest::Z16());
+    DDSURFACEDESC2 target = SurfaceDesc(DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, DDPF_RGB, 32,
+                                        0xFF0000, 0xFF00, 0xFF);
+    DDSURFACEDESC2 depth = SurfaceDesc(DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY, DDPF_ZBUFFER, 16, 0xFFFF, 0, 0);
     if (dd_->CreateSurface(&target, &target_, nullptr) != DD_OK ||
         dd_->CreateSurface(&depth, &zbuffer_, nullptr) != DD_OK || target_->AddAttachedSurface(zbuffer_) != DD_OK ||
         d3d_->CreateDevice(IID_IDirect3DRGBDevice, target_, &device_) != D3D_OK) {
