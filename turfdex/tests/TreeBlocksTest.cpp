@@ -139,11 +139,24 @@ TEST(TreeBlocksTest, DamagedMeshesAreRefused) {
     EXPECT_FALSE(ReadTreeMesh(bad.data(), bad.size(), &mesh, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
+  // Ranges that share triangles are refused, even when each range alone is sound: many
+  // ranges over all the triangles would otherwise cost the check their product.
+  Bytes overlapping = good;
+  const DWORD both = 2, all = 6;
+  std::memcpy(overlapping.data() + kMeshMaterials + 8, &both, 4);
+  std::memcpy(overlapping.data() + kMeshMaterials + 16, &all, 4);
+  TreeMeshData mesh;
+  std::string error;
+  EXPECT_FALSE(ReadTreeMesh(overlapping.data(), overlapping.size(), &mesh, &error));
+  EXPECT_NE(error.find("more triangles"), std::string::npos) << error;
+  // The same first range alone covers the mesh and reads.
+  const DWORD one = 1;
+  std::memcpy(overlapping.data() + kMeshMaterials + 8, &one, 4);
+  EXPECT_TRUE(ReadTreeMesh(overlapping.data(), overlapping.size(), &mesh, &error)) << error;
+
   // A zero weight on a missing bone does not count.
   Bytes unweighted = good;
   unweighted[kMeshPoints + 36 + 2] = 9;
-  TreeMeshData mesh;
-  std::string error;
   EXPECT_TRUE(ReadTreeMesh(unweighted.data(), unweighted.size(), &mesh, &error)) << error;
 }
 

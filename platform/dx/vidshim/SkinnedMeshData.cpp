@@ -28,6 +28,15 @@ bool ValidateSkinnedMesh(const SkinnedMeshData& mesh, std::string* error) {
   if (bones > kMaxBones) {
     return Fail(error, "more bones than a point can refer to");
   }
+  // The ranges together cover no more triangles than there are, so the check of their
+  // points below reads no more indices than the mesh has, however many ranges it names.
+  unsigned long long covered = 0;
+  for (const AttributeRange& r : mesh.ranges) {
+    covered += r.triangleCount;
+    if (covered > triangles) {
+      return Fail(error, "attribute ranges cover more triangles than the mesh has");
+    }
+  }
   for (const AttributeRange& r : mesh.ranges) {
     if (r.firstTriangle + (unsigned long long)r.triangleCount > triangles ||
         r.firstVertex + (unsigned long long)r.vertexCount > points) {
