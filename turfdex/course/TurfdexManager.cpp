@@ -502,7 +502,9 @@ std::unique_ptr<TreeSkinnedMeshC> TurfdexManager::MakeTree(TreeMeshData data, in
 }
 
 bool TurfdexManager::LoadAllTrees() {
-  ReleaseTrees();
+  // The course's blocks stay where they are, so the maps made from them are still good and
+  // the new meshes share them.
+  m_trees.clear();
   const std::string defaults =
       m_info != nullptr ? m_info->GetDefaultsFile() : CourseInfoC::DefaultsFileOf(m_file.GetPath());
   CachedProfileC lighting(defaults.c_str());

@@ -242,7 +242,8 @@ TEST_F(TreeSkinMeshTest, MapsAreMadeOncePerEffectTextureAndGoWithTheCourse) {
     // Loading again makes new meshes over the same maps.
     vidshim::CachableTextureC* shared = full->GetBumpMap(0);
     EXPECT_FALSE(manager.LoadAllTrees());
-    EXPECT_EQ(Skin(manager, 0, 0)->GetBumpMap(0)->GetWidth(), shared->GetWidth());
+    EXPECT_EQ(Skin(manager, 0, 0)->GetBumpMap(0), shared);
+    EXPECT_EQ(CTreeSkinMesh::m_sBumpTextures.size(), 2u);
   }
   // The course's blocks are gone, and with them the maps made from them: another file could
   // later be mapped where they were.
