@@ -95,6 +95,21 @@ class EditorPanesTest : public ::testing::Test {
   void TearDown() override { harness_.reset(); }
   CEditorCameraManager& Manager() { return *view_->GetCameraManager(); }
   void Command(UINT id) { harness_->Command(id); }
+  // Opens the perspective pane at the pane size, looking from the first tee along the hole;
+  // null when it does not open.
+  CPerspectiveViewCamera* OpenPerspectiveAtTee(D3DVECTOR* eyeOut = nullptr, D3DVECTOR* lookOut = nullptr) {
+    Command(ID_WINDOW_CAMERA);
+    CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+    if (!pane) return nullptr;
+    pane->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
+    D3DVECTOR eye, look;
+    course_->TeeView(0, &eye, &look);
+    pane->SetCameraPosition(eye.x, eye.y, eye.z);
+    pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
+    if (eyeOut) *eyeOut = eye;
+    if (lookOut) *lookOut = look;
+    return pane;
+  }
   // The plan view low enough over the centre that it shows part of the course only.
   void LowerPlanView() {
     const float centre = course_->Size() / 2;
@@ -112,15 +127,10 @@ scene::Course* EditorPanesTest::course_ = nullptr;
 
 TEST_F(EditorPanesTest, ThePerspectivePaneDrawsWhatTheRenderToolDrawsFromTheSameEye) {
   ASSERT_TRUE(course_->SkyLibrary()) << "the sample sky domes are missing";
-  Command(ID_WINDOW_CAMERA);
-  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
-  ASSERT_NE(pane, nullptr);
-  pane->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
   D3DVECTOR eye, look;
-  course_->TeeView(0, &eye, &look);
+  CPerspectiveViewCamera* pane = OpenPerspectiveAtTee(&eye, &look);
+  ASSERT_NE(pane, nullptr);
   pane->SetElevation(eye.y - course_->Elevation(eye.x, eye.z));
-  pane->SetCameraPosition(eye.x, eye.y, eye.z);
-  pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
   document_.RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
   D3DVECTOR seated;
   pane->GetCameraPosition(seated);
@@ -160,15 +170,9 @@ TEST_F(EditorPanesTest, ThePerspectivePaneDrawsWhatTheRenderToolDrawsFromTheSame
 }
 
 TEST_F(EditorPanesTest, AScreenPointTakenToTheGroundAndBackLandsWithinAPixel) {
-  Command(ID_WINDOW_CAMERA);
-  CPerspectiveViewCamera* perspective = Manager().GetPerspectiveCamera();
+  CPerspectiveViewCamera* perspective = OpenPerspectiveAtTee();
   CCourseViewCamera* plan = Manager().GetCourseViewCamera();
   ASSERT_TRUE(perspective && plan);
-  perspective->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
-  D3DVECTOR eye, look;
-  course_->TeeView(0, &eye, &look);
-  perspective->SetCameraPosition(eye.x, eye.y, eye.z);
-  perspective->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
   LowerPlanView();
   document_.RedrawCameras(nullptr, 0, false);
   for (CRenderCamera* pane : {static_cast<CRenderCamera*>(plan), static_cast<CRenderCamera*>(perspective)}) {
@@ -324,13 +328,8 @@ TEST_F(EditorPanesTest, ThePerspectiveEyeStandsOnTheGroundAndTheSkyBeyondTheCour
 }
 
 TEST_F(EditorPanesTest, CameraPropertiesCancelPutsTheEyeBackExactlyAndOkKeepsTheChange) {
-  Command(ID_WINDOW_CAMERA);
-  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
+  CPerspectiveViewCamera* pane = OpenPerspectiveAtTee();
   ASSERT_NE(pane, nullptr);
-  D3DVECTOR eye, look;
-  course_->TeeView(0, &eye, &look);
-  pane->SetCameraPosition(eye.x, eye.y, eye.z);
-  pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
   pane->SeatOnTerrain();
   const D3DVECTOR position = pane->CameraPosition(), direction = pane->CameraDirection();
   const float elevation = pane->GetElevation();
@@ -435,14 +434,8 @@ TEST_F(EditorPanesTest, WithoutItsPanoramaLibraryThePerspectivePaneShowsNoSky) {
 TEST_F(EditorPanesTest, ScreenshotOfThePanes) {
   const std::string folder = ScreenshotFolder();
   if (folder.empty()) GTEST_SKIP() << "LAYVANE_SAVE_SCREENSHOTS is not set";
-  Command(ID_WINDOW_CAMERA);
+  ASSERT_NE(OpenPerspectiveAtTee(), nullptr);
   Command(ID_WINDOW_NAVIGATION);
-  CPerspectiveViewCamera* pane = Manager().GetPerspectiveCamera();
-  ASSERT_NE(pane, nullptr);
-  D3DVECTOR eye, look;
-  course_->TeeView(0, &eye, &look);
-  pane->SetCameraPosition(eye.x, eye.y, eye.z);
-  pane->SetCameraDirection(look.x - eye.x, look.y - eye.y, look.z - eye.z);
   LowerPlanView();
   Command(ID_WINDOW_TILE);
   document_.RedrawCameras(nullptr, 0, false);
