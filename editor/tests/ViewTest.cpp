@@ -208,46 +208,49 @@ TEST_F(ViewTest, MaximizeFloatTileAndCascadeArrangeThePanes) {
 // The enable and tick state of each command in each state of the course and of the tools.
 TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
   ASSERT_TRUE(Open());
-  enum Doc { kEmpty, kCourse, kBusy, kToolOpen };
+  enum Doc { kEmpty, kCourse, kBusy, kToolOpen, kPlacing };
   auto setState = [&](Doc d) {
     document_.busy = d == kBusy;
-    document_.toolActive = d == kToolOpen;
+    // Click-click placement is a modal tool with an edit state of its own.
+    document_.toolActive = d == kToolOpen || d == kPlacing;
+    Manager().SetEditState(d == kPlacing ? CEditorCameraManager::kEditPlacement : CEditorCameraManager::kEditNone);
     const int n = d == kEmpty ? 0 : 2;
     document_.landShapes = document_.paths = document_.hazards = document_.sounds = n;
     document_.perimeter = document_.holeLayout = n > 0;
   };
   struct Row {
     UINT id;
-    bool enabled[4];  // empty, course, busy, tool open
+    bool enabled[5];  // empty, course, busy, tool open, placing objects
   } rows[] = {
-      {ID_TOOLS_LAND_SHAPE, {true, true, false, false}},
-      {ID_TOOLS_ROTATE, {true, true, false, false}},
-      {ID_TOOLS_MEASURE, {true, true, false, true}},
-      {ID_ZOOM_IN_OUT, {true, true, false, true}},
-      {ID_SELECT_LAND_SHAPES, {false, true, false, true}},
-      {ID_SELECT_HAZARDS, {false, true, false, true}},
-      {ID_SELECT_PATHS, {false, true, false, true}},
-      {ID_SELECT_SOUNDS, {false, true, false, true}},
-      {ID_TOGGLE_HAZARDS, {false, true, false, true}},
-      {ID_TOGGLE_SHOT_PATHS, {false, true, false, true}},
-      {ID_TOGGLE_SOUNDS, {false, true, false, true}},
-      {ID_TOGGLE_PERIMETER, {false, true, false, true}},
-      {ID_TOGGLE_GRID, {true, true, false, true}},
-      {ID_VIEW_LAYERS, {true, true, false, false}},
-      {ID_EDIT_DELETE, {false, false, false, false}},  // nothing is selected
-      {ID_TOOLS_SMOOTH, {false, false, false, false}},
-      {ID_VIEW_CENTER_CAMERA, {false, false, false, false}},  // no perspective view
-      {ID_WINDOW_FLOAT, {true, true, false, true}},
-      {ID_WINDOW_MAXIMIZE, {false, false, false, false}},
-      {ID_CROP_DELETE, {true, true, false, true}},
-      {ID_IMPORT_LIBRARY, {true, true, false, true}},
-      {ID_COURSE_INFO, {false, false, false, false}},  // the stand-in has no terrain
+      {ID_TOOLS_LAND_SHAPE, {true, true, false, false, false}},
+      {ID_TOOLS_ROTATE, {true, true, false, false, false}},
+      {ID_TOOLS_MEASURE, {true, true, false, true, false}},
+      {ID_TOOLS_HOLE_DEFINITION, {true, true, false, true, false}},
+      {ID_ZOOM_IN_OUT, {true, true, false, true, true}},
+      {ID_SELECT_LAND_SHAPES, {false, true, false, true, true}},
+      {ID_SELECT_HAZARDS, {false, true, false, true, true}},
+      {ID_SELECT_PATHS, {false, true, false, true, true}},
+      {ID_SELECT_SOUNDS, {false, true, false, true, true}},
+      {ID_TOGGLE_HAZARDS, {false, true, false, true, true}},
+      {ID_TOGGLE_SHOT_PATHS, {false, true, false, true, true}},
+      {ID_TOGGLE_SOUNDS, {false, true, false, true, true}},
+      {ID_TOGGLE_PERIMETER, {false, true, false, true, true}},
+      {ID_TOGGLE_GRID, {true, true, false, true, true}},
+      {ID_VIEW_LAYERS, {true, true, false, false, false}},
+      {ID_EDIT_DELETE, {false, false, false, false, false}},  // nothing is selected
+      {ID_TOOLS_SMOOTH, {false, false, false, false, false}},
+      {ID_VIEW_CENTER_CAMERA, {false, false, false, false, false}},  // no perspective view
+      {ID_WINDOW_FLOAT, {true, true, false, true, true}},
+      {ID_WINDOW_MAXIMIZE, {false, false, false, false, false}},
+      {ID_CROP_DELETE, {true, true, false, true, true}},
+      {ID_IMPORT_LIBRARY, {true, true, false, true, true}},
+      {ID_COURSE_INFO, {false, false, false, false, false}},  // the stand-in has no terrain
       // Wired, but their work is not in the editor yet: never offered.
-      {ID_TOOLS_FOREST, {false, false, false, false}},
-      {ID_VIEW_LIBRARIAN, {false, false, false, false}},
-      {ID_TOOLS_REPAIR_COURSE, {false, false, false, false}},
+      {ID_TOOLS_FOREST, {false, false, false, false, false}},
+      {ID_VIEW_LIBRARIAN, {false, false, false, false, false}},
+      {ID_TOOLS_REPAIR_COURSE, {false, false, false, false, false}},
   };
-  for (Doc d : {kEmpty, kCourse, kBusy, kToolOpen}) {
+  for (Doc d : {kEmpty, kCourse, kBusy, kToolOpen, kPlacing}) {
     setState(d);
     for (const Row& row : rows) {
       SCOPED_TRACE("state " + std::to_string(d) + " command " + std::to_string(row.id));
