@@ -548,4 +548,25 @@ TEST_F(ViewTest, ARightButtonDragKeepsTheMouseUntilTheButtonIsReleased) {
   EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+TEST_F(ViewTest, TheFirstUseMetricOnlyStoresTheLocalesUnitAndLaterOnesSwitch) {
+  ASSERT_TRUE(Open());
+  CRegistry interface(HKEY_CURRENT_USER, "Interface");
+  ASSERT_TRUE(interface.Valid());
+  // The unit the text library shows, as it stands before the stored value goes.
+  const bool metric = InMetric();
+  ::RegDeleteValue(interface.GetCurrentKey(), "Metric");
+  Command(ID_VIEW_USE_METRIC);
+  EXPECT_EQ(InMetric(), metric);
+  BYTE stored = 7;
+  DWORD size = 1;
+  ASSERT_TRUE(interface.GetBinary("Metric", &stored, size));
+  EXPECT_EQ(size, 1u);
+  EXPECT_LE(stored, 1);
+  for (bool expected : {!metric, metric}) {
+    Command(ID_VIEW_USE_METRIC);
+    EXPECT_EQ(InMetric(), expected);
+    EXPECT_EQ(Update(ID_VIEW_USE_METRIC).checked, expected ? 1 : 0);
+  }
+}
+
 }  // namespace
