@@ -569,4 +569,25 @@ TEST_F(ViewTest, TheFirstUseMetricOnlyStoresTheLocalesUnitAndLaterOnesSwitch) {
   }
 }
 
+TEST_F(ViewTest, PanesLeftOpenComeBackOnceARunAfterTheStartupChoice) {
+  paneplace::WriteLong("PerspectiveView", "Open", 1);
+  paneplace::WriteLong("NavigationView", "Open", 1);
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(Manager().GetPerspectiveCamera(), nullptr);
+  CLayvaneView::SetStartupChoicePending(true);
+  view_->OnInitialUpdate();
+  EXPECT_EQ(Manager().GetPerspectiveCamera(), nullptr);
+  CLayvaneView::SetStartupChoicePending(false);
+  view_->OnInitialUpdate();
+  EXPECT_NE(Manager().GetPerspectiveCamera(), nullptr);
+  EXPECT_NE(Manager().GetNavigationCamera(), nullptr);
+  // A second course in the same run: the panes closed since stay closed.
+  Command(ID_WINDOW_CAMERA);
+  Command(ID_WINDOW_NAVIGATION);
+  paneplace::WriteLong("PerspectiveView", "Open", 1);
+  view_->OnInitialUpdate();
+  EXPECT_EQ(Manager().GetPerspectiveCamera(), nullptr);
+  EXPECT_EQ(Manager().GetNavigationCamera(), nullptr);
+}
+
 }  // namespace

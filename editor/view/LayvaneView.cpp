@@ -80,6 +80,7 @@ END_MESSAGE_MAP()
 
 const CRect CLayvaneView::kDefaultFloatRect(10, 10, 650, 490);
 bool CLayvaneView::s_bReopenedPanes = false;
+bool CLayvaneView::s_bStartupChoicePending = false;
 bool CLayvaneView::s_bSoundUnavailable = false;
 
 CLayvaneView::CLayvaneView() = default;
@@ -140,7 +141,7 @@ void CLayvaneView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_bSizeTracking = true;
   // The panes left open last time come back once a run, not with every new course.
-  if (!s_bReopenedPanes && m_pManager) {
+  if (!s_bReopenedPanes && !s_bStartupChoicePending && m_pManager) {
     s_bReopenedPanes = true;
     DWORD perspective = 0, navigation = 0;
     paneplace::ReadLong("PerspectiveView", "Open", perspective);

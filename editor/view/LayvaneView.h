@@ -42,6 +42,9 @@ class CLayvaneView : public CView {
   // Whether the sound-device warning is wanted: the application's sound start failed.
   static void SetSoundUnavailable(bool unavailable);
   static bool IsSoundUnavailable() { return s_bSoundUnavailable; }
+  // While the program still offers its start-up choice, the panes left open last time wait
+  // for the next initial update.
+  static void SetStartupChoicePending(bool pending) { s_bStartupChoicePending = pending; }
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
@@ -101,5 +104,6 @@ class CLayvaneView : public CView {
   CDirectDrawSurface m_Background;
   CLayersBar* m_pLayersBar = nullptr;
   static bool s_bReopenedPanes;
+  static bool s_bStartupChoicePending;
   static bool s_bSoundUnavailable;
 };
