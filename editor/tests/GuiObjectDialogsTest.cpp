@@ -3,8 +3,11 @@
 // and the unit conversions they rest on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "editor/dialogs/ObjectDialogs.h"
 #include "editor/dialogs/ObjectHeightDlg.h"
@@ -12,6 +15,7 @@
 #include "editor/dialogs/PictureButton.h"
 #include "editor/dialogs/StructurePropertiesDlg.h"
 #include "editor/tests/EditorTestHome.h"
+#include "editor/view/ViewCommandIds.h"
 #include "language/Language.h"
 #include "model/objects/CLibObject.h"
 #include "model/objects/CObjectManager.h"
@@ -19,7 +23,11 @@
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
 #include "model/undo/CUndoAction.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/GdiObjects.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/Menus.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
 #include "turfdex/format/ContainerRecords.h"
@@ -141,7 +149,9 @@ class Editor : public CObjectDialogServices {
   ~Editor() override { g_pObjectEditor = nullptr; }
   BOOL IsLibraryWindowVisible() override { return TRUE; }
   void ShowLibraryWindow() override { ++libraryShown; }
+  CWnd* GetMainWindow() override { return mainWindow; }
   int libraryShown = 0;
+  CWnd* mainWindow = nullptr;
 };
 
 class FlatPane : public CGroundPane {
@@ -227,6 +237,105 @@ class ObjectDialogs : public ::testing::Test {
   CObjectManager* m_ = nullptr;
   FlatPane pane_;
 };
+
+// The pane the selection is drawn in: a white picture of 200 x 200 pixels in which ground
+// inches are pixels, with a red selection pen.
+class PicturePane : public FlatPane {
+ public:
+  PicturePane() : pen_(PS_SOLID, 1, RGB(255, 0, 0)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    dc_.Attach(CreateCompatibleDC(nullptr));
+    SelectObject(dc_, bitmap_);
+  }
+  ~PicturePane() override {
+    DeleteDC(dc_.Detach());
+    DeleteObject(bitmap_);
+  }
+  CPen* GetSelectionPen(int n) override { return n == 0 ? &pen_ : nullptr; }
+  CDC* DC() { return &dc_; }
+  void Clear() { std::memset(bits_, 0xFF, size_t(kSize) * kSize * 4); }
+  // The red pixels' bounds; empty when there are none.
+  CRect RedBounds() {
+    CRect r(kSize, kSize, -1, -1);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x)
+        if (GetPixel(dc_, x, y) == RGB(255, 0, 0)) r = CRect(std::min<int>(r.left, x), std::min<int>(r.top, y),
+                                                           std::max<int>(r.right, x + 1), std::max<int>(r.bottom, y + 1));
+    return r.right < 0 ? CRect() : r;
+  }
+
+ private:
+  static constexpr int kSize = 200;
+  CPen pen_;
+  CDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+// The main window as the pop-up menu's owner: the items the menu offered and the commands it
+// sent.
+class MainWindow : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_INITMENUPOPUP) {
+      HMENU menu = reinterpret_cast<HMENU>(wParam);
+      for (int k = 0; k < ::GetMenuItemCount(menu); ++k) offered.push_back(::GetMenuItemID(menu, k));
+    }
+    if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<UINT> offered, commands;
+};
+
+// The selection's outline stands where the objects stand, follows a move or a rotation under
+// way, and comes back when it ends; the pop-up offers Delete and Properties for a selection
+// only and sends the choice to the main window.
+TEST_F(ObjectDialogs, SelectionOutlineAndPopupMenu) {
+  PicturePane pane;
+  Plant(100, 100, 20);  // its footprint is the square 90..110
+  auto drawn = [&] {
+    pane.Clear();
+    m_->DrawSelection(&pane, pane.DC());
+    return pane.RedBounds();
+  };
+  EXPECT_TRUE(drawn().IsRectEmpty());  // nothing selected
+  ASSERT_TRUE(m_->SelectAt(CPoint(100, 100), &pane, FALSE));
+  EXPECT_EQ(drawn(), CRect(90, 90, 111, 111));
+  ASSERT_TRUE(m_->BeginDrag(D3DVECTOR(100, 0, 100), nullptr));
+  ASSERT_TRUE(m_->DragTo(D3DVECTOR(130, 0, 120)));
+  EXPECT_EQ(drawn(), CRect(120, 110, 141, 131));
+  ASSERT_FALSE(m_->EndDrag(D3DVECTOR(100, 0, 100)));  // back at the start: no move
+  EXPECT_EQ(drawn(), CRect(90, 90, 111, 111));
+  ASSERT_TRUE(m_->BeginRotate(D3DVECTOR(100, 0, 100), 10.0f, nullptr));
+  ASSERT_TRUE(m_->RotateTo(55.0f));
+  const CRect turned = drawn();  // a diamond: its corners 14 inches from the centre
+  EXPECT_NEAR(turned.Width(), 29, 1);
+  EXPECT_NEAR(turned.Height(), 29, 1);
+  EXPECT_NEAR(turned.CenterPoint().x, 100, 1);
+  ASSERT_TRUE(m_->EndRotate(10.0f));  // no turn at all
+  EXPECT_EQ(drawn(), CRect(90, 90, 111, 111));
+
+  MainWindow main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+  editor_.mainWindow = &main;
+  ClearRecordedPopupMenus();
+  ScriptPopupMenuAnswers({viewcmd::ID_OBJECT_PROPERTIES});
+  EXPECT_TRUE(m_->ShowContextMenu(CPoint(100, 100), &pane));
+  PumpWaitingMessages();
+  EXPECT_EQ(main.offered, (std::vector<UINT>{viewcmd::ID_OBJECT_DELETE, viewcmd::ID_OBJECT_PROPERTIES}));
+  EXPECT_EQ(main.commands, std::vector<UINT>{viewcmd::ID_OBJECT_PROPERTIES});
+  m_->ClearSelection();
+  EXPECT_FALSE(m_->ShowContextMenu(CPoint(100, 100), &pane));
+  EXPECT_EQ(RecordedPopupMenus().size(), 1u);
+  editor_.mainWindow = nullptr;
+  main.DestroyWindow();
+}
 
 TEST_F(ObjectDialogs, PlacementDialogShowsItsControlsAndEndsPlacementWhenDone) {
   m_->ToggleClickPlacement();
