@@ -87,29 +87,13 @@ BOOL CObjectHeightDlg::OnInitDialog() {
 }
 
 void CObjectHeightDlg::ChooseScale(bool bOpening) {
-  const bool feet = bOpening ? m_fHeight >= object_units::kFeetScaleFrom : m_fHeight > object_units::kFeetScaleFrom;
-  if (feet) {
-    UseFeetScale();
-  } else {
-    UseInchesScale();
-  }
+  UseScale(bOpening ? m_fHeight >= object_units::kFeetScaleFrom : m_fHeight > object_units::kFeetScaleFrom);
 }
 
-void CObjectHeightDlg::UseFeetScale() {
-  CheckRadioButton(kFeetButton, kInchesButton, kFeetButton);
-  const object_units::SliderScale s = object_units::FeetScale(m_fHeight, m_nPlusMinus, Metric());
-  m_slider.SetRange(s.low, s.high, TRUE);
-  m_slider.SetPos(s.position);
-  SetDlgItemText(kLowLabel, s.lowLabel.c_str());
-  SetDlgItemText(kTopLabel, s.highLabel.c_str());
-  ShowPlusMinus(s.plusMinusShown);
-  UpdateHeightText();
-  UpdatePlusMinusRange();
-}
-
-void CObjectHeightDlg::UseInchesScale() {
-  CheckRadioButton(kFeetButton, kInchesButton, kInchesButton);
-  const object_units::SliderScale s = object_units::InchesScale(m_fHeight, m_nPlusMinus, Metric());
+void CObjectHeightDlg::UseScale(bool bFeet) {
+  CheckRadioButton(kFeetButton, kInchesButton, bFeet ? kFeetButton : kInchesButton);
+  const object_units::SliderScale s = bFeet ? object_units::FeetScale(m_fHeight, m_nPlusMinus, Metric())
+                                            : object_units::InchesScale(m_fHeight, m_nPlusMinus, Metric());
   m_slider.SetRange(s.low, s.high, TRUE);
   m_slider.SetPos(s.position);
   SetDlgItemText(kLowLabel, s.lowLabel.c_str());
@@ -343,13 +327,8 @@ void CForestToolDlg::UpdateSpacingLabels() {
   SetDlgItemText(kSpacingHigh, object_units::SpacingNumber(100, feet, Metric()).c_str());
 }
 
-void CForestToolDlg::UseFeetScale() {
-  CObjectHeightDlg::UseFeetScale();
-  UpdateSpacingLabels();
-}
-
-void CForestToolDlg::UseInchesScale() {
-  CObjectHeightDlg::UseInchesScale();
+void CForestToolDlg::UseScale(bool bFeet) {
+  CObjectHeightDlg::UseScale(bFeet);
   UpdateSpacingLabels();
 }
 

@@ -50,8 +50,10 @@ class CObjectHeightDlg : public CDialog, public virtual CObjectHeightDialog {
   void Activate() override;
   void Delete() override;
 
-  virtual void UseFeetScale();
-  virtual void UseInchesScale();
+  // The slider in feet or in inches, with its end labels, the height text and the range.
+  virtual void UseScale(bool bFeet);
+  void UseFeetScale() { UseScale(true); }
+  void UseInchesScale() { UseScale(false); }
   virtual void UpdateHeightText();
   void UpdatePlusMinusRange();
   // The plus/minus edit's number in inches.
@@ -150,8 +152,7 @@ class CForestToolDlg : public CObjectHeightDlg, public CForestToolDialog {
 
   CForestToolDlg(CWnd* pParent, float fHeight, CObjectManager* pManager, CForestTool* pTool);
   BOOL OnInitDialog() override;
-  void UseFeetScale() override;
-  void UseInchesScale() override;
+  void UseScale(bool bFeet) override;
   void UpdateHeightText() override;
 
   float GetObjectHeight() override { return m_fHeight; }

@@ -16,30 +16,9 @@
 
 namespace {
 
-using namespace objecttest;
+using archivetest::Writer;
 
-struct Writer {
-  Bytes b;
-  template <class T>
-  Writer& put(T v) {
-    const BYTE* p = reinterpret_cast<const BYTE*>(&v);
-    b.insert(b.end(), p, p + sizeof v);
-    return *this;
-  }
-  Writer& u16(WORD v) { return put(v); }
-  Writer& u32(DWORD v) { return put(v); }
-  Writer& f32(float v) { return put(v); }
-  Writer& tag(const char* name) {
-    u16(0xFFFF).u16(1).u16(static_cast<WORD>(std::strlen(name)));
-    b.insert(b.end(), name, name + std::strlen(name));
-    return *this;
-  }
-  Writer& guid(const GUID& g) {
-    u32(g.Data1).u16(g.Data2).u16(g.Data3);
-    for (BYTE x : g.Data4) put(x);
-    return *this;
-  }
-};
+using namespace objecttest;
 
 Bytes StoreObject(const CObject* pObject) {
   CMemFile file;

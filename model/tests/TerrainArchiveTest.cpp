@@ -13,22 +13,7 @@
 
 namespace {
 
-struct Writer {
-  Bytes b;
-  template <class T>
-  Writer& put(T v) {
-    const BYTE* p = reinterpret_cast<const BYTE*>(&v);
-    b.insert(b.end(), p, p + sizeof v);
-    return *this;
-  }
-  Writer& u16(WORD v) { return put(v); }
-  Writer& u32(DWORD v) { return put(v); }
-  Writer& f32(float v) { return put(v); }
-  Writer& raw(const Bytes& more) {
-    b.insert(b.end(), more.begin(), more.end());
-    return *this;
-  }
-};
+using archivetest::Writer;
 
 void ExpectSameTree(CTerrain& a, CTerrain& b) {
   ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
