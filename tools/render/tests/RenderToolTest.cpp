@@ -346,6 +346,47 @@ TEST_F(RenderToolTest, TreesStandUprightOnTheGround) {
 }
 
 // Bad calls say what is wrong and fail.
+// From above, each tree shows its top view where it stands and nothing beside it, and the club
+// house shows its roof rather than the rough around it.
+TEST_F(RenderToolTest, PlanShowsTheObjectsTopViewsWhereTheyStand) {
+  const scene::PlacedObject* house = nullptr;
+  std::vector<const scene::PlacedObject*> trees;
+  for (const scene::PlacedObject& o : course_->Objects()) {
+    if (o.structure) house = &o;
+    else if (trees.size() < 3) trees.push_back(&o);
+  }
+  ASSERT_NE(house, nullptr);
+  ASSERT_EQ(trees.size(), 3u);
+  auto plain = [](const Colour& a, const Colour& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+  const int size = 200;
+  for (size_t k = 0; k < trees.size(); ++k) {
+    const scene::PlacedObject& t = *trees[k];
+    const float width = course_->Library()->GetLargeObject(t.item)->Width() * t.scale;
+    const float side = width * 4;
+    std::ostringstream region;
+    region << t.x << "," << t.z << "," << side;
+    const std::vector<std::string> args = {"--plan", "--size", "200x200", "--region", region.str()};
+    std::vector<std::string> bare = args;
+    bare.insert(bare.end(), {"--trees", "0"});
+    const png::Image with = Render(args, "tree-top" + std::to_string(k) + ".png");
+    const png::Image without = Render(bare, "no-tree-top" + std::to_string(k) + ".png");
+    const int crown = int(size / 4 * 0.3f);  // well inside the crown's square
+    const double atTree = plain(MeanOf(with, size / 2, size / 2, crown), MeanOf(without, size / 2, size / 2, crown));
+    const double aside = plain(MeanOf(with, size / 10, size / 10, 4), MeanOf(without, size / 10, size / 10, 4));
+    EXPECT_GT(atTree, 15.0) << "tree " << k << " of width " << width << " has its top view drawn";
+    EXPECT_LT(aside, 1.0) << "nothing is drawn beside tree " << k;
+  }
+  const float side = 3000.0f;
+  std::ostringstream region;
+  region << house->x << "," << house->z << "," << side;
+  const png::Image image = Render({"--plan", "--size", "200x200", "--region", region.str()}, "house-top.png");
+  const std::map<int, Colour> rough = TextureColours({course_->Root()->GetTextureIndex()});
+  const Colour roof = MeanOf(image, size / 2, size / 2, 3);
+  ASSERT_EQ(rough.size(), 1u);
+  EXPECT_GT(roof.Distance(rough.begin()->second), 0.2) << "the roof, not the rough";
+  EXPECT_LT(MeanOf(image, 10, 10, 4).Distance(rough.begin()->second), 0.05) << "the rough around it";
+}
+
 TEST_F(RenderToolTest, BadArgumentsAndMissingLibrariesFail) {
   const std::string out = folder_ + "/never.png";
   const std::string empty = folder_ + "/empty-data";
