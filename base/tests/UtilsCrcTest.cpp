@@ -39,9 +39,19 @@ TEST(Crc, EveryLengthAndAlignmentMatchesTheByteLoop) {
   std::vector<BYTE> data(300);
   for (BYTE& b : data) b = static_cast<BYTE>(rng());
   for (size_t start = 0; start < 4; ++start) {
-    for (size_t n = 0; n + start <= data.size(); n += 13) {
+    for (size_t n = 0; n + start <= data.size(); ++n) {
       EXPECT_EQ(CrcC::MakeCRC(data.data() + start, n), SlowCrc(data.data() + start, n)) << start << " " << n;
     }
+  }
+}
+
+// Long buffers take the wide loop many times over; lengths around its step and its tail.
+TEST(Crc, LongBuffersMatchTheByteLoop) {
+  std::mt19937 rng(2);
+  std::vector<BYTE> data(70000);
+  for (BYTE& b : data) b = static_cast<BYTE>(rng());
+  for (size_t n : {1023u, 1024u, 1025u, 4095u, 4096u, 4111u, 65536u, 69999u}) {
+    EXPECT_EQ(CrcC::MakeCRC(data.data() + 1, n), SlowCrc(data.data() + 1, n)) << n;
   }
 }
 
