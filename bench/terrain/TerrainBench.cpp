@@ -1,6 +1,6 @@
 // Height queries on a 65,535-vertex terrain (the most one holds) and the triangulation of a course of 60,000 points
 // with 50 closed spline breaklines, each timed against the reference library on the same
-// input; prints both and the ratio.
+// input; prints both and the ratio (ours / reference in time: below 1 ours is faster).
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -66,8 +67,19 @@ void HeightQuery() {
   using Tds = CGAL::Triangulation_data_structure_2<Hvb>;
   using Dt = CGAL::Delaunay_triangulation_2<K, Tds>;
   using Hierarchy = CGAL::Triangulation_hierarchy_2<Dt>;
+  // The reference's documented way: the points as one range with their info (spatially sorted),
+  // the hierarchy for point location.
+  std::vector<K::Point_2> points;
+  std::map<std::pair<float, float>, float> heights;
+  for (const TerrainVertex& v : terrain.GetVertices()) {
+    points.emplace_back(v.x, v.z);
+    heights[{v.x, v.z}] = v.y;
+  }
   Hierarchy cgal;
-  for (const TerrainVertex& v : terrain.GetVertices()) cgal.insert(K::Point_2(v.x, v.z))->info() = v.y;
+  cgal.insert(points.begin(), points.end());
+  for (auto v = cgal.finite_vertices_begin(); v != cgal.finite_vertices_end(); ++v) {
+    v->info() = heights[{static_cast<float>(v->point().x()), static_cast<float>(v->point().y())}];
+  }
 
   std::vector<std::pair<float, float>> probes;
   for (int k = 0; k < 1000000; ++k) probes.push_back({pos(rng), pos(rng)});
@@ -90,13 +102,13 @@ void HeightQuery() {
     sumRef += wa * f->vertex(0)->info() + wb * f->vertex(1)->info() + (1 - wa - wb) * f->vertex(2)->info();
   }
   const double ref = Seconds(t0);
-  std::printf("height query, %zu vertices, %zu probes: ours %.2f M/s, reference %.2f M/s, ratio %.2f"
+  std::printf("height query, %zu vertices, %zu probes: ours %.2f M/s, reference %.2f M/s, ratio ours/reference in time %.2f"
               " (mean heights %.3f / %.3f)\n",
               terrain.GetVertices().size(), probes.size(), probes.size() / ours / 1e6, probes.size() / ref / 1e6,
-              ref / ours, sum / probes.size(), sumRef / probes.size());
+              ours / ref, sum / probes.size(), sumRef / probes.size());
 }
 
-void Triangulation() {
+bool Triangulation() {
   constexpr float kSize = 120000.0f;
   BenchDocument doc(static_cast<int>(kSize) + 10);
   // 50 closed B-spline loops of 200 points on a 10 x 5 layout, free points everywhere else.
@@ -133,24 +145,44 @@ void Triangulation() {
   const double ours = Seconds(t0);
 
   using CDT = CGAL::Constrained_Delaunay_triangulation_2<K>;
+  // The reference's documented way: the free points as one range (spatially sorted), then every
+  // breakline as constraints in one call, which inserts their points sorted too.
+  std::vector<K::Point_2> freePoints, linePoints = {K::Point_2(0, 0), K::Point_2(kSize, 0),
+                                                    K::Point_2(kSize, kSize), K::Point_2(0, kSize)};
+  std::vector<std::pair<std::size_t, std::size_t>> segments = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+  const size_t nLinePoints = 200 * loops.size();
+  for (size_t i = 0; i < pts.size(); ++i) {
+    (i < nLinePoints ? linePoints : freePoints).push_back(K::Point_2(pts[i].x, pts[i].z));
+  }
+  for (const TerrainBreakline& b : loops) {
+    for (size_t i = 0; i + 1 < b.indices.size(); ++i) segments.emplace_back(4 + b.indices[i], 4 + b.indices[i + 1]);
+  }
   t0 = std::chrono::steady_clock::now();
   CDT cdt;
-  std::vector<K::Point_2> all = {K::Point_2(0, 0), K::Point_2(kSize, 0), K::Point_2(kSize, kSize),
-                                 K::Point_2(0, kSize)};
-  for (const TerrainVertex& v : pts) all.push_back(K::Point_2(v.x, v.z));
-  std::vector<CDT::Vertex_handle> handles;
-  for (const K::Point_2& p : all) handles.push_back(cdt.insert(p));
-  for (int k = 0; k < 4; ++k) cdt.insert_constraint(handles[k], handles[(k + 1) % 4]);
-  for (const TerrainBreakline& b : loops) {
-    for (size_t i = 0; i + 1 < b.indices.size(); ++i) {
-      cdt.insert_constraint(handles[4 + b.indices[i]], handles[4 + b.indices[i + 1]]);
-    }
-  }
+  cdt.insert(freePoints.begin(), freePoints.end());
+  cdt.insert_constraints(linePoints.begin(), linePoints.end(), segments.begin(), segments.end());
   const double ref = Seconds(t0);
+  // The terrain keeps the triangles outside its breaklines' loops; so must the reference's.
+  size_t outside = 0;
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
+    const double x = (f->vertex(0)->point().x() + f->vertex(1)->point().x() + f->vertex(2)->point().x()) / 3;
+    const double y = (f->vertex(0)->point().y() + f->vertex(1)->point().y() + f->vertex(2)->point().y()) / 3;
+    bool in = false;
+    for (const TerrainBreakline& b : loops) {
+      for (size_t i = 0; i + 1 < b.indices.size(); ++i) {
+        const TerrainVertex &p = pts[b.indices[i]], &q = pts[b.indices[i + 1]];
+        if ((p.z > y) != (q.z > y) && x < p.x + (y - p.z) * (q.x - p.x) / (q.z - p.z)) in = !in;
+      }
+      if (in) break;
+    }
+    outside += !in;
+  }
+  const bool same = ok && terrain.GetTriangles().size() == outside;
   std::printf("triangulation, 60000 points and 50 spline breaklines: ours %.3f s (%s, %zu triangles), "
-              "reference %.3f s (%zu faces), ratio %.2f\n",
+              "reference %.3f s (%zu outside the loops), ratio ours/reference in time %.2f%s\n",
               ours, ok ? "built" : "FAILED", terrain.GetTriangles().size(), ref,
-              static_cast<size_t>(cdt.number_of_faces()), ref / ours);
+              outside, ours / ref, same ? "" : " (COUNTS DIFFER)");
+  return same;
 }
 
 }  // namespace
@@ -158,6 +190,5 @@ void Triangulation() {
 int main() {
   TinSetDiagnosticSink([](const char*) {});
   HeightQuery();
-  Triangulation();
-  return 0;
+  return Triangulation() ? 0 : 1;
 }

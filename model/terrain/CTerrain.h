@@ -27,6 +27,7 @@ class CStatusProgress;
 class CTerrainCollector;
 class CTerrainPatch;
 struct CTerrainStatistics;
+class CTinBuilder;
 
 // A closed loop of vertex indices; the last entry repeats the first.
 struct TerrainBreakline {
@@ -267,6 +268,9 @@ class CTerrain : public CObject, public CTerrainSurface {
   void RenumberBreaklines();
   void ShowRefusal(const CPoly* pOutline, UINT nMessageId, bool bClearAfter);
   void WriteFailureDump(size_t nFailing);
+  // Puts the vertices and breaklines into the network for Triangulate; FALSE on failure (the
+  // refused breakline already reported).
+  BOOL InsertIntoNetwork(CTinBuilder& tin, CTerrainPatch* pPatch, CStatusProgress* pProgress);
 
   TerrainVertexList m_vertices;
   TerrainBreaklineList m_breaklines;

@@ -76,6 +76,43 @@ float Distance3(const TerrainVertex& a, const TerrainVertex& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// Which vertices inserting one at a time in array order keeps: a vertex that coincides, within the
+// tolerance and by the library's own measure, with an earlier kept vertex is refused. Only vertices
+// marked in `candidates` take part (those that reached the network's test).
+std::vector<char> KeptInArrayOrder(const TerrainVertexList& vertices, const std::vector<char>& candidates,
+                                   float fTolerance) {
+  const size_t n = vertices.size();
+  std::vector<WORD> byX;
+  for (size_t i = 0; i < n; ++i) {
+    if (candidates[i]) {
+      byX.push_back(static_cast<WORD>(i));
+    }
+  }
+  std::sort(byX.begin(), byX.end(), [&](WORD a, WORD b) { return vertices[a].x < vertices[b].x; });
+  const double tol2 = static_cast<double>(fTolerance) * fTolerance;
+  const double window = 2.0 * fTolerance;
+  std::vector<std::pair<WORD, WORD>> pairs;  // (later, earlier)
+  for (size_t a = 0; a < byX.size(); ++a) {
+    const TerrainVertex& p = vertices[byX[a]];
+    for (size_t b = a + 1; b < byX.size() && static_cast<double>(vertices[byX[b]].x) - p.x <= window; ++b) {
+      const TerrainVertex& q = vertices[byX[b]];
+      const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.z) - p.z;
+      const double d2 = dx * dx + dy * dy;
+      if (d2 == 0.0 || d2 < tol2) {
+        pairs.emplace_back(std::max(byX[a], byX[b]), std::min(byX[a], byX[b]));
+      }
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<char> kept(candidates);
+  for (const auto& [later, earlier] : pairs) {
+    if (kept[earlier]) {
+      kept[later] = 0;
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 // ---- helpers ----
@@ -154,58 +191,7 @@ BOOL CTerrain::Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress) {
                     static_cast<float>(g_pCourseDocument->GetCourseLength()))) {
       return FALSE;
     }
-    // Inserts nCount vertices from the builder's node count on; a vertex that duplicates a
-    // node is dropped from the array. Answers how many were dropped, or -1 on failure.
-    auto insertRun = [&](size_t nCount, int nBreakline) -> long {
-      long nDropped = 0;
-      size_t remaining = nCount;
-      while (remaining > 0) {
-        const WORD before = tin.GetNodeCount();
-        const WORD after = tin.InsertVertices(static_cast<WORD>(remaining), m_vertices.data(), pProgress);
-        if (after == 0 || after < before) {
-          return -1;
-        }
-        remaining -= static_cast<size_t>(after - before);
-        if (remaining == 0) {
-          break;
-        }
-        if (nBreakline >= 0) {
-          g_repairedBreaklines.push_back(static_cast<WORD>(nBreakline));
-        }
-        m_vertices.erase(m_vertices.begin() + after);
-        if (pPatch != nullptr) {
-          pPatch->RemoveVertex(after);
-        }
-        tin.RebindVertices(static_cast<WORD>(m_vertices.size()), m_vertices.data());
-        --remaining;
-        ++nDropped;
-      }
-      return nDropped;
-    };
-
-    WORD s = 0;
-    for (size_t k = 0; k < m_breaklines.size(); ++k) {
-      TerrainBreakline& b = m_breaklines[k];
-      if (b.indices.empty()) {
-        continue;
-      }
-      const size_t n = b.indices.size();
-      if (s + (n - 1) > m_vertices.size()) {
-        return FALSE;
-      }
-      const long nDropped = insertRun(n - 1, static_cast<int>(k));
-      if (nDropped < 0) {
-        return FALSE;
-      }
-      b.indices.resize(n - static_cast<size_t>(nDropped));
-      s = NumberBreakline(b, s);
-      if (!tin.InsertBreakline(b)) {
-        ShowRefusal(&m_outline, kMsgBreaklineFailed, false);
-        WriteFailureDump(k);
-        return FALSE;
-      }
-    }
-    if (m_vertices.size() > s && insertRun(m_vertices.size() - s, -1) < 0) {
+    if (!InsertIntoNetwork(tin, pPatch, pProgress)) {
       return FALSE;
     }
 
@@ -247,6 +233,174 @@ BOOL CTerrain::Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress) {
     ComputeLighting();
     return TRUE;
   });
+}
+
+// The vertices and breaklines go in as inserting them one at a time would put them (each
+// breakline's points, then its segments, then the free points), and give the same triangulation:
+// that order refuses a vertex that coincides with an earlier node and one that lies on an earlier
+// breakline's segment, and the terrain drops such vertices. Here all vertices go in at once,
+// which is many times faster, and those two cases are found and settled afterwards.
+BOOL CTerrain::InsertIntoNetwork(CTinBuilder& tin, CTerrainPatch* pPatch, CStatusProgress* pProgress) {
+  const size_t n = m_vertices.size();
+  // The points of breakline k are the vertices [first, first + count) (invariant of the array).
+  struct Group {
+    size_t k, first, count;
+  };
+  std::vector<Group> groups;
+  size_t nBadBreakline = m_breaklines.size();
+  size_t s = 0;
+  for (size_t k = 0; k < m_breaklines.size(); ++k) {
+    const size_t nIndices = m_breaklines[k].indices.size();
+    if (nIndices == 0) {
+      continue;
+    }
+    if (s + (nIndices - 1) > n) {
+      nBadBreakline = k;
+      break;
+    }
+    groups.push_back({k, s, nIndices - 1});
+    s += nIndices - 1;
+  }
+  const size_t nFreeFirst = s;
+
+  std::vector<int> codes;
+  tin.InsertVertexBatch(static_cast<WORD>(n), m_vertices.data(), codes);
+  std::vector<char> dropped(n, 0);
+  if (std::find(codes.begin(), codes.end(), TIN_NODE_EXISTS) != codes.end()) {
+    // The batch kept one of two coinciding vertices, maybe not the earlier: settle as the array
+    // order would, then make the network hold the vertices that order keeps.
+    std::vector<char> reached(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      reached[i] = codes[i] == TIN_OK || codes[i] == TIN_NODE_EXISTS;
+    }
+    const std::vector<char> kept = KeptInArrayOrder(m_vertices, reached, 0.1f);
+    for (size_t i = 0; i < n; ++i) {
+      if (codes[i] == TIN_OK && !kept[i]) {
+        // A node that cannot be taken out again fails the triangulation below.
+        const int rc = tin.RemoveVertex(static_cast<WORD>(i));
+        codes[i] = rc == TIN_OK ? TIN_NODE_EXISTS : rc;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (codes[i] == TIN_NODE_EXISTS && kept[i]) {
+        codes[i] = tin.InsertVertex(static_cast<WORD>(i), m_vertices[i]);
+      }
+      dropped[i] = codes[i] == TIN_NODE_EXISTS && !kept[i];
+    }
+  }
+  size_t nFirstFailure = n;
+  for (size_t i = 0; i < n; ++i) {
+    if (!dropped[i] && codes[i] != TIN_OK) {
+      nFirstFailure = i;
+      break;
+    }
+  }
+
+  // Applies what the array order has done by the time it stops before vertex `limit`, with the
+  // first nGroups breaklines numbered: dropped vertices leave the array, the breaklines shrink.
+  auto settle = [&](size_t limit, size_t nGroups) {
+    size_t nRemoved = 0;
+    size_t g = 0;
+    TerrainVertexList kept;
+    kept.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      if (i < limit && dropped[i]) {
+        while (g < groups.size() && i >= groups[g].first + groups[g].count) {
+          ++g;
+        }
+        if (g < groups.size() && i >= groups[g].first) {
+          g_repairedBreaklines.push_back(static_cast<WORD>(groups[g].k));
+        }
+        if (pPatch != nullptr) {
+          pPatch->RemoveVertex(static_cast<int>(i - nRemoved));
+        }
+        ++nRemoved;
+      } else {
+        kept.push_back(m_vertices[i]);
+      }
+    }
+    if (nRemoved > 0) {
+      m_vertices.swap(kept);
+    }
+    WORD next = 0;
+    for (size_t gi = 0; gi < nGroups; ++gi) {
+      const Group& group = groups[gi];
+      const size_t nDropped = static_cast<size_t>(
+          std::count(dropped.begin() + static_cast<std::ptrdiff_t>(group.first),
+                     dropped.begin() + static_cast<std::ptrdiff_t>(group.first + group.count), 1));
+      TerrainBreakline& b = m_breaklines[group.k];
+      b.indices.resize(group.count + 1 - nDropped);
+      next = NumberBreakline(b, next);
+    }
+  };
+  // The indicator moves as the one-at-a-time calls would move it over a run of vertices.
+  auto stepRun = [&](size_t first, size_t count) {
+    size_t remaining = count, at = first;
+    while (remaining > 0) {
+      size_t nInserted = 0;
+      while (nInserted < remaining && !dropped[at + nInserted]) {
+        ++nInserted;
+      }
+      CTinBuilder::StepProgress(pProgress, remaining, nInserted);
+      remaining -= nInserted;
+      at += nInserted;
+      if (remaining > 0) {
+        ++at;
+        --remaining;
+      }
+    }
+  };
+
+  for (size_t gi = 0; gi < groups.size(); ++gi) {
+    const Group& group = groups[gi];
+    const size_t end = group.first + group.count;
+    if (nFirstFailure < end) {
+      settle(nFirstFailure, gi);
+      return FALSE;
+    }
+    stepRun(group.first, group.count);
+    std::vector<WORD> points;
+    for (size_t i = group.first; i < end; ++i) {
+      if (!dropped[i]) {
+        points.push_back(static_cast<WORD>(i));
+      }
+    }
+    for (size_t p = 0; p < points.size(); ++p) {
+      const WORD a = points[p];
+      const WORD b = points[p + 1 < points.size() ? p + 1 : 0];
+      for (;;) {
+        int nOn = -1;
+        const int rc = tin.InsertConstraint(a, b, &nOn);
+        if (rc == TIN_OK) {
+          break;
+        }
+        // A later vertex on the segment: the array order would have refused it.
+        if (rc == TIN_NODE_ON_CONSTRAINT && nOn >= static_cast<int>(end) && !dropped[static_cast<size_t>(nOn)] &&
+            tin.RemoveVertex(static_cast<WORD>(nOn)) == TIN_OK) {
+          dropped[static_cast<size_t>(nOn)] = 1;
+          continue;
+        }
+        settle(end, gi + 1);
+        ShowRefusal(&m_outline, kMsgBreaklineFailed, false);
+        WriteFailureDump(group.k);
+        return FALSE;
+      }
+    }
+  }
+  if (nBadBreakline < m_breaklines.size()) {
+    settle(nFreeFirst, groups.size());
+    return FALSE;
+  }
+  if (nFirstFailure < n) {
+    settle(nFirstFailure, groups.size());
+    return FALSE;
+  }
+  if (n > nFreeFirst) {
+    stepRun(nFreeFirst, n - nFreeFirst);
+  }
+  settle(n, groups.size());
+  tin.DropVertices(dropped);
+  return TRUE;
 }
 
 BOOL CTerrain::CreateFromOutline(const GUID& library, WORD nTextureIndex, TerrainVertexList& vertices,

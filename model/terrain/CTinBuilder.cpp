@@ -48,11 +48,7 @@ WORD CTinBuilder::InsertVertices(WORD nCount, TerrainVertex* pVertices, CStatusP
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
-  const bool bShown = pProgress != nullptr && pProgress->IsShown();
-  int nInterval = 0;
-  if (bShown && pProgress->m_nUpper != 0) {
-    nInterval = static_cast<int>(static_cast<double>(nCount) / pProgress->m_nUpper + 0.5);
-  }
+  const int nInterval = ProgressInterval(pProgress, nCount);
   size_t i = nOld;
   for (; i < nEnd; ++i) {
     TerrainVertex& v = pVertices[i];
@@ -74,12 +70,112 @@ WORD CTinBuilder::InsertVertices(WORD nCount, TerrainVertex* pVertices, CStatusP
   m_nNodes = static_cast<WORD>(i);
   if (i < nEnd) {
     m_nodes.resize(i);
-    if (bShown && nCount != 0) {
-      const double nInserted = static_cast<double>(i - nOld);
-      pProgress->m_nUpper = static_cast<int>((nCount - nInserted) / nCount * 100.0 + 0.5);
-    }
+    ReportShortfall(pProgress, nCount, i - nOld);
   }
   return m_nNodes;
+}
+
+int CTinBuilder::ProgressInterval(CStatusProgress* pProgress, size_t nCount) {
+  if (pProgress == nullptr || !pProgress->IsShown() || pProgress->m_nUpper == 0) {
+    return 0;
+  }
+  return static_cast<int>(static_cast<double>(nCount) / pProgress->m_nUpper + 0.5);
+}
+
+void CTinBuilder::ReportShortfall(CStatusProgress* pProgress, size_t nCount, size_t nInserted) {
+  if (pProgress != nullptr && pProgress->IsShown() && nCount != 0) {
+    const double fInserted = static_cast<double>(nInserted);
+    pProgress->m_nUpper = static_cast<int>((static_cast<double>(nCount) - fInserted) / nCount * 100.0 + 0.5);
+  }
+}
+
+void CTinBuilder::StepProgress(CStatusProgress* pProgress, size_t nCount, size_t nInserted) {
+  const int nInterval = ProgressInterval(pProgress, nCount);
+  if (nInterval > 0) {
+    for (size_t k = nInserted / static_cast<size_t>(nInterval); k > 0; --k) {
+      pProgress->SetPos(pProgress->GetPos() + 1);
+    }
+  }
+  if (nInserted < nCount) {
+    ReportShortfall(pProgress, nCount, nInserted);
+  }
+}
+
+void CTinBuilder::InsertVertexBatch(WORD nCount, const TerrainVertex* pVertices, std::vector<int>& codes) {
+  try {
+    m_nodes.assign(nCount, nullptr);
+    codes.assign(nCount, TIN_NOT_ALLOCATED);
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  m_nNodes = nCount;
+  if (m_pNetwork == nullptr || nCount == 0) {
+    return;
+  }
+  // The library reads x, z and height through one stride; it copies them into the nodes.
+  float* pBase = const_cast<float*>(&pVertices[0].x);
+  TinInsertNodeArray(m_pNetwork, nCount, pBase, const_cast<float*>(&pVertices[0].z),
+                     const_cast<float*>(&pVertices[0].y), sizeof(TerrainVertex), false, m_nodes.data(),
+                     codes.data());
+  for (WORD i = 0; i < nCount; ++i) {
+    if (codes[i] != TIN_OK) {
+      m_nodes[i] = nullptr;
+    } else {
+      m_nodes[i]->user = i;
+    }
+  }
+}
+
+int CTinBuilder::InsertVertex(WORD i, const TerrainVertex& vertex) {
+  if (m_pNetwork == nullptr || i >= m_nodes.size()) {
+    return TIN_NOT_ALLOCATED;
+  }
+  TinNode* pNode = nullptr;
+  const int rc = TinInsertNode(m_pNetwork, &pNode, vertex.x, vertex.z, vertex.y);
+  if (rc == TIN_OK) {
+    pNode->user = i;
+    m_nodes[i] = pNode;
+  }
+  return rc;
+}
+
+int CTinBuilder::RemoveVertex(WORD i) {
+  if (m_pNetwork == nullptr || i >= m_nodes.size() || m_nodes[i] == nullptr) {
+    return TIN_NODE_DOES_NOT_EXIST;
+  }
+  const int rc = TinDeleteNode(m_pNetwork, m_nodes[i]);
+  if (rc == TIN_OK) {
+    m_nodes[i] = nullptr;
+  }
+  return rc;
+}
+
+int CTinBuilder::InsertConstraint(WORD a, WORD b, int* pOn) {
+  *pOn = -1;
+  if (m_pNetwork == nullptr || a >= m_nodes.size() || b >= m_nodes.size()) {
+    return TIN_NODE_DOES_NOT_EXIST;
+  }
+  TinNode* pOnNode = nullptr;
+  const int rc = TinInsertConstraintReport(m_pNetwork, m_nodes[a], m_nodes[b], 0, &pOnNode);
+  if (rc == TIN_NODE_ON_CONSTRAINT && pOnNode != nullptr && !(pOnNode->flags & TIN_NODE_FRAME)) {
+    *pOn = pOnNode->user;
+  }
+  return rc;
+}
+
+void CTinBuilder::DropVertices(const std::vector<char>& dropped) {
+  size_t n = 0;
+  for (size_t i = 0; i < m_nodes.size(); ++i) {
+    if (i < dropped.size() && dropped[i]) {
+      continue;
+    }
+    if (TinNode* pNode = m_nodes[i]) {
+      pNode->user = static_cast<int32_t>(n);
+    }
+    m_nodes[n++] = m_nodes[i];
+  }
+  m_nodes.resize(n);
+  m_nNodes = static_cast<WORD>(n);
 }
 
 BOOL CTinBuilder::InsertBreakline(const TerrainBreakline& breakline) {

@@ -273,6 +273,168 @@ TEST_F(TerrainBuild, FacadeGridSizesAndCells) {
   EXPECT_TRUE(grid.cells.empty());
 }
 
+// What inserting one vertex at a time in array order gives (each breakline's points, then its
+// segments, then the free points; a vertex the network refuses as a duplicate leaves the array):
+// the result the terrain's batch insertion must reproduce.
+struct OneAtATime {
+  bool ok = false;
+  TerrainVertexList vertices;
+  TerrainBreaklineList breaklines;
+  std::vector<WORD> repaired;
+  std::vector<std::pair<WORD, WORD>> edges;
+};
+
+std::vector<std::pair<WORD, WORD>> Edges(const TerrainTriangleList& triangles) {
+  std::vector<std::pair<WORD, WORD>> edges;
+  for (const TerrainTriangle& t : triangles) {
+    for (int k = 0; k < 3; ++k) {
+      const WORD a = t.v[k], b = t.v[(k + 1) % 3];
+      edges.emplace_back(std::min(a, b), std::max(a, b));
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
+}
+
+OneAtATime InsertOneAtATime(TerrainVertexList v, TerrainBreaklineList bls, float size, const TerrainVertex& seed) {
+  OneAtATime r;
+  CTinBuilder tin;
+  if (!tin.Create(static_cast<WORD>(v.size()), size, size)) return r;
+  auto insertRun = [&](size_t nCount, int nBreakline) -> long {
+    long nDropped = 0;
+    for (size_t remaining = nCount; remaining > 0;) {
+      const WORD before = tin.GetNodeCount();
+      const WORD after = tin.InsertVertices(static_cast<WORD>(remaining), v.data(), nullptr);
+      if (after == 0 || after < before) return -1;
+      remaining -= static_cast<size_t>(after - before);
+      if (remaining == 0) break;
+      if (nBreakline >= 0) r.repaired.push_back(static_cast<WORD>(nBreakline));
+      v.erase(v.begin() + after);
+      tin.RebindVertices(static_cast<WORD>(v.size()), v.data());
+      --remaining;
+      ++nDropped;
+    }
+    return nDropped;
+  };
+  WORD s = 0;
+  for (size_t k = 0; k < bls.size(); ++k) {
+    TerrainBreakline& b = bls[k];
+    const size_t n = b.indices.size();
+    const long nDropped = insertRun(n - 1, static_cast<int>(k));
+    if (nDropped < 0) return r;
+    b.indices.resize(n - static_cast<size_t>(nDropped));
+    for (size_t i = 0; i + 1 < b.indices.size(); ++i) b.indices[i] = static_cast<WORD>(s + i);
+    b.indices.back() = s;
+    s = static_cast<WORD>(s + b.indices.size() - 1);
+    if (!tin.InsertBreakline(b)) return r;
+  }
+  if (v.size() > s && insertRun(v.size() - s, -1) < 0) return r;
+  TerrainTriangleList triangles;
+  TerrainTriangleGrid grid;
+  if (!tin.CollectTriangles(v, triangles, grid, seed, CRect(0, 0, static_cast<int>(size), static_cast<int>(size)))) {
+    return r;
+  }
+  r.ok = true;
+  r.vertices = v;
+  r.breaklines = bls;
+  r.edges = Edges(triangles);
+  return r;
+}
+
+// The terrain takes its vertices in one batch; the network, the vertices it keeps and the
+// breaklines it repairs must be those of the one-at-a-time order, duplicates and vertices on a
+// breakline's segment included.
+TEST_F(TerrainBuild, BatchTriangulationMatchesInsertingOneAtATime) {
+  constexpr float kSize = 20000.0f;
+  struct Case {
+    const char* name;
+    int nFree;
+    bool duplicates;  // free points repeating earlier points, exactly and within the tolerance
+    bool onSegment;   // a free point on the middle of a square breakline's side
+  } cases[] = {
+      {"general position", 3000, false, false},
+      {"duplicates", 2000, true, false},
+      {"point on a breakline", 500, false, true},
+      {"all of it", 4000, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_repairedBreaklines.clear();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(200.0f, kSize - 200.0f), h(0.0f, 500.0f), jitter(0.8f, 1.2f);
+    TerrainVertexList v = {MakeVertex(10, 0, 10), MakeVertex(kSize - 10, 0, 10), MakeVertex(kSize - 10, 0, kSize - 10),
+                           MakeVertex(10, 0, kSize - 10)};
+    TerrainBreaklineList bls = {TerrainBreakline{{0, 1, 2, 3, 0}}};
+    // Four wobbly rings, and a square whose sides run along whole coordinates.
+    for (int k = 0; k < 4; ++k) {
+      TerrainBreakline b;
+      const float cx = 5000.0f + 10000.0f * static_cast<float>(k % 2), cz = 5000.0f + 10000.0f * static_cast<float>(k / 2);
+      for (int i = 0; i < 60; ++i) {
+        const double a = 2.0 * M_PI * i / 60.0;
+        const float r = 2000.0f * jitter(rng);
+        b.indices.push_back(static_cast<WORD>(v.size()));
+        v.push_back(MakeVertex(cx + r * static_cast<float>(std::cos(a)), h(rng), cz + r * static_cast<float>(std::sin(a))));
+      }
+      if (c.duplicates && k == 1) {
+        // A ring point repeating an earlier ring's point: the ring is repaired.
+        v.back() = v[10];
+      }
+      b.indices.push_back(b.indices[0]);
+      bls.push_back(b);
+    }
+    const WORD square = static_cast<WORD>(v.size());
+    for (const auto& [x, z] : {std::pair{9000.0f, 9000.0f}, {11000.0f, 9000.0f}, {11000.0f, 11000.0f}, {9000.0f, 11000.0f}}) {
+      v.push_back(MakeVertex(x, 0, z));
+    }
+    bls.push_back(TerrainBreakline{{square, static_cast<WORD>(square + 1), static_cast<WORD>(square + 2),
+                                    static_cast<WORD>(square + 3), square}});
+    const size_t nFixed = v.size();
+    for (int k = 0; k < c.nFree; ++k) {
+      TerrainVertex p = MakeVertex(pos(rng), h(rng), pos(rng));
+      if (p.x > 8900 && p.x < 11100 && p.z > 8900 && p.z < 11100) continue;
+      v.push_back(p);
+    }
+    if (c.duplicates) {
+      for (size_t k = 0; k < 50; ++k) {
+        TerrainVertex p = v[(k * 97) % v.size()];
+        if (k % 2) p.x += 0.05f;
+        p.y += 1.0f;
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(nFixed + (k * 31) % (v.size() - nFixed)), p);
+      }
+    }
+    if (c.onSegment) {
+      v.push_back(MakeVertex(10000.0f, 7.0f, 9000.0f));
+    }
+    const TerrainVertex seed = MakeVertex(30.0f, 0.0f, 30.0f);
+    const OneAtATime expected = InsertOneAtATime(v, bls, kSize, seed);
+    ASSERT_TRUE(expected.ok);
+
+    CTerrain t(&doc);
+    t.GetVertices() = v;
+    t.GetBreaklines() = bls;
+    ASSERT_TRUE(t.Triangulate(nullptr, nullptr));
+    ASSERT_EQ(t.GetVertices().size(), expected.vertices.size());
+    for (size_t i = 0; i < expected.vertices.size(); ++i) {
+      ASSERT_EQ(t.GetVertices()[i].x, expected.vertices[i].x) << i;
+      ASSERT_EQ(t.GetVertices()[i].y, expected.vertices[i].y) << i;
+      ASSERT_EQ(t.GetVertices()[i].z, expected.vertices[i].z) << i;
+    }
+    ASSERT_EQ(t.GetBreaklines().size(), expected.breaklines.size());
+    for (size_t k = 0; k < expected.breaklines.size(); ++k) {
+      EXPECT_EQ(t.GetBreaklines()[k].indices, expected.breaklines[k].indices) << k;
+    }
+    EXPECT_EQ(g_repairedBreaklines, expected.repaired);
+    EXPECT_EQ(Edges(t.GetTriangles()), expected.edges);
+    if (c.duplicates) {
+      EXPECT_LT(t.GetVertices().size(), v.size());
+    }
+    if (c.onSegment && !c.duplicates) {
+      EXPECT_EQ(t.GetVertices().size(), v.size() - 1) << "the point on the segment is dropped";
+    }
+  }
+}
+
 TEST_F(TerrainBuild, FacadeStopsAtADuplicateAndInsertsNothingForOneIndex) {
   CTinBuilder tin;
   ASSERT_TRUE(tin.Create(5, 1000, 1000));

@@ -766,3 +766,51 @@ TEST(TinNodes, ArrayInsertionAnswersPerNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edges of the main triangles as pairs of input indices (each node's user value is its index).
+std::vector<std::pair<int, int>> IndexEdges(TinNetwork* net, const std::vector<TinNode*>& nodes) {
+  std::vector<std::pair<int, int>> edges;
+  auto index = [&](const TinNode* n) {
+    const auto it = std::find(nodes.begin(), nodes.end(), n);
+    return it == nodes.end() ? -1 : static_cast<int>(it - nodes.begin());
+  };
+  for (TinTriangle* t = net->triangles->main.head; t; t = t->next) {
+    for (int k = 0; k < 3; ++k) {
+      const int a = index(t->node[k]), b = index(t->node[(k + 1) % 3]);
+      edges.emplace_back(std::min(a, b), std::max(a, b));
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
+}
+
+// The batch takes its points in another order, yet must give what inserting them one at a time
+// in index order gives, cocircular lattice points included.
+TEST(TinNodes, ArrayInsertionGivesTheOneAtATimeTriangulation) {
+  struct Case {
+    const char* name;
+    std::vector<Pt> points;
+  } cases[] = {
+      {"random", RandomPoints(3000, 400, 400, 5)},
+      {"lattice", Lattice(40, 40, 8, 20, 20)},
+      {"jittered", Jittered(40, 40, 8, 3)},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int count = static_cast<int>(c.points.size());
+    Net one(count, 400, 400);
+    const std::vector<TinNode*> oneNodes = InsertAll(one, c.points, false);
+    Net batch(count, 400, 400);
+    std::vector<TinNode*> batchNodes(c.points.size());
+    ASSERT_EQ(TinInsertNodeArray(batch, count, &c.points[0].x, &c.points[0].y, &c.points[0].z, sizeof(Pt), false,
+                                 batchNodes.data(), nullptr),
+              TIN_OK);
+    EXPECT_VALID(batch);
+    EXPECT_EQ(IndexEdges(batch, batchNodes), IndexEdges(one, oneNodes));
+  }
+}
+
+}  // namespace

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <random>
 
 #include "platform/mfc/Exceptions.h"
 #include "model/triangulation/internal/TinInternal.h"
@@ -158,7 +157,7 @@ inline void Centroid(const TinTriangle* t, double* x, double* y) {
 }
 
 void GridEnter(TinGrid* g, TinTriangle* t) {
-  if (!g || g->cellW <= 0.0f) return;
+  if (!g || g->stale || g->cellW <= 0.0f) return;
   double cx, cy;
   Centroid(t, &cx, &cy);
   int coarse, fine;
@@ -172,7 +171,7 @@ void GridEnter(TinGrid* g, TinTriangle* t) {
 }
 
 void GridLeave(TinGrid* g, TinTriangle* t) {
-  if (!g || !(t->flags & (TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP))) return;
+  if (!g || g->stale || !(t->flags & (TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP))) return;
   double cx, cy;
   Centroid(t, &cx, &cy);
   int coarse, fine;
@@ -182,6 +181,24 @@ void GridLeave(TinGrid* g, TinTriangle* t) {
     if ((t->flags & TIN_TRI_FINE_REP) && g->fine[fine] == t) g->fine[fine] = nullptr;
   }
   t->flags &= static_cast<uint8_t>(~(TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP));
+}
+
+// Enters every triangle in use, in the order of the pool's memory, which reads it in one pass.
+void GridRebuild(TinNetwork* net) {
+  TinGrid* g = net->grid;
+  if (!g || !g->stale) return;
+  g->stale = false;
+  const size_t cells = static_cast<size_t>(g->n) * g->n;
+  std::fill_n(g->coarse, cells, nullptr);
+  std::fill_n(g->fine, 4 * cells, nullptr);
+  for (TinBlock* b = net->triangles->blocks; b; b = b->next) {
+    TinTriangle* r = static_cast<TinTriangle*>(b->records);
+    for (int32_t i = 0; i < b->count; ++i) {
+      TinTriangle* t = &r[i];
+      t->flags &= static_cast<uint8_t>(~(TIN_TRI_COARSE_REP | TIN_TRI_FINE_REP));
+      if (t->flags & (TIN_TRI_MAIN | TIN_TRI_FRAME_LIST | TIN_TRI_WORKING)) GridEnter(g, t);
+    }
+  }
 }
 
 // Pools ----------------------------------------------------------------------------------------
@@ -560,7 +577,7 @@ TinTriangle* Locate(TinNetwork* net, double x, double y) {
   TinTrianglePool* pool = net->triangles;
   TinGrid* g = net->grid;
   TinTriangle* t = nullptr;
-  if (g && g->cellW > 0.0f) {
+  if (g && !g->stale && g->cellW > 0.0f) {
     int coarse, fine;
     Cells(g, x, y, &coarse, &fine);
     if (coarse >= 0 && Usable(g->fine[fine]))
@@ -574,17 +591,31 @@ TinTriangle* Locate(TinNetwork* net, double x, double y) {
   NewStamp(net);
   const int bound = pool->main.count + pool->frame.count + 8;
   TinTriangle* previous = nullptr;
+  // The walk ends inside when it stops with every edge tested but the one it came in by, which
+  // has the point on its inner side.
+  bool inside = false;
   for (int step = 0; step < bound; ++step) {
     TinTriangle* next = nullptr;
-    for (int e = 0; e < 3 && !next; ++e) {
+    bool open = false;
+    for (int e = 0; e < 3; ++e) {
       TinTriangle* nb = t->neighbour[e];
-      if (nb && nb != previous && OrientPoint(t->node[e], t->node[Next(e)], x, y) < 0) next = nb;
+      if (nb && nb == previous) continue;
+      if (OrientPoint(t->node[e], t->node[Next(e)], x, y) < 0) {
+        if (nb) {
+          next = nb;
+          break;
+        }
+        open = true;
+      }
     }
-    if (!next) break;
+    if (!next) {
+      inside = !open;
+      break;
+    }
     previous = t;
     t = next;
   }
-  if (Contains(t, x, y)) return t;
+  if (inside || Contains(t, x, y)) return t;
   // A walk that cycles or ends outside: fall back to looking at every triangle.
   if (TinTriangle* found = Scan(pool->main, x, y)) return found;
   return Scan(pool->frame, x, y);
@@ -706,14 +737,38 @@ int SplitInsert(TinNetwork* net, TinTriangle* t, TinNode* p) {
 
 }  // namespace
 
+namespace {
+
+int32_t Rank(const TinNode* n) { return (n->flags & kNodeInBatch) ? n->user : -1; }
+
+// Whether p, exactly on the circumcircle of t, counts as inside, for a batch: as if each point
+// were lifted a little below its circle, the higher its rank the more (a symbolic perturbation).
+// The point of highest rank decides, so the result does not depend on the order the batch takes
+// the points in: each set of cocircular points is fanned from the one of highest rank.
+bool RankedTieInside(const TinTriangle* t, const TinNode* p, double px, double py) {
+  // Corners by falling rank; -1 stands for p.
+  int order[4] = {-1, 0, 1, 2};
+  auto rank = [&](int k) { return k < 0 ? Rank(p) : Rank(t->node[k]); };
+  std::sort(order, order + 4, [&](int a, int b) { return rank(a) > rank(b); });
+  for (int k : order) {
+    if (k < 0) return true;
+    const double o = OrientPoint(t->node[Next(k)], t->node[Prev(k)], px, py);
+    if (o != 0) return o < 0;
+  }
+  return true;
+}
+
+}  // namespace
+
 int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref,
-               TinInsertionJournal* journal) {
+               TinInsertionJournal* journal, int32_t rank) {
   if (journal) journal->valid = false;
   const float x = value ? value[0] : *ref[0];
   const float y = value ? value[1] : *ref[1];
   if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
     return TIN_OUT_OF_LIMITS;
   if (int rc = CheckChange(net)) return rc;
+  if (!net->scratch->batch) GridRebuild(net);
   TinNode* p = TakeNode(net);
   if (!p) return TIN_NO_MORE_NODES;
   if (value) {
@@ -721,6 +776,10 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
   } else {
     p->flags |= TIN_NODE_BY_REFERENCE;
     p->coord.ref[0] = ref[0], p->coord.ref[1] = ref[1], p->coord.ref[2] = ref[2];
+  }
+  if (rank >= 0) {
+    p->user = rank;
+    p->flags |= kNodeInBatch;
   }
   const double px = x, py = y;
   TinTriangle* t = Locate(net, px, py);
@@ -778,7 +837,8 @@ int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const*
           boundary.push_back({u, v, nb, c, 1, c->mark});
         } else if (nb && nb->stamp != stamp) {
           nb->stamp = stamp;
-          if (InCircle(nb, px, py) >= 0) {
+          const double inCircle = InCircle(nb, px, py);
+          if (inCircle > 0 || (inCircle == 0 && (rank < 0 || RankedTieInside(nb, p, px, py)))) {
             nb->flags |= TIN_TRI_WORKING;
             cavity.push_back(nb);
           } else {
@@ -1049,6 +1109,7 @@ int TinInit(TinNetwork* net, float xMin, float yMin, float xMax, float yMax, flo
   const size_t cells = static_cast<size_t>(g->n) * g->n;
   std::fill_n(g->coarse, cells, nullptr);
   std::fill_n(g->fine, 4 * cells, nullptr);
+  g->stale = false;
   const double mx = static_cast<double>(w) / (g->n * 1000.0);
   const double my = static_cast<double>(h) / (g->n * 1000.0);
   g->x0 = static_cast<float>(xMin - mx);
@@ -1107,21 +1168,44 @@ int TinInsertNodeRef(TinNetwork* net, TinNode** node, float* x, float* y, float*
 
 namespace {
 
-// Position of (x, y) along a Hilbert curve over a 65536 x 65536 grid.
-uint64_t HilbertKey(uint32_t x, uint32_t y) {
-  constexpr uint32_t n = 1u << 16;
-  uint64_t d = 0;
-  for (uint32_t s = n / 2; s > 0; s /= 2) {
-    const uint32_t rx = (x & s) ? 1 : 0;
-    const uint32_t ry = (y & s) ? 1 : 0;
-    d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
-    if (ry == 0) {
-      if (rx == 1) {
-        x = n - 1 - x;
-        y = n - 1 - y;
+// Steps of the Hilbert curve, two levels at a time: from the curve's orientation so far (bit 0:
+// x and y swapped, bit 1: both inverted) and two bits each of x and y, the four bits of the
+// position and the next orientation.
+struct HilbertSteps {
+  uint8_t position[4][16];
+  uint8_t next[4][16];
+  HilbertSteps() {
+    auto level = [](int state, int bx, int by, int* quadrant) {
+      int rx = bx, ry = by;
+      if (state & 1) std::swap(rx, ry);
+      if (state & 2) rx ^= 1, ry ^= 1;
+      *quadrant = (3 * rx) ^ ry;
+      if (ry == 0) {
+        if (rx == 1) state ^= 2;
+        state ^= 1;
       }
-      std::swap(x, y);
-    }
+      return state;
+    };
+    for (int state = 0; state < 4; ++state)
+      for (int bits = 0; bits < 16; ++bits) {
+        const int x = bits & 3, y = bits >> 2;
+        int high, low;
+        const int middle = level(state, x >> 1, y >> 1, &high);
+        this->next[state][bits] = static_cast<uint8_t>(level(middle, x & 1, y & 1, &low));
+        position[state][bits] = static_cast<uint8_t>((high << 2) | low);
+      }
+  }
+};
+
+// Position of (x, y) along a Hilbert curve over a 65536 x 65536 grid.
+uint32_t HilbertKey(uint32_t x, uint32_t y) {
+  static const HilbertSteps steps;
+  uint32_t d = 0;
+  int state = 0;
+  for (int shift = 14; shift >= 0; shift -= 2) {
+    const int bits = static_cast<int>(((x >> shift) & 3) | (((y >> shift) & 3) << 2));
+    d = (d << 4) | steps.position[state][bits];
+    state = steps.next[state][bits];
   }
   return d;
 }
@@ -1131,6 +1215,46 @@ uint32_t GridCoordinate(float v, float lo, float hi) {
   if (!(f > 0.0)) return 0;
   if (f >= 1.0) return 0xffff;
   return static_cast<uint32_t>(f * 65535.0);
+}
+
+// Which round of a batch a point joins: about half of the points the last round, a quarter the
+// one before, and so on, the first round holding at least some 64. A hash of the index stands
+// in for a shuffle, so the order is repeatable and costs no pass over the points.
+uint32_t BatchRound(uint32_t index, uint32_t rounds) {
+  uint32_t h = index * 0x9E3779B1u;
+  h ^= h >> 15;
+  h *= 0x85EBCA77u;
+  h ^= h >> 13;
+  const uint32_t zeros = h == 0 ? 32 : static_cast<uint32_t>(__builtin_ctz(h));
+  return zeros >= rounds ? 0 : rounds - zeros;
+}
+
+// Sorts records by the bits of their 64-bit key from `lowBit` up, keeping the given order among
+// equal keys: three to five passes of a counting sort, linear where a comparison sort is not.
+template <typename Record>
+void SortByKeyAbove(std::vector<Record>& records, int lowBit) {
+  constexpr int kDigitBits = 13;
+  std::vector<Record> other;
+  try {
+    other.resize(records.size());
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
+  }
+  std::vector<uint32_t> counts(size_t{1} << kDigitBits);
+  for (int shift = lowBit; shift < 64; shift += kDigitBits) {
+    std::fill(counts.begin(), counts.end(), 0u);
+    const uint64_t mask = (uint64_t{1} << kDigitBits) - 1;
+    for (const Record& r : records) ++counts[(r.key >> shift) & mask];
+    if (counts[(records.empty() ? 0 : records[0].key >> shift) & mask] == records.size()) continue;
+    uint32_t start = 0;
+    for (uint32_t& c : counts) {
+      const uint32_t n = c;
+      c = start;
+      start += n;
+    }
+    for (const Record& r : records) other[counts[(r.key >> shift) & mask]++] = r;
+    records.swap(other);
+  }
 }
 
 }  // namespace
@@ -1144,49 +1268,71 @@ int TinInsertNodeArray(TinNetwork* net, int32_t count, float* x, float* y, float
     return reinterpret_cast<float*>(reinterpret_cast<char*>(base) +
                                     strideBytes * static_cast<size_t>(i));
   };
-  // The coordinates travel with the keys, so the insertion loop reads memory in order.
+  // Rounds of growing size, each along the curve: the first points spread over the whole domain,
+  // so later ones land inside the network instead of next to the far frame, whose huge
+  // circumcircles would make every cavity large. The coordinates travel with the keys, so the
+  // insertion loop reads memory in order.
   struct Entry {
     uint64_t key;
-    int32_t index;
-    float x, y, altitude;
-    bool operator<(const Entry& o) const { return key != o.key ? key < o.key : index < o.index; }
+    float x, y;
   };
   std::vector<Entry> order;
   try {
-    order.reserve(static_cast<size_t>(count));
+    order.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     RaiseOutOfMemory();
   }
+  uint32_t rounds = 0;
+  while ((static_cast<int64_t>(64) << (rounds + 1)) <= count) ++rounds;
   for (int32_t i = 0; i < count; ++i) {
     const float px = *at(x, i), py = *at(y, i);
-    const uint64_t key = HilbertKey(GridCoordinate(px, net->xMin, net->xMax),
-                                    GridCoordinate(py, net->yMin, net->yMax));
-    order.push_back({key, i, px, py, *at(altitude, i)});
+    const uint64_t curve = HilbertKey(GridCoordinate(px, net->xMin, net->xMax),
+                                      GridCoordinate(py, net->yMin, net->yMax));
+    const uint64_t round = BatchRound(static_cast<uint32_t>(i), rounds);
+    // Round, then place on the curve, then index (the order the sort keeps among equals).
+    order[static_cast<size_t>(i)] = {(round << 59) | (curve << 27) | static_cast<uint64_t>(i),
+                                     px, py};
   }
-  // Rounds of growing size, each along the curve: the first points spread over the whole domain,
-  // so later ones land inside the network instead of next to the far frame, whose huge
-  // circumcircles would make every cavity large. A fixed shuffle keeps the result repeatable.
-  std::mt19937 shuffle(0x5eed);
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[shuffle() % i]);
-  for (size_t end = order.size(); end > 0;) {
-    const size_t begin = end > 64 ? end / 2 : 0;
-    std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
-              order.begin() + static_cast<std::ptrdiff_t>(end));
-    end = begin;
+  SortByKeyAbove(order, 27);
+  // Walks need no grid while the batch runs: the curve puts each point next to the last triangle
+  // made. The grid is entered afresh when an insertion next needs it.
+  if (net->grid) net->grid->stale = true;
+  std::vector<TinNode*>& batchNodes = net->scratch->batchNodes;
+  batchNodes.clear();
+  try {
+    batchNodes.reserve(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
   }
-  for (const Entry& entry : order) {
-    const int32_t i = entry.index;
-    TinNode* node = nullptr;
-    int rc;
-    if (byReference) {
-      rc = TinInsertNodeRef(net, &node, at(x, i), at(y, i), at(altitude, i));
-    } else {
-      rc = TinInsertNode(net, &node, entry.x, entry.y, entry.altitude);
+  net->scratch->batch = true;
+  struct BatchEnd {
+    TinNetwork* net;
+    ~BatchEnd() {
+      net->scratch->batch = false;
+      for (TinNode* n : net->scratch->batchNodes) n->flags &= static_cast<uint8_t>(~kNodeInBatch);
+      net->scratch->batchNodes.clear();
     }
-    if (codes) codes[i] = rc;
-    if (nodes) nodes[i] = (rc == TIN_OK || rc == TIN_NODE_EXISTS) ? node : nullptr;
-  }
-  return TIN_OK;
+  } batchEnd{net};
+  return GuardMemory([&] {
+    for (const Entry& entry : order) {
+      const int32_t i = static_cast<int32_t>(entry.key & ((uint64_t(1) << 27) - 1));
+      TinNode* node = nullptr;
+      int rc;
+      if (!std::isfinite(entry.x) || !std::isfinite(entry.y)) {
+        rc = TIN_OUT_OF_LIMITS;
+      } else if (byReference) {
+        float* const ref[3] = {at(x, i), at(y, i), at(altitude, i)};
+        rc = InsertNode(net, &node, nullptr, ref, nullptr, i);
+      } else {
+        const float value[3] = {entry.x, entry.y, *at(altitude, i)};
+        rc = InsertNode(net, &node, value, nullptr, nullptr, i);
+      }
+      if (rc == TIN_OK) batchNodes.push_back(node);
+      if (codes) codes[i] = rc;
+      if (nodes) nodes[i] = (rc == TIN_OK || rc == TIN_NODE_EXISTS) ? node : nullptr;
+    }
+    return TIN_OK;
+  });
 }
 
 int TinLocate(TinNetwork* net, TinTriangle** triangle, float x, float y, float) {

@@ -134,6 +134,9 @@ struct TinGrid {
   double invW, invH;     // 1 / coarse cell size
   TinTriangle** coarse;  // n x n
   TinTriangle** fine;    // 2n x 2n
+  // Set while the representatives are not kept (a batch insertion ran); the grid is entered
+  // afresh before an insertion next needs it.
+  bool stale;
 };
 
 struct TinNodePool {
@@ -205,7 +208,11 @@ int TinInsertNodeRef(TinNetwork* network, TinNode** node, float* x, float* y, fl
 // walks stay short and memory stays local. Point i is (x[i], y[i], altitude[i]) with the arrays
 // read every strideBytes bytes; with byReference the nodes keep pointers to them. Node i's result
 // code goes to codes[i] (when given) and its node, or the existing one for code 10, to nodes[i]
-// (when given). Answers 0 when the batch ran, else the code that refused it as a whole.
+// (when given); node i keeps i as its user value. Points exactly on a circumcircle are settled
+// by index, as though the point of highest index lay just inside (a symbolic perturbation), so
+// the triangulation does not depend on the order taken: cocircular points are fanned from the
+// one of highest index, which is what inserting them one at a time in index order gives.
+// Answers 0 when the batch ran, else the code that refused it as a whole.
 int TinInsertNodeArray(TinNetwork* network, int32_t count, float* x, float* y, float* altitude,
                        size_t strideBytes, bool byReference, TinNode** nodes, int* codes);
 int TinMarkRegion(TinNetwork* network, float x, float y, float unused, uint8_t mark);
@@ -215,6 +222,9 @@ int TinRestoreSelected(TinNetwork* network);
 int TinLocate(TinNetwork* network, TinTriangle** triangle, float x, float y, float altitude);
 
 int TinInsertConstraint(TinNetwork* network, TinNode* a, TinNode* b, uint32_t flags);
+// TinInsertConstraint that, on code 16, names the node lying on the way in *onConstraint.
+int TinInsertConstraintReport(TinNetwork* network, TinNode* a, TinNode* b, uint32_t flags,
+                              TinNode** onConstraint);
 int TinInsertConstraintXYZ(TinNetwork* network, TinNode** a, TinNode** b, float x1, float y1,
                            float altitude1, float x2, float y2, float altitude2, uint32_t flags);
 int TinDeleteNode(TinNetwork* network, TinNode* node);

@@ -285,7 +285,7 @@ void UndoConstraints(TinNetwork* net, std::vector<TinEdge>& done) {
 
 // Walks every part of the constraint as the insertion will, without changing anything, so that
 // the usual refusals (crossing, node on the way, already there) leave the network untouched.
-int PlanConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
+int PlanConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags, TinNode** onOut) {
   std::vector<Segment> pending{{a, b}};
   const int limit = net->nodes->main.count + 8;
   int splits = 0;
@@ -300,7 +300,10 @@ int PlanConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
       continue;
     }
     if (r != kNodeOnSegment) return r;
-    if (!(flags & TIN_SPLIT_AT_NODES)) return TIN_NODE_ON_CONSTRAINT;
+    if (!(flags & TIN_SPLIT_AT_NODES)) {
+      if (onOut) *onOut = on;
+      return TIN_NODE_ON_CONSTRAINT;
+    }
     if (++splits > limit) return TIN_CONSTRAINT_FAILED;
     pending.push_back({on, seg.b});
     pending.push_back({seg.a, on});
@@ -308,10 +311,11 @@ int PlanConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
   return TIN_OK;
 }
 
-int InsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags, bool* changed) {
+int InsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags, bool* changed,
+                     TinNode** onOut = nullptr) {
   TinTrianglePool* pool = net->triangles;
   const int32_t savedStamp = pool->operationStamp;
-  if (int rc = PlanConstraint(net, a, b, flags)) {
+  if (int rc = PlanConstraint(net, a, b, flags, onOut)) {
     pool->operationStamp = savedStamp;
     return rc;
   }
@@ -482,11 +486,17 @@ int DeleteNode(TinNetwork* net, TinNode* n) {
 }  // namespace
 
 int TinInsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags) {
+  return TinInsertConstraintReport(net, a, b, flags, nullptr);
+}
+
+int TinInsertConstraintReport(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags,
+                              TinNode** onConstraint) {
+  if (onConstraint) *onConstraint = nullptr;
   if (int rc = CheckNetwork(net)) return rc;
   if (a == b) return TIN_CONSTRAINT_ENDS_IDENTICAL;
   if (!ValidNode(a) || !ValidNode(b)) return TIN_NODE_DOES_NOT_EXIST;
   if (int rc = CheckChange(net)) return rc;
-  return GuardMemory([&] { return InsertConstraint(net, a, b, flags, nullptr); });
+  return GuardMemory([&] { return InsertConstraint(net, a, b, flags, nullptr, onConstraint); });
 }
 
 namespace {

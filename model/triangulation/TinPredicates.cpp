@@ -10,10 +10,7 @@ namespace {
 // Expansions are sums of non-overlapping doubles, smallest magnitude first, zeros removed.
 // Every operation below is exact under round-to-nearest-even double arithmetic.
 
-constexpr double kEpsilon = 1.1102230246251565e-16;  // 2^-53
-constexpr double kSplitter = 134217729.0;            // 2^27 + 1
-constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
-constexpr double kInCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
+constexpr double kSplitter = 134217729.0;  // 2^27 + 1
 
 inline void TwoSum(double a, double b, double& x, double& y) {
   x = a + b;
@@ -252,33 +249,15 @@ bool InCircleInteger(const double* d, double* sign) {
 
 }  // namespace
 
-double TinOrient(double ax, double ay, double bx, double by, double cx, double cy) {
-  const double left = (ax - cx) * (by - cy);
-  const double right = (ay - cy) * (bx - cx);
-  const double det = left - right;
-  const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-  if (det > bound || -det > bound) return det;
+double TinOrientSlow(double ax, double ay, double bx, double by, double cx, double cy) {
   return OrientExact(ax, ay, bx, by, cx, cy);
 }
 
-double TinInCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                   double dy) {
+double TinInCircleSlow(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                       double dy) {
   const double adx = ax - dx, ady = ay - dy;
   const double bdx = bx - dx, bdy = by - dy;
   const double cdx = cx - dx, cdy = cy - dy;
-  const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-  const double cdxady = cdx * ady, adxcdy = adx * cdy;
-  const double adxbdy = adx * bdy, bdxady = bdx * ady;
-  const double alift = adx * adx + ady * ady;
-  const double blift = bdx * bdx + bdy * bdy;
-  const double clift = cdx * cdx + cdy * cdy;
-  const double det =
-      alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-  const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                           (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                           (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-  const double bound = kInCircleBound * permanent;
-  if (det > bound || -det > bound) return det;
   double t1, t2, t3, t4, t5, t6, h;
   TwoDiff(ax, dx, h, t1);
   TwoDiff(ay, dy, h, t2);

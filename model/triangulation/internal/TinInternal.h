@@ -46,6 +46,8 @@ struct TinScratch {
   std::vector<TinEdge> newEdges;
   std::vector<TinEdge> lawson;
   std::vector<TinEdge> done;  // constraint edges made by the current insertion
+  bool batch = false;         // a batch insertion is running
+  std::vector<TinNode*> batchNodes;  // the nodes it made so far
 };
 
 namespace tin {
@@ -113,8 +115,12 @@ TinTriangle* Locate(TinNetwork* net, double x, double y);
 int CheckNetwork(const TinNetwork* net);
 int CheckChange(const TinNetwork* net);
 void ReleaseNode(TinNetwork* net, TinNode* n);
+// With a rank of 0 or more the node joins a running batch (see TinInsertNodeArray): it keeps
+// the rank as its user value, and exact in-circle ties are settled by rank.
 int InsertNode(TinNetwork* net, TinNode** out, const float* value, float* const* ref,
-               TinInsertionJournal* journal = nullptr);
+               TinInsertionJournal* journal = nullptr, int32_t rank = -1);
+// A node of the running batch; cleared when the batch ends.
+constexpr uint8_t kNodeInBatch = 64;
 // Takes back a journaled insertion; false when it cannot be (the caller deletes the node).
 bool UndoInsertion(TinNetwork* net, TinInsertionJournal& journal);
 // Work arrays that cannot grow raise the framework's memory exception.
