@@ -8,11 +8,13 @@
 #include <CGAL/Triangulation_hierarchy_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/common/BenchSupport.h"
@@ -139,10 +141,27 @@ bool Triangulation() {
   std::uniform_real_distribution<float> pos(50.0f, kSize - 50.0f), h(0.0f, 2000.0f);
   while (pts.size() < 60000 - 4) pts.push_back(V(pos(rng), h(rng), pos(rng)));
 
-  auto t0 = std::chrono::steady_clock::now();
+  // Each side builds five times; the median counts, so that a first touch of memory or a busy
+  // moment on the machine does not decide.
+  constexpr int kRepeats = 5;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> oursTimes;
+  bool ok = true;
   CTerrain terrain(&doc);
-  const bool ok = BuildTerrain(terrain, 0.0f, kSize, pts, loops);
-  const double ours = Seconds(t0);
+  for (int r = 0; r < kRepeats; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    CTerrain built(&doc);
+    ok = ok && BuildTerrain(built, 0.0f, kSize, pts, loops);
+    oursTimes.push_back(Seconds(t0));
+    if (r + 1 == kRepeats) {
+      terrain.GetVertices() = built.GetVertices();
+      terrain.GetTriangles() = built.GetTriangles();
+    }
+  }
+  const double ours = median(oursTimes);
 
   using CDT = CGAL::Constrained_Delaunay_triangulation_2<K>;
   // The reference's documented way: the free points as one range (spatially sorted), then every
@@ -157,11 +176,17 @@ bool Triangulation() {
   for (const TerrainBreakline& b : loops) {
     for (size_t i = 0; i + 1 < b.indices.size(); ++i) segments.emplace_back(4 + b.indices[i], 4 + b.indices[i + 1]);
   }
-  t0 = std::chrono::steady_clock::now();
+  std::vector<double> refTimes;
   CDT cdt;
-  cdt.insert(freePoints.begin(), freePoints.end());
-  cdt.insert_constraints(linePoints.begin(), linePoints.end(), segments.begin(), segments.end());
-  const double ref = Seconds(t0);
+  for (int r = 0; r < kRepeats; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    CDT built;
+    built.insert(freePoints.begin(), freePoints.end());
+    built.insert_constraints(linePoints.begin(), linePoints.end(), segments.begin(), segments.end());
+    refTimes.push_back(Seconds(t0));
+    if (r + 1 == kRepeats) cdt.swap(built);
+  }
+  const double ref = median(refTimes);
   // The terrain keeps the triangles outside its breaklines' loops; so must the reference's.
   size_t outside = 0;
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
@@ -187,8 +212,10 @@ bool Triangulation() {
 
 }  // namespace
 
-int main() {
+// With an argument, only that part runs ("height" or "triangulation").
+int main(int argc, char** argv) {
   TinSetDiagnosticSink([](const char*) {});
-  HeightQuery();
-  return Triangulation() ? 0 : 1;
+  const std::string only = argc > 1 ? argv[1] : "";
+  if (only.empty() || only == "height") HeightQuery();
+  return only.empty() || only == "triangulation" ? (Triangulation() ? 0 : 1) : 0;
 }
