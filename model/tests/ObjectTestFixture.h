@@ -45,6 +45,33 @@ inline Bytes BoxModel(const Box& b) {
   return out;
 }
 
+// An uncompressed 32-bit DDS image of one colour (0xAARRGGBB).
+inline Bytes SolidDds(int width, int height, DWORD argb) {
+  Bytes out;
+  auto u32 = [&out](DWORD v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<BYTE>(v >> (8 * k)));
+  };
+  out = {'D', 'D', 'S', ' '};
+  u32(124);
+  u32(0x100F);  // caps, height, width, pitch, pixel format
+  u32(DWORD(height));
+  u32(DWORD(width));
+  u32(DWORD(width) * 4);
+  for (int k = 0; k < 13; ++k) u32(0);  // depth, mipmaps, reserved
+  u32(32);
+  u32(0x41);  // RGB with alpha
+  u32(0);
+  u32(32);
+  u32(0x00FF0000);
+  u32(0x0000FF00);
+  u32(0x000000FF);
+  u32(0xFF000000);
+  u32(0x1000);  // a texture
+  for (int k = 0; k < 4; ++k) u32(0);
+  for (int k = 0; k < width * height; ++k) u32(argb);
+  return out;
+}
+
 struct GuidLess {
   bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
 };
@@ -86,13 +113,15 @@ class ObjectDocument : public FakeCourseDocument {
 
   // Writes and opens a library with one object per box (its small, medium and large models
   // are that box) and one structure per structure box.
-  LibraryC* AddLibrary(const GUID& guid, const std::vector<Box>& objects, const std::vector<Box>& structures = {}) {
+  // The texture is not an image unless one is given.
+  LibraryC* AddLibrary(const GUID& guid, const std::vector<Box>& objects, const std::vector<Box>& structures = {},
+                       const Bytes& texture = Bytes(64, 0x33)) {
     LibraryWriter w;
     w.SetName("Object test");
     w.SetGuid(guid);
     TextureItem t;
     t.name = "bark.dds";
-    t.image = Bytes(64, 0x33);
+    t.image = texture;
     w.AddTexture(t);
     for (const Box& b : objects) {
       ObjectItem o;

@@ -4,7 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
+#include "base/bitmaps/CDib.h"
+#include "base/dx/Direct3DWrappers.h"
+#include "base/dx/Display.h"
 #include "model/objects/C2DObjectInfo.h"
 #include "model/objects/CLibObject.h"
 #include "model/objects/CLibObjectInfo.h"
@@ -12,7 +17,9 @@
 #include "model/tests/ArchiveTestUtil.h"
 #include "model/tests/ObjectTestFixture.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/dx/WindowImage.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win32/Gdi.h"
 
 namespace {
 
@@ -243,6 +250,66 @@ TEST_F(PlacedObjects, SeatingAndFootprintHeightsFollowTheGround) {
 }
 
 // ---- sprite records ----
+
+// A course object's picture is its small model's texture; structures, plain objects, items
+// without a library and textures that are no image have none.
+TEST_F(PlacedObjects, ThumbnailsShowTheSmallModelsTexture) {
+  // Pictures are decoded on a device: a display of its own, whose device is the default one.
+  SetDesktopDisplayMode(DesktopDisplayMode{32, 1024, 768});
+  int windowTag = 0;
+  HWND window = reinterpret_cast<HWND>(&windowTag);
+  std::shared_ptr<WindowImage> image = CreateWindowImage(window, RECT{0, 0, 64, 48});
+  auto display = std::make_unique<CDisplay>();
+  CDirect3DDevice2 device;
+  CDirectDrawSurface z;
+  struct Restore {
+    std::function<void()> f;
+    ~Restore() { f(); }
+  } restore{[&] {
+    SetDefaultD3DDevice(nullptr);
+    device.Release();
+    z.Release();
+    display.reset();
+    image.reset();
+    DestroyWindowImage(window);
+    SetDesktopDisplayMode(DesktopDisplayMode{});
+  }};
+  ASSERT_TRUE(display->Create(window, 64, 48, -1));
+  ASSERT_TRUE(display->CreateRenderSurfaces(device, z, 16, 16));
+  ASSERT_TRUE(display->Create3D3Device(device));
+
+  const GUID pictured{0x5EED0001, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  LibraryC* library = doc_.AddLibrary(pictured, {{-10, 0, -10, 10, 20, 10}}, {{-10, 0, -10, 10, 20, 10}},
+                                      SolidDds(8, 4, 0xFF2080C0));
+  CLibObjectInfo tree(pictured, 0, library, CLibObjectInfo::kCourseObject);
+  std::unique_ptr<CDib> picture(tree.GetThumbnail());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 8);
+  EXPECT_EQ(std::abs(picture->Height()), 4);
+  ASSERT_NE(picture->Bits(), nullptr);
+  auto* given = new CDib;
+  std::unique_ptr<CDib> filled(tree.GetThumbnail(given));
+  EXPECT_EQ(filled.get(), given);
+  EXPECT_EQ(filled->Width(), 8);
+
+  const CLibObjectInfo none[] = {
+      {pictured, 0, library, CLibObjectInfo::kStructure},
+      {pictured, 0, library, CLibObjectInfo::kPlain},
+      {pictured, 0, nullptr, CLibObjectInfo::kCourseObject},
+      {kPlainLibrary, 0, library_, CLibObjectInfo::kCourseObject},  // its texture is no image
+  };
+  for (const CLibObjectInfo& info : none) {
+    EXPECT_EQ(info.GetThumbnail(), nullptr) << info.m_nKind;
+    EXPECT_EQ(info.GetThumbnail(new CDib), nullptr) << info.m_nKind;  // the given picture goes
+  }
+  // The manager's current item: a structure shows none, a course object its texture.
+  CObjectManager* m = GetObjectManager();
+  m->SetCurrentItem(pictured, 0, TRUE);
+  EXPECT_EQ(m->GetCurrentThumbnail(), nullptr);
+  m->SetCurrentItem(pictured, 0, FALSE);
+  std::unique_ptr<CDib> current(m->GetCurrentThumbnail());
+  EXPECT_NE(current, nullptr);
+}
 
 TEST(SpriteRecords, StoredFormAndAnswersForBothViews) {
   C2DObjectInfo side(kGuid, 42, 5, 30, 10, 40, 0, 0, 0, 0, FALSE);
