@@ -290,3 +290,53 @@ TEST(ReduceMesh, EscapeStopsTheReductionAndTheMeshStaysWhole) {
   EXPECT_EQ(nSteps, 2);
   ExpectConsistent(*mesh);
 }
+
+namespace {
+
+// What is left, in the order it is listed: each class list's vertices with their classes and
+// targets, then every remaining triangle's corners (which collapse replaced which corner).
+DWORD Fingerprint(const CReduceMesh& mesh) {
+  DWORD h = 2166136261u;
+  auto mix = [&](DWORD v) { h = (h ^ v) * 16777619u; };
+  for (const CReduceVertex* v : mesh.ListedVertices()) {
+    mix(v->m_nIndex);
+    mix(static_cast<DWORD>(v->GetClass()));
+    mix(v->m_pCollapse ? v->m_pCollapse->m_nIndex : 0xFFFFFFFFu);
+  }
+  for (const CReduceTriangle* t : mesh.GetTriangles()) {
+    if (t == nullptr) continue;
+    mix(t->m_nIndex);
+    for (const CReduceVertex* p : t->m_pVertex) mix(p->m_nIndex);
+  }
+  return h;
+}
+
+// The collapses, their order and their targets are pinned: the values are those of the plain
+// form that scans every face of the vertex for every neighbour.
+TEST(ReduceMesh, CollapsesAndTheirOrderArePinnedOnEveryLevel) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> noise(-3.0f, 3.0f);
+  std::vector<float> heights(40 * 40);
+  for (float& h : heights) h = noise(rng);
+  const GridMesh g = MakeGrid(40, 40.0f, [&](int i, int j) {
+    return 150.0f * std::sin(i * 0.2f) * std::cos(j * 0.13f) + heights[static_cast<size_t>(j * 40 + i)];
+  });
+  struct Expected {
+    int level;
+    DWORD fingerprint;
+    size_t left;
+  } expected[] = {
+      {1, 0xbede89c0u, 1592}, {2, 0x1a5a1107u, 1548}, {3, 0xb7a61b4du, 1478}, {4, 0xfabbfda6u, 1319},
+      {5, 0x1033a411u, 1040}, {6, 0x3c84abc0u, 696},  {7, 0xd2d23f70u, 617},  {8, 0x2e869e75u, 450},
+      {9, 0x2e869e75u, 450},  {10, 0xa23681bcu, 368},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.level);
+    auto mesh = Build(g);
+    ASSERT_TRUE(mesh->ReduceMesh(e.level, nullptr));
+    EXPECT_EQ(mesh->ListedVertices().size(), e.left);
+    EXPECT_EQ(Fingerprint(*mesh), e.fingerprint);
+  }
+}
+
+}  // namespace
