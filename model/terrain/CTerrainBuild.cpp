@@ -299,10 +299,9 @@ BOOL CTerrain::InsertIntoNetwork(CTinBuilder& tin, CTerrainPatch* pPatch, CStatu
   // Applies what the array order has done by the time it stops before vertex `limit`, with the
   // first nGroups breaklines numbered: dropped vertices leave the array, the breaklines shrink.
   auto settle = [&](size_t limit, size_t nGroups) {
+    // The kept vertices move down in place; with nothing dropped nothing moves.
     size_t nRemoved = 0;
     size_t g = 0;
-    TerrainVertexList kept;
-    kept.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       if (i < limit && dropped[i]) {
         while (g < groups.size() && i >= groups[g].first + groups[g].count) {
@@ -315,13 +314,11 @@ BOOL CTerrain::InsertIntoNetwork(CTinBuilder& tin, CTerrainPatch* pPatch, CStatu
           pPatch->RemoveVertex(static_cast<int>(i - nRemoved));
         }
         ++nRemoved;
-      } else {
-        kept.push_back(m_vertices[i]);
+      } else if (nRemoved > 0) {
+        m_vertices[i - nRemoved] = m_vertices[i];
       }
     }
-    if (nRemoved > 0) {
-      m_vertices.swap(kept);
-    }
+    m_vertices.resize(n - nRemoved);
     WORD next = 0;
     for (size_t gi = 0; gi < nGroups; ++gi) {
       const Group& group = groups[gi];

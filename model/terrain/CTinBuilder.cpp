@@ -208,22 +208,22 @@ BOOL CTinBuilder::CollectTriangles(const TerrainVertexList& vertices, TerrainTri
     return FALSE;
   }
   constexpr uint8_t kRegionMark = 128;
-  if (TinMarkRegion(m_pNetwork, inside.x, inside.z, inside.y, kRegionMark) != TIN_OK ||
-      TinSelectMarked(m_pNetwork, kRegionMark) != TIN_OK) {
+  // One pass over the region, no pass over the whole network: a fresh network carries no mark.
+  std::vector<TinTriangle*> selected;
+  if (TinCollectRegion(m_pNetwork, inside.x, inside.z, kRegionMark, &selected) != TIN_OK) {
     Free();
     return FALSE;
   }
-  const TinList<TinTriangle>& selected = m_pNetwork->triangles->working;
-  if (selected.count <= 0) {
+  if (selected.empty()) {
     return TRUE;
   }
   TerrainTriangleList result;
   try {
-    result.reserve(static_cast<size_t>(selected.count));
+    result.reserve(selected.size());
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
-  for (TinTriangle* t = selected.head; t != nullptr; t = t->next) {
+  for (TinTriangle* t : selected) {
     // The library's first, third and second node: clockwise with x right and z up.
     TerrainTriangle tri{};
     const TinNode* corners[3] = {t->node[0], t->node[2], t->node[1]};

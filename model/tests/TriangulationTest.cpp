@@ -540,14 +540,24 @@ TEST(TinConstraints, FailedSplitConstraintRemovesItsPartsAndAltitudes) {
 }
 
 TEST(TinConstraints, RegionFillSelectsExactlyTheEnclosedTriangles) {
-  Net n(400, 100, 100, 0.01f);
-  InsertAll(n, RandomPoints(200, 100, 100, 41), false);
   const float sq[4][2] = {{20.5f, 20.5f}, {70.5f, 20.5f}, {70.5f, 70.5f}, {20.5f, 70.5f}};
-  for (int i = 0; i < 4; ++i)
-    ASSERT_EQ(TinInsertConstraintXYZ(n, nullptr, nullptr, sq[i][0], sq[i][1], 0, sq[(i + 1) % 4][0],
-                                     sq[(i + 1) % 4][1], 0, TIN_SPLIT_AT_NODES),
-              TIN_OK);
+  auto square = [&](Net& n) {
+    InsertAll(n, RandomPoints(200, 100, 100, 41), false);
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(TinInsertConstraintXYZ(n, nullptr, nullptr, sq[i][0], sq[i][1], 0, sq[(i + 1) % 4][0],
+                                       sq[(i + 1) % 4][1], 0, TIN_SPLIT_AT_NODES),
+                TIN_OK);
+  };
+  Net n(400, 100, 100, 0.01f);
+  square(n);
   EXPECT_VALID(n);
+  // Collecting in one pass lists what marking and selecting list, in the same order.
+  Net once(400, 100, 100, 0.01f);
+  square(once);
+  std::vector<TinTriangle*> collected;
+  ASSERT_EQ(TinCollectRegion(once, 45, 45, 128, &collected), TIN_OK);
+  EXPECT_EQ(once.net->triangles->working.count, 0);
+  EXPECT_VALID(once);
   int inside = 0;
   for (TinTriangle* t = n.net->triangles->main.head; t; t = t->next) {
     const double cx = (TinNodeX(t->node[0]) + TinNodeX(t->node[1]) + TinNodeX(t->node[2])) / 3;
@@ -557,6 +567,14 @@ TEST(TinConstraints, RegionFillSelectsExactlyTheEnclosedTriangles) {
   ASSERT_EQ(TinMarkRegion(n, 45, 45, 0, 128), TIN_OK);
   ASSERT_EQ(TinSelectMarked(n, 128), TIN_OK);
   EXPECT_EQ(n.net->triangles->working.count, inside);
+  ASSERT_EQ(collected.size(), static_cast<size_t>(inside));
+  size_t k = 0;
+  for (TinTriangle* t = n.net->triangles->working.head; t && k < collected.size(); t = t->next, ++k) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(TinNodeX(t->node[c]), TinNodeX(collected[k]->node[c])) << k;
+      EXPECT_EQ(TinNodeY(t->node[c]), TinNodeY(collected[k]->node[c])) << k;
+    }
+  }
   for (TinTriangle* t = n.net->triangles->working.head; t; t = t->next) {
     for (TinNode* c : t->node) {
       EXPECT_GE(TinNodeX(c), 20.5f);

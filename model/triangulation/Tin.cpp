@@ -1314,8 +1314,14 @@ int TinInsertNodeArray(TinNetwork* net, int32_t count, float* x, float* y, float
     }
   } batchEnd{net};
   return GuardMemory([&] {
-    for (const Entry& entry : order) {
-      const int32_t i = static_cast<int32_t>(entry.key & ((uint64_t(1) << 27) - 1));
+    constexpr uint64_t kIndexMask = (uint64_t(1) << 27) - 1;
+    // The altitudes are read in the caller's order, far apart: ask for them a few points ahead.
+    constexpr size_t kAhead = 16;
+    for (size_t k = 0; k < order.size(); ++k) {
+      const Entry& entry = order[k];
+      if (k + kAhead < order.size())
+        __builtin_prefetch(at(altitude, static_cast<int32_t>(order[k + kAhead].key & kIndexMask)));
+      const int32_t i = static_cast<int32_t>(entry.key & kIndexMask);
       TinNode* node = nullptr;
       int rc;
       if (!std::isfinite(entry.x) || !std::isfinite(entry.y)) {
@@ -1345,28 +1351,17 @@ int TinLocate(TinNetwork* net, TinTriangle** triangle, float x, float y, float) 
   return TIN_OK;
 }
 
-int TinMarkRegion(TinNetwork* net, float x, float y, float, uint8_t mark) {
-  if (int rc = CheckNetwork(net)) return rc;
-  if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
-    return TIN_OUT_OF_LIMITS;
-  if (int rc = CheckChange(net)) return rc;
-  TinTriangle* t = Locate(net, x, y);
-  if (!t) return TIN_LOCATION_IMPOSSIBLE;
-  if (t->mark == mark) return TIN_OK;
-  // An explicit stack: a region can hold far more triangles than the call stack has frames.
+namespace {
+
+// Gives `visit` every triangle reachable from t without crossing a constraint or a triangle that
+// carries `mark` already (visit must set it), t first. An explicit stack: a region can hold far
+// more triangles than the call stack has frames.
+template <typename Visit>
+int FloodRegion(TinNetwork* net, TinTriangle* t, uint8_t mark, Visit visit) {
   std::vector<TinTriangle*>& stack = net->scratch->stack;
   stack.clear();
-  auto markOne = [net, mark](TinTriangle* r) {
-    r->mark = mark;
-    r->flags |= TIN_TRI_TO_HEAD;
-    TinList<TinTriangle>& list = OwnList(net->triangles, r);
-    if (list.head != r) {
-      ListRemove(list, r);
-      ListPrepend(list, r);
-    }
-  };
-  markOne(t);
   return GuardMemory([&] {
+    visit(t);
     stack.push_back(t);
     while (!stack.empty()) {
       TinTriangle* r = stack.back();
@@ -1374,12 +1369,60 @@ int TinMarkRegion(TinNetwork* net, float x, float y, float, uint8_t mark) {
       for (int e = 0; e < 3; ++e) {
         TinTriangle* nb = r->neighbour[e];
         if (!nb || (r->constraints & EdgeBit(e)) || nb->mark == mark) continue;
-        markOne(nb);
+        visit(nb);
         stack.push_back(nb);
       }
     }
     return TIN_OK;
   });
+}
+
+// The region's first triangle, after the checks that marking a region makes.
+int RegionSeed(TinNetwork* net, float x, float y, TinTriangle** seed) {
+  if (int rc = CheckNetwork(net)) return rc;
+  if (!(net->xMin <= x && x <= net->xMax && net->yMin <= y && y <= net->yMax))
+    return TIN_OUT_OF_LIMITS;
+  if (int rc = CheckChange(net)) return rc;
+  *seed = Locate(net, x, y);
+  return *seed ? TIN_OK : TIN_LOCATION_IMPOSSIBLE;
+}
+
+}  // namespace
+
+int TinMarkRegion(TinNetwork* net, float x, float y, float, uint8_t mark) {
+  TinTriangle* t = nullptr;
+  if (int rc = RegionSeed(net, x, y, &t)) return rc;
+  if (t->mark == mark) return TIN_OK;
+  return FloodRegion(net, t, mark, [net, mark](TinTriangle* r) {
+    r->mark = mark;
+    r->flags |= TIN_TRI_TO_HEAD;
+    TinList<TinTriangle>& list = OwnList(net->triangles, r);
+    if (list.head != r) {
+      ListRemove(list, r);
+      ListPrepend(list, r);
+    }
+  });
+}
+
+int TinCollectRegion(TinNetwork* net, float x, float y, uint8_t mark, std::vector<TinTriangle*>* triangles) {
+  triangles->clear();
+  TinTriangle* t = nullptr;
+  if (int rc = RegionSeed(net, x, y, &t)) return rc;
+  if (t->mark == mark) {
+    // Marked before: every main triangle that carries the mark, in list order.
+    return GuardMemory([&] {
+      for (TinTriangle* r = net->triangles->main.head; r; r = r->next)
+        if (r->mark & mark) triangles->push_back(r);
+      return TIN_OK;
+    });
+  }
+  const int rc = FloodRegion(net, t, mark, [&](TinTriangle* r) {
+    r->mark = mark;
+    if (r->flags & TIN_TRI_MAIN) triangles->push_back(r);
+  });
+  // Marking moves each triangle to the head of its list, so the last marked leads.
+  std::reverse(triangles->begin(), triangles->end());
+  return rc;
 }
 
 int TinSelectMarked(TinNetwork* net, uint8_t markBits) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct TinTriangle;
 
@@ -217,6 +218,11 @@ int TinInsertNodeArray(TinNetwork* network, int32_t count, float* x, float* y, f
                        size_t strideBytes, bool byReference, TinNode** nodes, int* codes);
 int TinMarkRegion(TinNetwork* network, float x, float y, float unused, uint8_t mark);
 int TinSelectMarked(TinNetwork* network, uint8_t markBits);
+// TinMarkRegion and TinSelectMarked in one pass, for a network that no triangle carries the mark
+// in yet: the region's triangles get the mark, and its main triangles go to *triangles in the
+// order TinSelectMarked would list them, while the lists stay as they are (no triangle moves and
+// none is set aside). Answers as TinMarkRegion does.
+int TinCollectRegion(TinNetwork* network, float x, float y, uint8_t mark, std::vector<TinTriangle*>* triangles);
 // Puts the triangles that TinSelectMarked set aside back into the main list.
 int TinRestoreSelected(TinNetwork* network);
 int TinLocate(TinNetwork* network, TinTriangle** triangle, float x, float y, float altitude);
