@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <new>
 
 #include "platform/mfc/Exceptions.h"
@@ -30,7 +31,84 @@ void EraseFirst(std::vector<T*>& list, const T* p) {
   }
 }
 
+// A reduction makes and deletes a vertex or a triangle record by the hundred thousand. They come
+// from large blocks in the order they are made, so that a mesh built in index order lies in that
+// order in memory and its neighbours lie close; deleted records wait on a free list, and the
+// blocks go back when the last record does. The address sanitizer sees each record on its own.
+class RecordPool {
+ public:
+  explicit RecordPool(size_t size) : m_size((size + 15) & ~size_t{15}) {}
+
+  void* Take(size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(size);
+#else
+    (void)size;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    void* p = m_free;
+    if (p != nullptr) {
+      m_free = *static_cast<void**>(p);
+    } else {
+      if (m_blocks.empty() || m_used == kPerBlock) {
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.push_back(static_cast<char*>(::operator new(m_size * kPerBlock)));
+        m_used = 0;
+      }
+      p = m_blocks.back() + m_size * m_used++;
+    }
+    ++m_live;
+    return p;
+#endif
+  }
+
+  void Give(void* p) {
+    if (p == nullptr) {
+      return;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    ::operator delete(p);
+#else
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *static_cast<void**>(p) = m_free;
+    m_free = p;
+    if (--m_live == 0) {
+      for (char* b : m_blocks) {
+        ::operator delete(b);
+      }
+      m_blocks.clear();
+      m_free = nullptr;
+      m_used = 0;
+    }
+#endif
+  }
+
+ private:
+  static constexpr size_t kPerBlock = 4096;
+  const size_t m_size;
+  std::mutex m_mutex;
+  std::vector<char*> m_blocks;
+  size_t m_used = 0;  // records handed out of the last block
+  size_t m_live = 0;
+  void* m_free = nullptr;
+};
+
+// Never destroyed: a record may go back while the process ends.
+RecordPool& VertexPool() {
+  static RecordPool* pool = new RecordPool(sizeof(CReduceVertex));
+  return *pool;
+}
+
+RecordPool& TrianglePool() {
+  static RecordPool* pool = new RecordPool(sizeof(CReduceTriangle));
+  return *pool;
+}
+
 }  // namespace
+
+void* CReduceVertex::operator new(size_t size) { return VertexPool().Take(size); }
+void CReduceVertex::operator delete(void* p) { VertexPool().Give(p); }
+void* CReduceTriangle::operator new(size_t size) { return TrianglePool().Take(size); }
+void CReduceTriangle::operator delete(void* p) { TrianglePool().Give(p); }
 
 void SetUnlinkFlag(BOOL bUnlink) { g_bUnlink = bUnlink ? TRUE : FALSE; }
 BOOL GetUnlinkFlag() { return g_bUnlink; }
@@ -249,16 +327,46 @@ struct ClassBounds {
 
 }  // namespace
 
-int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt) {
+namespace {
+
+// What the edge classes of a vertex read of one of its faces, copied next to each other: a vertex
+// tries every neighbour against every face, and reading them in place would walk the faces'
+// memory once per neighbour.
+struct FaceView {
+  const CReduceVertex* corner[3];
+  D3DVECTOR normal;
+  bool Has(const CReduceVertex* p) const { return corner[0] == p || corner[1] == p || corner[2] == p; }
+};
+
+// The faces of u, in u's order, in `room` when they fit and in `more` otherwise.
+constexpr size_t kFewFaces = 24;
+const FaceView* ViewFaces(const CReduceVertex* u, FaceView* room, std::vector<FaceView>& more) {
+  FaceView* out = room;
+  if (u->m_faces.size() > kFewFaces) {
+    more.resize(u->m_faces.size());
+    out = more.data();
+  }
+  for (const CReduceTriangle* f : u->m_faces) {
+    __builtin_prefetch(f);
+  }
+  for (size_t i = 0; i < u->m_faces.size(); ++i) {
+    const CReduceTriangle* f = u->m_faces[i];
+    out[i] = {{f->m_pVertex[0], f->m_pVertex[1], f->m_pVertex[2]}, f->m_normal};
+  }
+  return out;
+}
+
+// Class of the edge from u to v over u's faces (see ComputeEdgeCollapseCost).
+int EdgeClass(const CReduceVertex* u, const CReduceVertex* v, const FaceView* faces, size_t nFaces, int nStopAt) {
   static const ClassBounds bounds;
   if (u->IsFixed()) {
     return 10;
   }
   const float fLength = Length(v->m_position - u->m_position);
-  if (fLength > kLengthLimit) {
+  if (fLength > CReduceMesh::kLengthLimit) {
     return 10;
   }
-  if (fLength < kShortEdge) {
+  if (fLength < CReduceMesh::kShortEdge) {
     return 2;
   }
   // The side faces, found once: an edge has one or two, so the loop below is linear in u's
@@ -267,31 +375,31 @@ int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVe
   D3DVECTOR sideNormals[kFewSides];
   size_t nSides = 0;
   bool bManySides = false;
-  for (const CReduceTriangle* s : u->m_faces) {
-    if (s->HasVertex(v)) {
+  for (size_t i = 0; i < nFaces; ++i) {
+    if (faces[i].Has(v)) {
       if (nSides < kFewSides) {
-        sideNormals[nSides] = s->m_normal;
+        sideNormals[nSides] = faces[i].normal;
       }
       bManySides = ++nSides > kFewSides;
     }
   }
   std::vector<D3DVECTOR> manySides;
   if (bManySides) {
-    for (const CReduceTriangle* s : u->m_faces) {
-      if (s->HasVertex(v)) {
-        manySides.push_back(s->m_normal);
+    for (size_t i = 0; i < nFaces; ++i) {
+      if (faces[i].Has(v)) {
+        manySides.push_back(faces[i].normal);
       }
     }
   }
   const D3DVECTOR* pSides = bManySides ? manySides.data() : sideNormals;
   // The curvature only grows over the faces: once the cost reaches class nStopAt, stop.
-  const bool bCanStop = nStopAt >= 1 && nStopAt <= kThresholdCount;
+  const bool bCanStop = nStopAt >= 1 && nStopAt <= CReduceMesh::kThresholdCount;
   const float fStopCost = bCanStop ? bounds.reachedAt[nStopAt] : 0.0f;
   float fCurvature = 0.0f;
-  for (const CReduceTriangle* f : u->m_faces) {
+  for (size_t i = 0; i < nFaces; ++i) {
     float m = 1.0f;
     for (size_t k = 0; k < nSides; ++k) {
-      const float d = Dot(f->m_normal, pSides[k]);
+      const float d = Dot(faces[i].normal, pSides[k]);
       if (d == 0.0f) {
         m = 0.0f;
         break;
@@ -302,16 +410,25 @@ int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVe
       }
     }
     fCurvature = std::max(fCurvature, m);
-    if (bCanStop && kCostFactor * fCurvature * fLength >= fStopCost) {
+    if (bCanStop && CReduceMesh::kCostFactor * fCurvature * fLength >= fStopCost) {
       return nStopAt;
     }
   }
-  const float fCost = kCostFactor * fCurvature * fLength;
+  const float fCost = CReduceMesh::kCostFactor * fCurvature * fLength;
   int nClass = 0;
-  while (nClass < kThresholdCount && fCost >= kThresholds[nClass]) {
+  while (nClass < CReduceMesh::kThresholdCount && fCost >= CReduceMesh::kThresholds[nClass]) {
     ++nClass;
   }
   return nClass;
+}
+
+}  // namespace
+
+int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt) {
+  FaceView room[kFewFaces];
+  std::vector<FaceView> more;
+  const FaceView* faces = u->IsFixed() ? room : ViewFaces(u, room, more);
+  return EdgeClass(u, v, faces, u->IsFixed() ? 0 : u->m_faces.size(), nStopAt);
 }
 
 void CReduceMesh::ComputeCostAtVertex(CReduceVertex* p) {
@@ -320,10 +437,22 @@ void CReduceMesh::ComputeCostAtVertex(CReduceVertex* p) {
   if (p->m_neighbours.empty()) {
     // A fixed vertex is never removed, with or without a target.
     nBest = p->IsFixed() ? 10 : 0;
+  } else if (p->IsFixed()) {
+    // Every edge of a fixed vertex has class 10: the first neighbour is the first cheapest.
+    pTarget = p->m_neighbours.front();
   } else {
+    // The neighbours lie apart in memory: ask for all their positions before the first is read.
+    for (const CReduceVertex* n : p->m_neighbours) {
+      __builtin_prefetch(&n->m_position);
+    }
+    // The faces are read once for all the neighbours.
+    FaceView room[kFewFaces];
+    std::vector<FaceView> more;
+    const FaceView* faces = ViewFaces(p, room, more);
+    const size_t nFaces = p->m_faces.size();
     nBest = kClassCount;
     for (CReduceVertex* n : p->m_neighbours) {
-      const int k = ComputeEdgeCollapseCost(p, n, nBest);
+      const int k = EdgeClass(p, n, faces, nFaces, nBest);
       if (k < nBest) {
         nBest = k;
         pTarget = n;

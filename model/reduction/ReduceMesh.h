@@ -5,6 +5,7 @@
 // and a cost change moves one vertex between two lists.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,9 @@ class CReduceVertex {
 
   CReduceVertex(const D3DVECTOR& position, BOOL bFixed);
   CReduceVertex(const CReduceVertex&) = delete;
+  // From a pool of records (see ReduceMesh.cpp).
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
   CReduceVertex& operator=(const CReduceVertex&) = delete;
 
   BOOL IsFixed() const { return (m_byFlags & kFixedBit) != 0 ? TRUE : FALSE; }
@@ -55,6 +59,8 @@ class CReduceTriangle {
   // mutual neighbours.
   CReduceTriangle(CReduceVertex* pA, CReduceVertex* pB, CReduceVertex* pC, DWORD nIndex);
   CReduceTriangle(const CReduceTriangle&) = delete;
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
   CReduceTriangle& operator=(const CReduceTriangle&) = delete;
 
   void ComputeNormal();
