@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 
 #include "model/services/CourseDocument.h"
 
@@ -27,3 +28,12 @@ class BenchDocument : public CCourseDocumentServices {
 inline double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
+
+// Processor seconds of this process since `since` (from CpuNow): what a single-threaded piece of
+// work costs, which a busy machine disturbs far less than wall time.
+inline double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+inline double CpuSeconds(double since) { return CpuNow() - since; }

@@ -1,5 +1,5 @@
 // CrcC::MakeCRC against zlib's crc32 on the same buffers; prints both throughputs and
-// their ratio (ours time / zlib time) after the usual table. The two values differ only by
+// their ratio (ours processor time / zlib's) after the usual table. The two values differ only by
 // the final inversion, which is checked before timing.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -48,12 +48,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const size_t slash = name.find('/');
       if (slash == std::string::npos) continue;
       const std::string size = name.substr(slash + 1);
-      (name.rfind("ours", 0) == 0 ? ours_ : zlib_)[size] = r.GetAdjustedRealTime();
+      (name.rfind("ours", 0) == 0 ? ours_ : zlib_)[size] = r.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-10s %12s %12s %7s\n", "bytes", "ours ns", "zlib ns", "ratio");
+    std::printf("\n%-10s %12s %12s %7s\n", "bytes", "ours cpu ns", "zlib cpu ns", "ratio");
     for (const auto& [size, ns] : ours_) {
       const double z = zlib_.count(size) ? zlib_[size] : 0.0;
       std::printf("%-10s %12.1f %12.1f %7.2f\n", size.c_str(), ns, z, z > 0 ? ns / z : 0.0);

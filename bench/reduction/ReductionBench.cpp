@@ -94,10 +94,10 @@ int main() {
   for (; level <= 10; ++level) {
     CTerrain t;
     Build(t);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNow();
     const BOOL ok = t.ReduceDetail(t.GetVertices(), t.GetBreaklines(), t.GetTriangles(), FALSE, level, 0.0f, nullptr,
                                    TRUE);
-    ours = Seconds(start);
+    ours = CpuSeconds(start);
     nOurs = t.GetTriangleCount();
     if (!ok) {
       std::printf("reduction: level %d failed\n", level);
@@ -112,12 +112,12 @@ int main() {
   // Where our time goes: the model, the collapses, and triangulating the survivors.
   double tModel = 0.0, tCollapse = 0.0;
   {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = CpuNow();
     auto pMesh = BuildTerrainReduceMesh(original.GetVertices(), original.GetBreaklines(), original.GetTriangles());
-    tModel = Seconds(t0);
-    t0 = std::chrono::steady_clock::now();
+    tModel = CpuSeconds(t0);
+    t0 = CpuNow();
     pMesh->ReduceMesh(level, nullptr);
-    tCollapse = Seconds(t0);
+    tCollapse = CpuSeconds(t0);
   }
 
   // The peer on the same triangles, to the same count, with the border kept as ours keeps it.
@@ -127,11 +127,11 @@ int main() {
     for (WORD k : tri.v) indices.push_back(k);
   std::vector<unsigned int> simplified(indices.size());
   float fPeerRelative = 0.0f;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuNow();
   simplified.resize(meshopt_simplify(simplified.data(), indices.data(), indices.size(), &v[0].x, v.size(),
                                      sizeof(TerrainVertex), nOurs * 3, 1.0f, meshopt_SimplifyLockBorder,
                                      &fPeerRelative));
-  const double peer = Seconds(start);
+  const double peer = CpuSeconds(start);
   CTerrain peerTerrain;
   peerTerrain.GetVertices() = v;
   for (size_t k = 0; k + 2 < simplified.size(); k += 3)
@@ -149,7 +149,7 @@ int main() {
   std::printf("        of which, timed apart: model %.3f s, collapses %.3f s\n", tModel, tCollapse);
   std::printf("  peer: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", peer,
               simplified.size() / 3, peerError.largest, peerError.missed);
-  std::printf("  time ratio peer/ours %.2f, error ratio peer/ours %.2f\n", peer / ours,
+  std::printf("  processor time ratio ours/peer %.2f, error ratio peer/ours %.2f\n", ours / peer,
               ourError.largest > 0 ? peerError.largest / ourError.largest : 0.0);
   g_pCourseDocument = nullptr;
   return 0;
