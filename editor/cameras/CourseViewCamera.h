@@ -9,8 +9,9 @@
 
 #include "base/geometry/CFloatRect.h"
 #include "editor/cameras/EditCamera.h"
+#include "model/services/ObjectServices.h"
 
-class CCourseViewCamera : public CEditCamera {
+class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
  public:
   CCourseViewCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager,
                     CViewDocument* document, float viewRoll);
@@ -24,6 +25,9 @@ class CCourseViewCamera : public CEditCamera {
   virtual void Navigate(int) {}
   virtual void SetRotationCentre() {}
   virtual int CountSelectedLandShapes() { return 0; }
+  // The forest tool fills the one wholly selected land shape.
+  int GetSelectedLandShapeCount() override { return CountSelectedLandShapes(); }
+  BOOL GetSelectedLandShapeOutline(CPoly&) override { return FALSE; }
   virtual void ChangeElevation(UINT) {}
   virtual void SmoothLand() {}
   virtual void FlattenLand() {}

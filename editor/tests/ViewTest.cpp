@@ -31,6 +31,7 @@
 #include "platform/mfc/CmdTarget.h"
 #include "platform/win32/MessageBox.h"
 #include "turfdex/testsupport/TurfdexTestSupport.h"
+#include "model/tests/TerrainTestUtil.h"
 
 inline void PrintTo(const CRect& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
@@ -244,11 +245,16 @@ TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
       {ID_WINDOW_MAXIMIZE, {false, false, false, false, false}},
       {ID_CROP_DELETE, {true, true, false, true, true}},
       {ID_IMPORT_LIBRARY, {true, true, false, true, true}},
-      {ID_COURSE_INFO, {false, false, false, false, false}},  // the stand-in has no terrain
-      // Wired, but their work is not in the editor yet: never offered.
-      {ID_TOOLS_FOREST, {false, false, false, false, false}},
-      {ID_VIEW_LIBRARIAN, {false, false, false, false, false}},
+      // The stand-in has no terrain.
+      {ID_COURSE_INFO, {false, false, false, false, false}},
       {ID_TOOLS_REPAIR_COURSE, {false, false, false, false, false}},
+      {ID_SELECT_OBJECTS, {false, false, false, false, false}},
+      {ID_OBJECT_PROPERTIES, {true, true, false, true, true}},
+      {ID_TOOLS_FOREST, {false, false, false, false, false}},  // no land shape is selected
+      {ID_TOOLS_CLICK_OBJECT, {true, true, false, true, true}},
+      // Wired, but their work is not in the editor yet: never offered.
+      {ID_VIEW_LIBRARIAN, {false, false, false, false, false}},
+      {ID_COURSE_PROPERTIES, {false, false, false, false, false}},
   };
   for (Doc d : {kEmpty, kCourse, kBusy, kToolOpen, kPlacing}) {
     setState(d);
@@ -588,6 +594,78 @@ TEST_F(ViewTest, PanesLeftOpenComeBackOnceARunAfterTheStartupChoice) {
   view_->OnInitialUpdate();
   EXPECT_EQ(Manager().GetPerspectiveCamera(), nullptr);
   EXPECT_EQ(Manager().GetNavigationCamera(), nullptr);
+}
+
+// A square course terrain of 9000 inches with one child terrain object, as Repair Course
+// finds them.
+class RepairTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    TerrainVertexList v = {MakeVertex(10, 1, 10), MakeVertex(9000, 1, 10), MakeVertex(9000, 1, 9000),
+                           MakeVertex(10, 1, 9000), MakeVertex(5000, 10, 1000)};
+    TerrainBreakline b{{0, 1, 2, 3, 0}};
+    root_ = std::make_unique<CTerrain>(&document_);
+    ASSERT_TRUE(root_->CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
+    child_ = root_->InsertOutline(GUID{}, 1, Ring(6000, 2000, 500, 12), FALSE);
+    ASSERT_NE(child_, nullptr);
+    document_.root = root_.get();
+  }
+  void TearDown() override {
+    ViewTest::TearDown();
+    root_.reset();
+  }
+  std::unique_ptr<CTerrain> root_;
+  CTerrain* child_ = nullptr;
+};
+
+TEST_F(RepairTest, RepairCourseAsksFirstAndReportsTheInvalidPointsItRemoved) {
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(Update(ID_TOOLS_REPAIR_COURSE).enabled);
+  root_->GetVertices().push_back(MakeVertex(600, -5, 600));  // below the ground
+  root_->GetVertices().push_back(MakeVertex(9500, 10, 500));  // outside the outline
+  const size_t before = root_->GetVertices().size();
+  struct Step {
+    int answer;
+    size_t vertices;
+    const char* told;  // the message after the question, or null
+  } steps[] = {{IDNO, before, nullptr}, {IDYES, before - 2, "repaired 2 invalid points"}, {IDYES, before - 2, nullptr}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.answer);
+    ClearRecordedMessageBoxes();
+    document_.modifiedCalls = 0;
+    ScriptMessageBoxAnswers({step.answer});
+    Command(ID_TOOLS_REPAIR_COURSE);
+    const std::vector<MessageBoxRequest> shown = RecordedMessageBoxes();
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("repair any invalid data"), std::string::npos);
+    EXPECT_EQ(root_->GetVertices().size(), step.vertices);
+    ASSERT_EQ(shown.size(), step.told ? 2u : 1u);
+    if (step.told) {
+      EXPECT_NE(shown[1].text.find(step.told), std::string::npos) << shown[1].text;
+      EXPECT_GT(document_.modifiedCalls, 0);
+    }
+  }
+}
+
+TEST_F(RepairTest, ADamagedTerrainObjectComesBackAsTheShapeItWasMadeFrom) {
+  ASSERT_TRUE(Open());
+  for (const TerrainVertex& p : Ring(6000, 2000, 500, 6)) child_->GetLandShape().Add(CShapePoint(p.x, p.z));
+  const int points = int(child_->GetLandShape().GetSize());
+  // The root has no parent: it stays.
+  EXPECT_FALSE(CLayvaneView::ReturnTerrainToShapes(document_, root_.get()));
+  ASSERT_TRUE(CLayvaneView::ReturnTerrainToShapes(document_, child_));
+  EXPECT_EQ(root_->GetChildCount(), 0);
+  ASSERT_EQ(document_.landShapeArray.GetSize(), 1);
+  EXPECT_EQ(document_.landShapeArray[0].GetSize(), points);
+  EXPECT_EQ(document_.pathShapeArray.GetSize(), 0);
+  // A path terrain comes back as a path.
+  child_ = root_->InsertOutline(GUID{}, 1, Ring(3000, 3000, 400, 10), FALSE);
+  ASSERT_NE(child_, nullptr);
+  for (const TerrainVertex& p : Ring(3000, 3000, 400, 5)) child_->GetPathShape().Add(CShapePoint(p.x, p.z));
+  ASSERT_TRUE(CLayvaneView::ReturnTerrainToShapes(document_, child_));
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 1);
+  EXPECT_EQ(document_.pathShapeArray.GetSize(), 1);
 }
 
 }  // namespace

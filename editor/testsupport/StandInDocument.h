@@ -10,6 +10,8 @@
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
 #include "platform/mfc/CDocument.h"
+#include "model/shapes/ShapeArrays.h"
+#include "model/undo/CUndoAction.h"
 #include "turfdex/library/LibraryC.h"
 
 class StandInDocument : public CDocument, public CViewDocument {
@@ -37,7 +39,9 @@ class StandInDocument : public CDocument, public CViewDocument {
     redraws.push_back(flags);
     if (manager) manager->RedrawCameras(ground, flags, keep);
   }
-  void PushUndo(CUndoAction*) override {}
+  void PushUndo(CUndoAction* action) override { undo.emplace_back(action); }
+  void SetBusy(BOOL on) override { busy = on != FALSE; }
+  void SetToolFlag(BOOL on) override { toolActive = on != FALSE; }
   LibraryC* FindLibrary(const GUID& guid, BOOL) override {
     for (const Library& l : libraries)
       if (IsEqualGUID(l.guid, guid)) return l.library;
@@ -81,7 +85,9 @@ class StandInDocument : public CDocument, public CViewDocument {
   bool IsToolActive() const override { return toolActive; }
   bool GetModelingClay() const override { return clay; }
   void SetModelingClay(bool on) override { clay = on; }
-  void ClearUndo() override {}
+  void ClearUndo() override { undo.clear(); }
+  CLandShapeArray* GetLandShapes() override { return &landShapeArray; }
+  CPathShapeArray* GetPathShapes() override { return &pathShapeArray; }
   int GetLandShapeCount() const override { return landShapes; }
   int GetPathCount() const override { return paths; }
   int GetHazardCount() const override { return hazards; }
@@ -104,6 +110,9 @@ class StandInDocument : public CDocument, public CViewDocument {
   int landShapes = 0, paths = 0, hazards = 0, sounds = 0;
   int modifiedCalls = 0;
   std::vector<UINT> redraws;
+  std::vector<std::unique_ptr<CUndoAction>> undo;
+  CLandShapeArray landShapeArray;
+  CPathShapeArray pathShapeArray;
   // The manager whose panes the redraws reach; the test sets it once the view exists.
   CEditorCameraManager* manager = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/LayvaneView.h"
 #include "editor/view/ViewDocument.h"
+#include "model/objects/CObjectManager.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ void CLayersBar::OnLayer(UINT id) {
   CPerspectiveViewCamera* perspective = manager->GetPerspectiveCamera();
   const bool on = IsDlgButtonChecked(int(id)) == BST_CHECKED;
   if (id == IDC_OBJECTS) {
-    // Hidden objects cannot stay selected; the object manager that holds the selection
-    // clears it when it exists.
+    // Hidden objects cannot stay selected.
+    if (!on)
+      if (CObjectManager* objects = PeekObjectManager()) objects->DeselectKind(CLibObjectInfo::kCourseObject);
     for (CRenderCamera* camera : {static_cast<CRenderCamera*>(plan), static_cast<CRenderCamera*>(perspective)}) {
       if (!camera) continue;
       camera->SetDrawObjects(on);

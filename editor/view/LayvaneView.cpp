@@ -15,6 +15,8 @@
 #include "editor/view/LayersBar.h"
 #include "editor/view/ViewCommands.h"
 #include "editor/view/ViewDocument.h"
+#include "editor/view/ViewObjectServices.h"
+#include "model/shapes/ShapeArrays.h"
 #include "language/CheckedFormat.h"
 #include "language/Language.h"
 #include "model/terrain/CTerrain.h"
@@ -38,6 +40,8 @@ enum : UINT {
   IDS_NOT_A_LIBRARY = 59037,
   IDS_LIBRARY_INSTALLED = 59038,
   IDS_COURSE_TOTALS = 59152,
+  IDS_REPAIRED_POINTS = 59151,
+  IDS_REPAIR_QUESTION = 59153,
 };
 constexpr UINT kStatusToolPane = 104;
 // The ids the view's command range spans; the view answers only those it knows.
@@ -92,6 +96,7 @@ CLayvaneView::~CLayvaneView() {
     m_pLayersBar = nullptr;
   }
   m_Background.Release();
+  m_pObjectServices.reset();
   m_pManager.reset();
   m_Display.Destroy();
 }
@@ -113,6 +118,7 @@ int CLayvaneView::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_Display.Create(m_hWnd, short(client.Width()), short(client.Height()), -1)) return -1;
   if (CPrimaryDirectDrawSurface* primary = m_Display.PrimarySurface()) primary->FillSurface(0);
   m_pManager = std::make_unique<CEditorCameraManager>(m_Display, document);
+  m_pObjectServices = std::make_unique<CViewObjectServices>(*this);
   m_pManager->CreateFirstCamera();
   CCamera* plan = m_pManager->Get(CAMERA_PLAN);
   if (plan && !plan->IsFullWindow() && client.Width() > 0 && client.Height() > 0) {
@@ -124,6 +130,7 @@ int CLayvaneView::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CLayvaneView::OnDestroy() {
   CView::OnDestroy();
+  m_pObjectServices.reset();
   if (m_pManager) {
     m_pManager->RemoveAll();
     m_pManager.reset();
@@ -538,6 +545,46 @@ void CLayvaneView::ImportLibrary() {
     libraries.SetString("Name", name);
     libraries.SetString("FileName", path);
   }
+}
+
+void CLayvaneView::RepairCourse() {
+  CViewDocument* document = GetViewDocument();
+  CTerrain* root = document ? document->GetRootTerrain() : nullptr;
+  if (!root) return;
+  SetFocus();
+  if (AfxMessageBox(IDS_REPAIR_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  DWORD repaired = 0;
+  int returned = 0;
+  {
+    CWaitCursor wait;
+    CObArray failed;
+    root->RepairInvalidPoints(repaired, failed);
+    for (int k = 0; k < failed.GetSize(); ++k)
+      returned += ReturnTerrainToShapes(*document, static_cast<CTerrain*>(failed.GetAt(k))) ? 1 : 0;
+  }
+  // Undo records may still name the terrain objects that are gone.
+  if (returned) document->ClearUndo();
+  if (repaired || returned) {
+    document->SetModifiedFlag(TRUE);
+    document->RedrawCameras(nullptr, 0, false);
+  }
+  CString text;
+  if (repaired && FormatString(text, IDS_REPAIRED_POINTS, long(repaired))) AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+bool CLayvaneView::ReturnTerrainToShapes(CViewDocument& document, CTerrain* terrain) {
+  CTerrain* parent = terrain ? terrain->GetParent() : nullptr;
+  if (!parent) return false;
+  const bool land = terrain->GetLandShape().GetSize() > 0;
+  const bool path = !land && terrain->GetPathShape().GetSize() > 0;
+  CLandShapeArray* lands = document.GetLandShapes();
+  CPathShapeArray* paths = document.GetPathShapes();
+  if ((land && !lands) || (path && !paths)) return false;
+  if (!parent->RemoveTerrain(terrain, TRUE, TRUE, nullptr)) return false;
+  if (land) lands->Add(terrain->GetLandShape());
+  if (path) paths->Add(terrain->GetPathShape());
+  delete terrain;
+  return true;
 }
 
 // ---- commands ----

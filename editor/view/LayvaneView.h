@@ -12,7 +12,9 @@
 class CCmdUI;
 class CEditorCameraManager;
 class CLayersBar;
+class CTerrain;
 class CViewDocument;
+class CViewObjectServices;
 
 // Posted by a paint to show the sound-device warning after the paint is over.
 constexpr UINT WM_LAYVANE_SOUND_WARNING = WM_USER + 0x221;
@@ -67,6 +69,13 @@ class CLayvaneView : public CView {
   void ShowCourseInfo();
   // Adds a library file chosen by the user to the document's list and registers it.
   void ImportLibrary();
+  // Removes invalid points from every terrain object, after asking, and gives the terrain
+  // objects that cannot be built any more back as layout shapes.
+  void RepairCourse();
+  // A damaged terrain object leaves its parent and comes back as the layout shape it was
+  // made from; false (the terrain left as it is) when it has no parent or the document keeps
+  // no shapes of its kind.
+  static bool ReturnTerrainToShapes(CViewDocument& document, CTerrain* terrain);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -101,6 +110,7 @@ class CLayvaneView : public CView {
   bool m_bSizeTracking = true;
   CDisplay m_Display;
   std::unique_ptr<CEditorCameraManager> m_pManager;
+  std::unique_ptr<CViewObjectServices> m_pObjectServices;
   CDirectDrawSurface m_Background;
   CLayersBar* m_pLayersBar = nullptr;
   static bool s_bReopenedPanes;

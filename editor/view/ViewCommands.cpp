@@ -8,6 +8,9 @@
 #include "editor/view/LayvaneView.h"
 #include "editor/view/ViewDocument.h"
 #include "language/Language.h"
+#include "model/objects/CObjectManager.h"
+#include "model/terrain/CTerrain.h"
+#include "model/terrain/TerrainObject.h"
 #include "platform/mfc/CWinApp.h"
 
 namespace viewcmd {
@@ -15,6 +18,10 @@ namespace viewcmd {
 namespace {
 
 using Manager = CEditorCameraManager;
+
+// The kinds of placed object the selection commands take: course objects and structures.
+constexpr int kObjectKindCourse = CTerrainObject::kTree;
+constexpr int kObjectKindStructure = CTerrainObject::kStructure;
 
 // The pieces of the editor a command asks about, each null when absent.
 struct Context {
@@ -31,6 +38,10 @@ struct Context {
   int Mode() const { return manager ? manager->GetToolMode() : Manager::kToolSelect; }
   int Kind() const { return manager ? manager->GetShapeKind() : Manager::kShapeNone; }
   int EditState() const { return manager ? manager->GetEditState() : Manager::kEditNone; }
+  bool ForestToolOpen() const {
+    CObjectManager* objects = PeekObjectManager();
+    return objects && objects->GetForestTool();
+  }
 
   CLayvaneView& view;
   CViewDocument* document;
@@ -82,18 +93,11 @@ void RedrawPlan(Context& c) {
 
 bool IsPending(UINT id) {
   switch (id) {
-    case ID_TOOLS_FOREST:          // the object manager's forest tool
-    case ID_TOOLS_CLICK_OBJECT:    // the object manager's click-click placement
-    case ID_SELECT_OBJECTS:        // the object manager's selection
-    case ID_SELECT_STRUCTURES:
-    case ID_OBJECT_DELETE:
-    case ID_OBJECT_PROPERTIES:
     case ID_VIEW_LIBRARIAN:        // the librarian window
     case ID_VIEW_POWER_CATALOG:    // the New Course Wizard's window
     case ID_WIZARD_CLOSE:
     case ID_COURSE_PROPERTIES:     // the Course Properties dialog
     case ID_TOOLS_POINT_COUNT:     // the Point Count Indicator
-    case ID_TOOLS_REPAIR_COURSE:   // turns damaged terrains back into the document's shapes
       return true;
     default:
       return false;
@@ -134,6 +138,8 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_TOOLS_SMOOTH: if (plan) plan->SmoothLand(); return true;
     case ID_TOOLS_FLATTEN: if (plan) plan->FlattenLand(); return true;
     case ID_TOOLS_HOLE_DEFINITION: if (plan) plan->ToggleHoleTool(); return true;
+    case ID_TOOLS_FOREST: if (plan) GetObjectManager()->ToggleForestTool(plan); return true;
+    case ID_TOOLS_CLICK_OBJECT: if (plan) GetObjectManager()->ToggleClickPlacement(); return true;
 
     // ---- selection ----
     case ID_EDIT_DELETE: if (plan) plan->DeleteSelection(); return true;
@@ -142,6 +148,20 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_SELECT_HAZARDS: if (plan) plan->SelectAllHazards(); return true;
     case ID_SELECT_PATHS: if (plan) plan->SelectAllPaths(); return true;
     case ID_SELECT_SOUNDS: if (plan) plan->SelectAllSounds(); return true;
+    case ID_SELECT_OBJECTS:
+    case ID_SELECT_STRUCTURES:
+      if (plan) {
+        GetObjectManager()->SelectAll(id == ID_SELECT_OBJECTS ? kObjectKindCourse : kObjectKindStructure);
+        plan->RefreshOverlay();
+      }
+      return true;
+    case ID_OBJECT_DELETE:
+      if (plan) {
+        GetObjectManager()->DeleteSelection(nullptr, FALSE);
+        RedrawPlan(c);
+      }
+      return true;
+    case ID_OBJECT_PROPERTIES: if (plan) GetObjectManager()->EditProperties(); return true;
     case ID_EDIT_DROP_SHAPES: if (plan) plan->DropSelectedShapes(); return true;
     case ID_VIEW_AUTO_FOCUS: if (plan) plan->FocusCameraOnSelection(); return true;
     case ID_VIEW_CENTER_CAMERA: if (c.perspective) c.perspective->CenterCamera(); return true;
@@ -255,6 +275,7 @@ bool Execute(CLayvaneView& view, UINT id) {
     // ---- the course ----
     case ID_FILE_NEW: view.NewCourse(); return true;
     case ID_COURSE_INFO: view.ShowCourseInfo(); return true;
+    case ID_TOOLS_REPAIR_COURSE: view.RepairCourse(); return true;
     case ID_IMPORT_LIBRARY: view.ImportLibrary(); return true;
     case ID_TOOLS_GRID_SETTINGS: if (plan) plan->EditGridSettings(); return true;
     default:
@@ -309,8 +330,29 @@ State Query(CLayvaneView& view, UINT id) {
       case ID_TOOLS_SMOOTH:
       case ID_TOOLS_FLATTEN: s.enabled = plan && plan->CountSelectedLandShapes() == 1 && tools; break;
       case ID_TOOLS_HOLE_DEFINITION:
-        s.enabled = plan && c.EditState() != Manager::kEditPlacement;
+        s.enabled = plan && !c.ForestToolOpen() && c.EditState() != Manager::kEditPlacement;
         check(plan && plan->HasHoleTool());
+        break;
+      case ID_TOOLS_FOREST:
+        // Only over exactly one wholly selected land shape, and not while another tool runs.
+        if (!plan || plan->CountSelectedLandShapes() != 1 || !tools) break;
+        s.enabled = !plan->HasHoleTool() && c.EditState() != Manager::kEditPlacement;
+        check(c.ForestToolOpen());
+        break;
+      case ID_TOOLS_CLICK_OBJECT:
+        s.enabled = plan && !plan->HasHoleTool() && !c.ForestToolOpen();
+        check(c.EditState() == Manager::kEditPlacement);
+        break;
+      case ID_SELECT_OBJECTS:
+      case ID_SELECT_STRUCTURES: {
+        CTerrain* root = c.document ? c.document->GetRootTerrain() : nullptr;
+        s.enabled = plan && root &&
+                    root->HasObjectsOfKind(true, id == ID_SELECT_OBJECTS ? kObjectKindCourse : kObjectKindStructure);
+        break;
+      }
+      case ID_OBJECT_DELETE:
+      case ID_OBJECT_PROPERTIES:
+        s.enabled = plan;
         break;
       case ID_EDIT_DELETE: s.enabled = plan && plan->HasSelection(true); break;
       case ID_EDIT_DUPLICATE: s.enabled = plan && plan->HasSelection(false); break;
@@ -413,7 +455,10 @@ State Query(CLayvaneView& view, UINT id) {
       case ID_TOGGLE_TIN: s.enabled = plan; check(plan && plan->m_bShowMesh); break;
       case ID_TOGGLE_HOLE_LAYOUT: s.enabled = plan; check(plan && plan->m_bShowCompleteHoles); break;
       case ID_VIEW_USE_METRIC: s.enabled = true; check(InMetric()); break;
-      case ID_COURSE_INFO: s.enabled = c.document && c.document->GetRootTerrain(); break;
+      case ID_COURSE_INFO:
+      case ID_TOOLS_REPAIR_COURSE:
+        s.enabled = c.document && c.document->GetRootTerrain();
+        break;
       case ID_IMPORT_LIBRARY: s.enabled = c.document; break;
       default:
         s.known = false;

@@ -7,13 +7,14 @@
 #include "platform/win32/Guid.h"
 #include "model/services/CourseDocument.h"
 
+class CLandShapeArray;
+class CPathShapeArray;
 class CTerrain;
 class LibraryC;
 
 class CViewDocument : public CCourseDocumentServices {
  public:
-  // ---- the course ----
-  virtual CTerrain* GetRootTerrain() = 0;
+  // ---- the course (its root terrain is the model's GetRootTerrain) ----
   // The highest terrain height recorded while terrains loaded (the lowest is the model's).
   virtual float GetHighestTerrainHeight() const = 0;
   virtual CString GetCourseName() const = 0;
@@ -54,4 +55,8 @@ class CViewDocument : public CCourseDocumentServices {
   virtual bool HasHoleLayout() const { return false; }
   // Shows the handles of every land shape and terrain object's outline shape again.
   virtual void ShowShapeHandles() {}
+  // The layout shapes that Repair Course gives damaged terrain objects back to; null while
+  // the document keeps none.
+  virtual CLandShapeArray* GetLandShapes() { return nullptr; }
+  virtual CPathShapeArray* GetPathShapes() { return nullptr; }
 };

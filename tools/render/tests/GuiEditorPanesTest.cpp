@@ -29,6 +29,10 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/win32/Menus.h"
 #include "editor/dialogs/CameraPropertiesDlg.h"
+#include "editor/view/LayersBar.h"
+#include "editor/view/ViewCommands.h"
+#include "model/objects/CObjectManager.h"
+#include "model/terrain/TerrainObject.h"
 #include "platform/win32/MessageBox.h"
 #include "model/terrain/TerrainStatistics.h"
 #include "render/renderer/GenRender.h"
@@ -92,7 +96,16 @@ class EditorPanesTest : public ::testing::Test {
     view_ = harness_->Open(document_);
     ASSERT_NE(view_, nullptr);
   }
-  void TearDown() override { harness_.reset(); }
+  void TearDown() override {
+    harness_.reset();
+    if (g_pCourseDocument == &document_) g_pCourseDocument = courseDocument_;
+  }
+  // The model's edits (the object manager's) reach this test's document instead of the
+  // generated course's own, which keeps drawing the course.
+  void ModelUsesTestDocument() {
+    courseDocument_ = g_pCourseDocument;
+    g_pCourseDocument = &document_;
+  }
   CEditorCameraManager& Manager() { return *view_->GetCameraManager(); }
   void Command(UINT id) { harness_->Command(id); }
   // Opens the perspective pane at the pane size, looking from the first tee along the hole;
@@ -118,6 +131,7 @@ class EditorPanesTest : public ::testing::Test {
   }
 
   static scene::Course* course_;
+  CCourseDocumentServices* courseDocument_ = nullptr;
   StandInDocument document_;
   std::unique_ptr<ViewHarness> harness_;
   CLayvaneView* view_ = nullptr;
@@ -427,6 +441,68 @@ TEST_F(EditorPanesTest, WithoutItsPanoramaLibraryThePerspectivePaneShowsNoSky) {
   EXPECT_EQ(pane->FindPanoramaLibrary(), nullptr);
   EXPECT_FALSE(pane->DrawAfterTerrain());
   EXPECT_EQ(skyPixels(), 0u);
+}
+
+TEST_F(EditorPanesTest, ObjectCommandsSelectHideAndDeleteTheCoursesPlacedObjects) {
+  ModelUsesTestDocument();
+  CObjectManager* objects = GetObjectManager();
+  objects->ClearSelection();
+  CTerrain* root = course_->Root();
+  auto countOf = [root](int kind) {
+    CObArray found;
+    root->CollectObjectsInRect(CRect(0, 0, 0, 0), found, kind);
+    return int(found.GetSize());
+  };
+  const int trees = countOf(CTerrainObject::kTree);
+  ASSERT_GT(trees, 0);
+  EXPECT_TRUE(Query(*view_, ID_SELECT_OBJECTS).enabled);
+  EXPECT_EQ(Query(*view_, ID_SELECT_STRUCTURES).enabled, countOf(CTerrainObject::kStructure) > 0);
+  EXPECT_TRUE(Query(*view_, ID_OBJECT_DELETE).enabled);
+  Command(ID_SELECT_OBJECTS);
+  EXPECT_EQ(objects->GetSelection().GetSize(), trees);
+
+  // Hiding the objects in the Layers bar lets go of them.
+  Command(ID_VIEW_LAYERS);
+  CLayersBar* bar = view_->GetLayersBar();
+  ASSERT_TRUE(bar && bar->m_hWnd);
+  HWND box = ::GetDlgItem(bar->m_hWnd, CLayersBar::IDC_OBJECTS);
+  ::SendMessage(box, BM_CLICK, 0, 0);
+  EXPECT_FALSE(Manager().GetCourseViewCamera()->GetDrawObjects());
+  EXPECT_EQ(objects->GetSelection().GetSize(), 0);
+  ::SendMessage(box, BM_CLICK, 0, 0);
+  EXPECT_TRUE(Manager().GetCourseViewCamera()->GetDrawObjects());
+
+  // Delete takes them off the course with an undo record and redraws the plan view; undoing
+  // puts them back.
+  Command(ID_SELECT_OBJECTS);
+  document_.redraws.clear();
+  document_.undo.clear();
+  Command(ID_OBJECT_DELETE);
+  EXPECT_EQ(countOf(CTerrainObject::kTree), 0);
+  EXPECT_FALSE(Query(*view_, ID_SELECT_OBJECTS).enabled);
+  EXPECT_NE(std::find(document_.redraws.begin(), document_.redraws.end(), CCourseDocumentServices::kPlanView),
+            document_.redraws.end());
+  ASSERT_EQ(document_.undo.size(), 1u);
+  EXPECT_TRUE(document_.undo[0]->Apply(TRUE));
+  EXPECT_EQ(countOf(CTerrainObject::kTree), trees);
+  objects->ClearSelection();
+}
+
+TEST_F(EditorPanesTest, ClickPlacementIsAModalToolOfThePlanView) {
+  ModelUsesTestDocument();
+  Command(ID_TOOLS_CLICK_OBJECT);
+  if (!GetObjectManager()->GetOpenDialog()) GTEST_SKIP() << "no placement dialog without a current item";
+  EXPECT_EQ(Manager().GetEditState(), CEditorCameraManager::kEditPlacement);
+  EXPECT_TRUE(document_.toolActive);
+  EXPECT_TRUE(Query(*view_, ID_TOOLS_CLICK_OBJECT).checked);
+  EXPECT_TRUE(Query(*view_, ID_TOOLS_CLICK_OBJECT).enabled);
+  EXPECT_FALSE(Query(*view_, ID_TOOLS_HOLE_DEFINITION).enabled);
+  EXPECT_FALSE(Query(*view_, ID_TOOLS_MEASURE).enabled);
+  Command(ID_TOOLS_CLICK_OBJECT);
+  EXPECT_EQ(GetObjectManager()->GetOpenDialog(), nullptr);
+  EXPECT_EQ(Manager().GetEditState(), CEditorCameraManager::kEditNone);
+  EXPECT_FALSE(document_.toolActive);
+  EXPECT_FALSE(Query(*view_, ID_TOOLS_CLICK_OBJECT).checked);
 }
 
 // Under a real X server with LAYVANE_SAVE_SCREENSHOTS set: the main frame with the three

@@ -1,0 +1,32 @@
+#include "editor/view/ViewObjectServices.h"
+
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayvaneView.h"
+#include "platform/mfc/CWinApp.h"
+#include "render/renderer/GenRender.h"
+
+CViewObjectServices::CViewObjectServices(CLayvaneView& view) : m_View(view) { g_pObjectEditor = this; }
+
+CViewObjectServices::~CViewObjectServices() {
+  if (g_pObjectEditor == this) g_pObjectEditor = nullptr;
+}
+
+void CViewObjectServices::SetPlacement(bool on) {
+  CEditorCameraManager* manager = m_View.GetCameraManager();
+  if (!manager) return;
+  manager->SetEditState(on ? CEditorCameraManager::kEditPlacement : CEditorCameraManager::kEditNone);
+  if (CCourseViewCamera* plan = manager->GetCourseViewCamera()) plan->UpdateCursor();
+}
+
+void CViewObjectServices::BeginPlacementMode() { SetPlacement(true); }
+void CViewObjectServices::EndPlacementMode() { SetPlacement(false); }
+
+CWnd* CViewObjectServices::GetMainWindow() { return AfxGetMainWnd(); }
+
+IDirect3DDevice7* CViewObjectServices::GetCourseViewDevice() {
+  CEditorCameraManager* manager = m_View.GetCameraManager();
+  CCourseViewCamera* plan = manager ? manager->GetCourseViewCamera() : nullptr;
+  GenRender* renderer = plan ? plan->GetGenRender() : nullptr;
+  return renderer ? renderer->GetDevice7() : nullptr;
+}
