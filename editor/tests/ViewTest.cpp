@@ -3,6 +3,7 @@
 // state of the document), the Layers bar, the busy filter and the camera dialogs' sliders.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@
 #include "platform/mfc/CmdTarget.h"
 #include "platform/win32/MessageBox.h"
 #include "turfdex/testsupport/TurfdexTestSupport.h"
-#include "model/tests/TerrainTestUtil.h"
+#include "model/terrain/CTerrain.h"
 
 inline void PrintTo(const CRect& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
@@ -594,6 +595,41 @@ TEST_F(ViewTest, PanesLeftOpenComeBackOnceARunAfterTheStartupChoice) {
   view_->OnInitialUpdate();
   EXPECT_EQ(Manager().GetPerspectiveCamera(), nullptr);
   EXPECT_EQ(Manager().GetNavigationCamera(), nullptr);
+}
+
+TEST_F(ViewTest, TheSoundWarningWaitsForThePaintToEndAndComesOnce) {
+  ASSERT_TRUE(Open());
+  PumpWaitingMessages();
+  CLayvaneView::SetSoundUnavailable(true);
+  ClearRecordedMessageBoxes();
+  view_->OnDraw(nullptr);
+  // Not from inside the paint: the box would paint the view again beneath it.
+  EXPECT_TRUE(RecordedMessageBoxes().empty());
+  PumpWaitingMessages();
+  view_->OnDraw(nullptr);
+  PumpWaitingMessages();
+  CLayvaneView::SetSoundUnavailable(false);
+  const std::vector<MessageBoxRequest> shown = RecordedMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("Could not initialize sound device"), std::string::npos);
+}
+
+TerrainVertex MakeVertex(float x, float y, float z) {
+  TerrainVertex v{};
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
+
+// n points round (cx, cz), counterclockwise.
+TerrainVertexList Ring(float cx, float cz, float r, int n) {
+  TerrainVertexList points;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * 3.14159265358979 * k / n;
+    points.push_back(MakeVertex(cx + r * float(std::cos(a)), 0.0f, cz + r * float(std::sin(a))));
+  }
+  return points;
 }
 
 // A square course terrain of 9000 inches with one child terrain object, as Repair Course
