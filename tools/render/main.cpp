@@ -1,7 +1,9 @@
 // Renders a generated course with the sample libraries to a PNG picture, from above or in
-// perspective.
+// perspective, or a compiled course from its file, from above.
 //
 //   layvane-render --data <folder> --out <file.png> (--plan | --perspective) [options]
+//   layvane-render --compiled <file.qcr> --out <file.png> --plan [options]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,9 @@
 #include <sys/stat.h>
 
 #include "tools/render/png/Png.h"
+#include "tools/render/scene/Compiled.h"
 #include "tools/render/scene/Scene.h"
+#include "turfdex/course/TurfdexManager.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ const char kUsage[] =
     "usage: layvane-render --data <folder> --out <file.png> (--plan | --perspective) [options]\n"
     "  --data <folder>      folder holding Libraries/Default.qcl and Courses/Skydome.qcl\n"
     "  --out <file.png>     the picture to write\n"
+    "  --compiled <file>    plan: draw this compiled course (its libraries registered) instead\n"
     "  --plan               the course from above, north up\n"
     "  --region x,z,width   plan: the square to show (inches; default the whole course)\n"
     "  --perspective        a view from an eye point, with the sky dome\n"
@@ -76,10 +81,37 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The plan of a compiled course, read from its file.
+int DrawCompiled(const std::string& path, const std::string& out, int width, int height, const float* region) {
+  if (out.empty()) return Fail("--out is needed");
+  const auto start = std::chrono::steady_clock::now();
+  TurfdexManager course;
+  if (!course.Init(path.c_str(), false)) return Fail(path + ": " + course.LastError());
+  const tagCourse& h = *course.Header();
+  const float side = std::max(h.MaxX() - h.MinX(), h.MaxZ() - h.MinZ());
+  std::string error;
+  scene::OffscreenRenderer target;
+  if (!target.Create(width, height, &error)) return Fail(error);
+  const bool drawn =
+      region != nullptr
+          ? scene::DrawCompiledPlan(target.Renderer(), course, region[0], region[1], region[2])
+          : scene::DrawCompiledPlan(target.Renderer(), course, (h.MinX() + h.MaxX()) / 2, (h.MinZ() + h.MaxZ()) / 2,
+                                    side * 1.02f);
+  std::vector<uint32_t> pixels;
+  if (!drawn || !target.ReadPixels(&pixels)) {
+    return Fail("the picture could not be drawn" + (course.LastError().empty() ? "" : ": " + course.LastError()));
+  }
+  if (!png::Write(out, width, height, pixels, &error)) return Fail(error);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s: %dx%d, %d patches of %s, %.2f s\n", out.c_str(), width, height, course.PatchCount(), path.c_str(),
+              seconds);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data, out;
+  std::string data, out, compiled;
   bool plan = false, perspective = false, haveEye = false, haveLook = false, haveRegion = false;
   float eye[3] = {}, look[3] = {}, region[3] = {};
   int width = 1024, height = 768, hole = 1, sky = 1;
@@ -105,6 +137,7 @@ int main(int argc, char** argv) {
     const char* v = argv[++i];
     bool ok = true;
     if (a == "--data") data = v;
+    else if (a == "--compiled") compiled = v;
     else if (a == "--out") out = v;
     else if (a == "--eye") ok = haveEye = ParseFloats(v, eye, 3);
     else if (a == "--look") ok = haveLook = ParseFloats(v, look, 3);
@@ -127,6 +160,10 @@ int main(int argc, char** argv) {
   if (plan == perspective) {
     std::fputs(kUsage, stderr);
     return Fail("choose one of --plan and --perspective");
+  }
+  if (!compiled.empty()) {
+    if (!plan) return Fail("a compiled course is drawn with --plan");
+    return DrawCompiled(compiled, out, width, height, haveRegion ? region : nullptr);
   }
   if (data.empty() || out.empty()) {
     std::fputs(kUsage, stderr);

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "tools/render/scene/Scene.h"
+#include "tools/render/scene/Compiled.h"
 #include "base/dx/Display.h"
 #include "platform/dx/WindowImage.h"
 #include "turfdex/format/ContainerRecords.h"
+#include "turfdex/course/TurfdexManager.h"
 #include "turfdex/library/LibraryC.h"
 #include "render/renderer/GenRender.h"
 #include "model/services/TerrainDrawState.h"
@@ -115,30 +118,116 @@ bool EndFrame(GenRender& r) { return SUCCEEDED(r.EndScene()); }
 
 }  // namespace
 
-bool DrawPlan(GenRender& r, Course& course, float centreX, float centreZ, float width) {
-  if (!r.IsInitialized() || width <= 0) return false;
-  // Straight down from high above through a narrow field, so the picture is nearly a map:
-  // the rolled view puts east to the right and north up.
+namespace {
+
+// Straight down from high above through a narrow field, so the picture is nearly a map:
+// the rolled view puts east to the right and north up.
+struct PlanFrame {
+  D3DVECTOR eye;
+  D3DVECTOR down{0, -1, 0};
+  float roll = 3.14159265f / 2;
+  CPoly view{TRUE, TRUE, TRUE, FALSE, FALSE};
+};
+
+void BeginPlan(GenRender& r, float centreX, float centreZ, float width, PlanFrame* frame) {
   const float aspect = float(r.Width()) / float(r.Height());
   const float halfHeight = std::max(width / 2, width / 2 / aspect);
   const float fov = 0.2f;
   const float distance = halfHeight / std::tan(fov / 2);
   const float top = 6000.0f;  // above every hill, tree and roof
   r.SetProjection(std::max(10.0f, distance - top), distance + 2000.0f, fov);
-  const D3DVECTOR eye(centreX, distance, centreZ);
-  const D3DVECTOR down(0, -1, 0);
-  const float roll = 3.14159265f / 2;
-  BeginFrame(r, down, eye, roll);
-  CPoly view(TRUE, TRUE, TRUE, FALSE, FALSE);
+  frame->eye = D3DVECTOR(centreX, distance, centreZ);
+  BeginFrame(r, frame->down, frame->eye, frame->roll);
   const float halfWidth = halfHeight * aspect;
-  PlanViewPolygon(centreX - halfWidth, centreZ - halfHeight, centreX + halfWidth, centreZ + halfHeight, &view);
-  g_bTerrainTopView = true;
-  g_pTerrainOverrideTexture = nullptr;
-  course.Root()->Render(eye, down, &r, roll, CRect(0, 0, 0, 0), view);
-  course.Root()->RenderObjects(CRect(0, 0, 0, 0), &r, view);
+  PlanViewPolygon(centreX - halfWidth, centreZ - halfHeight, centreX + halfWidth, centreZ + halfHeight, &frame->view);
+}
+
+bool EndPlan(GenRender& r) {
   const bool ok = EndFrame(r);
   r.SetProjection(10.0f, 200000.0f, 0.785398f);
   return ok;
+}
+
+// The library of a course that has the GUID; null when the course did not open it.
+LibraryC* LibraryOf(TurfdexManager& course, const GUID& guid) {
+  for (int i = 0; i < course.GetLibraryCount(); ++i) {
+    LibraryC* library = course.GetLibrary(i);
+    if (library != nullptr && IsEqualGUID(library->GetId(), guid)) return library;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool DrawPlan(GenRender& r, Course& course, float centreX, float centreZ, float width) {
+  if (!r.IsInitialized() || width <= 0) return false;
+  PlanFrame frame;
+  BeginPlan(r, centreX, centreZ, width, &frame);
+  g_bTerrainTopView = true;
+  g_pTerrainOverrideTexture = nullptr;
+  course.Root()->Render(frame.eye, frame.down, &r, frame.roll, CRect(0, 0, 0, 0), frame.view);
+  course.Root()->RenderObjects(CRect(0, 0, 0, 0), &r, frame.view);
+  return EndPlan(r);
+}
+
+bool DrawCompiledPlan(GenRender& r, TurfdexManager& course, float centreX, float centreZ, float width) {
+  if (!r.IsInitialized() || width <= 0 || course.Header() == nullptr) return false;
+  PlanFrame frame;
+  BeginPlan(r, centreX, centreZ, width, &frame);
+  // Each patch's groups as the terrain draws itself: one texture, its points and triangles.
+  // Course textures are cached under the course's GUID and their course index.
+  GUID key = *course.GetCourseGUID();
+  std::vector<TerrainVertex> points;
+  std::vector<unsigned short> corners;
+  bool ok = true;
+  std::vector<course_layout::PatchView> patches(size_t(course.PatchCount()));
+  for (int i = 0; i < course.PatchCount() && ok; ++i) {
+    course_layout::PatchView& view = patches[size_t(i)];
+    ok = course.GetPatchView(i, &view);
+    for (int g = 0; ok && view.terrain != nullptr && g < view.terrain->numGroups; ++g) {
+      const tagPolyGroup& group = view.terrain->Group(g);
+      BYTE* texture = course.GetTexture(group.texture);
+      if (texture == nullptr) continue;
+      const FileVertex* stored = view.terrain->GetPoints(g);
+      points.resize(size_t(group.numPoints));
+      for (size_t k = 0; k < points.size(); ++k) points[k] = stored[k].ToVertex();
+      const PolyIndex* polys = view.terrain->GetPolys(g);
+      corners.resize(size_t(group.numPolys) * 3);
+      for (size_t k = 0; k < corners.size(); ++k) corners[k] = polys[k];
+      r.SetTexture(texture, key, group.texture);
+      r.SetPolys(corners.data(), group.numPolys);
+      r.SetPoints(points.data(), int(points.size()));
+      r.Render(frame.down, frame.eye, frame.roll);
+    }
+  }
+  // The renderer must not keep pointing into the arrays freed on return.
+  r.SetPolys(nullptr, 0);
+  r.SetPoints(nullptr, 0);
+  for (const course_layout::PatchView& view : patches) {
+    if (!ok) break;
+    for (int t = 0; t < view.numTrees; ++t) {
+      course_layout::TreeRecord tree;
+      std::memcpy(&tree, &view.trees[t], sizeof(tree));
+      GUID guid{};
+      int item = 0;
+      LibraryC* library = course.GetTreeLibraryInfo(tree.object, &guid, &item) ? LibraryOf(course, guid) : nullptr;
+      tagPolyObject* large = library != nullptr ? library->GetLargeObject(item) : nullptr;
+      if (large == nullptr || !(large->Height() > 0)) continue;
+      r.RenderObjectTopView(library->GetSmallObject(item), tree.x, tree.y, tree.z,
+                            large->Width() * tree.height / large->Height(), library);
+    }
+    for (int s = 0; s < view.numStructures; ++s) {
+      course_layout::StructureRecord structure;
+      std::memcpy(&structure, &view.structures[s], sizeof(structure));
+      // A course's structure names its library and item, as its textures do.
+      const tagDescriptor* d = course.View().Descriptor(kTableStructures, structure.structure);
+      LibraryC* library = d != nullptr ? course.GetLibrary(d->LibraryIndex()) : nullptr;
+      if (library == nullptr) continue;
+      r.RenderSurfaceStructure(library->GetSurfStruct(int(d->location2)), structure.x, structure.y, structure.z,
+                               structure.scale, structure.angle, library);
+    }
+  }
+  return EndPlan(r) && ok;
 }
 
 bool DrawPerspective(GenRender& r, Course& course, const D3DVECTOR& eye, const D3DVECTOR& look, int sky) {

@@ -1,0 +1,95 @@
+// The generated course compiled, registered and read back from its file draws as the model
+// does: the plan of the compiled file against the plan of the model, pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/render/scene/Compiled.h"
+#include "tools/render/scene/Scene.h"
+#include "turfdex/course/TurfdexManager.h"
+#include "turfdex/library/LibraryC.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
+
+namespace {
+
+struct Difference {
+  double mean = 0;        // mean over pixels of the largest channel difference
+  double farShare = 0;    // share of pixels whose largest channel difference passes 32
+};
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  Difference d;
+  size_t far = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    int largest = 0;
+    for (int shift : {0, 8, 16}) {
+      largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    }
+    d.mean += largest;
+    far += largest > 32 ? 1 : 0;
+  }
+  d.mean /= double(std::max<size_t>(a.size(), 1));
+  d.farShare = double(far) / double(std::max<size_t>(a.size(), 1));
+  return d;
+}
+
+TEST(CompiledPlanTest, TheCompiledCourseDrawsAsTheModel) {
+  ScratchRegistry registry;
+  const std::string library = std::string(LAYVANE_SAMPLE_DATA) + "/Libraries/Default.qcl";
+  {
+    LibraryC sample;
+    ASSERT_TRUE(sample.Init(library.c_str(), nullptr)) << library;
+    const std::string key = std::string(kLibrariesKeyPath) + "\\" + ScratchRegistry::GuidText(sample.GetId());
+    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", sample.GetName());
+    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", library);
+  }
+  scene::CourseOptions options;
+  options.triangles = 8000;
+  options.trees = 60;
+  std::string error;
+  std::unique_ptr<scene::Course> course = scene::Course::Generate(LAYVANE_SAMPLE_DATA, options, &error);
+  ASSERT_TRUE(course) << error;
+
+  scene::CompileSettings settings;
+  settings.guid = GUID{0xC0A1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  const std::string path = registry.Folder().File("generated.qcr");
+  ASSERT_EQ(scene::CompileCourse(*course, path, settings, &error), kCompileOk) << error;
+  ASSERT_TRUE(scene::RegisterCompiledCourse(settings.guid, settings.name, path));
+  CourseInfoC info;
+  ASSERT_TRUE(info.Init(settings.guid));
+  TurfdexManager compiled;
+  ASSERT_TRUE(compiled.Init(info, false)) << compiled.LastError();
+  EXPECT_EQ(compiled.MappedCourseC::GetCRC(), compiled.ComputeCRC());
+
+  // The whole course, and a close look at the first green with its bunkers and trees.
+  const struct {
+    const char* what;
+    float x, z, width;
+  } views[] = {{"whole course", 20000, 20000, 40800}, {"first green", 9500, 27000, 7000}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.what);
+    scene::OffscreenRenderer model, file;
+    ASSERT_TRUE(model.Create(320, 320, &error)) << error;
+    ASSERT_TRUE(file.Create(320, 320, &error)) << error;
+    ASSERT_TRUE(scene::DrawPlan(model.Renderer(), *course, v.x, v.z, v.width));
+    ASSERT_TRUE(scene::DrawCompiledPlan(file.Renderer(), compiled, v.x, v.z, v.width)) << compiled.LastError();
+    std::vector<uint32_t> a, b;
+    ASSERT_TRUE(model.ReadPixels(&a));
+    ASSERT_TRUE(file.ReadPixels(&b));
+    const Difference d = Compare(a, b);
+    std::printf("%s: mean largest channel difference %.2f, pixels more than 32 apart %.3f%%\n", v.what, d.mean,
+                100.0 * d.farShare);
+    // Same textures, same shading, same triangles: the pictures agree to the pixel, but for
+    // where two coplanar surfaces or two objects overlap.
+    EXPECT_LT(d.mean, 1.0);
+    EXPECT_LT(d.farShare, 0.002);
+    // Not two empty pictures.
+    EXPECT_GT(std::count_if(b.begin(), b.end(), [&](uint32_t p) { return p != b[0]; }), long(b.size() / 4));
+  }
+}
+
+}  // namespace
