@@ -1,15 +1,20 @@
-// Prints a library's or compiled course's header, descriptor tables and items.
+// Prints a library's or compiled course's header, descriptor tables and items, and what a
+// compiled course holds in the layouts of turfdex/format/CourseLayout.h: patches, trees and
+// structures, holes, hazards, sounds and lights.
 //
 //   turfdex-dump <file.qcl|file.qcr> [--blocks] [--check]
 //
-// --blocks also prints every model and animated tree; --check fails when the stored digest
-// is not the computed one or an animated tree does not read.
+// --blocks also prints every model, animated tree and patch; --check fails when the stored
+// digest is not the computed one, an animated tree does not read or a compiled course's
+// records are not whole.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "turfdex/format/ContainerRecords.h"
+#include "turfdex/format/CourseLayout.h"
 #include "turfdex/library/LibraryC.h"
 #include "turfdex/trees/TreeBlocks.h"
 #include "base/utils/CGUIDUtils.h"
@@ -88,6 +93,135 @@ bool PrintTree(int i, LibraryC& library) {
     PrintTreeMesh(level.label, data);
   }
   return good;
+}
+
+void PrintPoints(const char* label, const std::vector<D3DVECTOR>& points) {
+  if (points.empty()) return;
+  std::printf("      %s:", label);
+  for (const D3DVECTOR& p : points) std::printf(" (%g, %g, %g)", double(p.x), double(p.y), double(p.z));
+  std::printf("\n");
+}
+
+// What a course's descriptor holds: none, a library's item, or a block of its own.
+void PrintReference(const tagDescriptor* d) {
+  if (d == nullptr) return;
+  if (d->IsNull()) {
+    std::printf(" (none)");
+  } else if (d->size == 0) {
+    std::printf(" (library %d item %u)", d->LibraryIndex(), d->location2);
+  } else {
+    std::printf(" (own block, %u bytes)", d->size);
+  }
+}
+
+// What a compiled course holds beyond the container's own records; false when a record is
+// not whole (the reason is printed).
+bool PrintCourse(LibraryC& file, bool blocks) {
+  using namespace course_layout;
+  const tagCourse* h = file.Header();
+  const HeaderView& view = file.View();
+  bool whole = true;
+  for (int i = 0; i < h->numStructures; ++i) {
+    std::printf("    course structure %d:", i);
+    PrintReference(view.Descriptor(kTableStructures, i));
+    std::printf("\n");
+  }
+  for (int i = 0; i < h->num3DObjects; ++i) {
+    std::printf("    course object %d:", i);
+    PrintReference(view.Descriptor(kTableLargeObjects, i));
+    std::printf("\n");
+  }
+  std::printf("  patches:\n");
+  unsigned long long points = 0, triangles = 0, trees = 0, structures = 0;
+  for (int i = 0; i < h->numPatches; ++i) {
+    tagPatch* record = view.Patch(i);
+    BYTE* block = record != nullptr ? file.EnsureBlock(&record->data) : nullptr;
+    PatchView patch;
+    std::string why;
+    if (block == nullptr || !ReadPatch(*record, block, record->data.size, h->num3DObjects, h->numStructures,
+                                       h->numTextures, &patch, &why)) {
+      std::printf("    patch %d: not whole: %s\n", i, block == nullptr ? file.LastError().c_str() : why.c_str());
+      whole = false;
+      continue;
+    }
+    points += record->U16(kPatchPoints);
+    triangles += record->U32(kPatchTriangles);
+    trees += unsigned(patch.numTrees);
+    structures += unsigned(patch.numStructures);
+    if (!blocks) continue;
+    std::printf("    patch %d: cell %u,%u at (%d, %d), y %g..%g, flags %X, %u points, %u triangles, %d trees, "
+                "%d structures, %u reflected\n",
+                i, record->U16(kPatchColumn), record->U16(kPatchRow), LONG(record->U32(kPatchOriginX)),
+                LONG(record->U32(kPatchOriginZ)), double(PatchFloat(*record, kPatchLowestY)),
+                double(PatchFloat(*record, kPatchHighestY)), record->U32(kPatchFlags), record->U16(kPatchPoints),
+                record->U32(kPatchTriangles), patch.numTrees, patch.numStructures, record->U16(kPatchReflected));
+    for (int t = 0; t < patch.numTrees; ++t) {
+      TreeRecord r;
+      std::memcpy(&r, &patch.trees[t], sizeof(r));
+      std::printf("      tree: object %u at (%g, %g, %g), height %g, angle %g, flags %X, colour %08X\n", r.object,
+                  double(r.x), double(r.y), double(r.z), double(r.height), double(r.angle), r.flags, r.colour);
+    }
+    for (int t = 0; t < patch.numStructures; ++t) {
+      StructureRecord r;
+      std::memcpy(&r, &patch.structures[t], sizeof(r));
+      std::printf("      structure: %u at (%g, %g, %g), scale %g, angle %g, height %g, flags %X, colour %08X\n",
+                  r.structure, double(r.x), double(r.y), double(r.z), double(r.scale), double(r.angle),
+                  double(r.height), r.flags, r.colour);
+    }
+  }
+  std::printf("    %llu points, %llu triangles, %llu trees, %llu structures in %u patches\n", points, triangles, trees,
+              structures, h->numPatches);
+
+  Positions positions;
+  std::string why;
+  if (!ReadPositions(view, h->numSounds, &positions, &why)) {
+    std::printf("  positions: not whole: %s\n", why.c_str());
+    return false;
+  }
+  std::printf("  course par %g, velocity %g\n", double(positions.values.par), double(positions.values.velocity));
+  for (size_t i = 0; i < positions.holes.size(); ++i) {
+    const HoleData& hole = positions.holes[i];
+    if (hole.teeMask == 0 && hole.pins.empty() && hole.pivots.empty() && hole.par == 0) continue;
+    std::printf("    hole %zu: par %d, handicap %d, tees %X, %zu pivots, %zu pins, %zu out-of-bounds lines, %zu gallery "
+                "sections\n",
+                i, hole.par, hole.handicap, hole.teeMask, hole.pivots.size(), hole.pins.size(), hole.outOfBounds.size(),
+                hole.galleries.size());
+    if (!blocks) continue;
+    if (hole.teeMask != 0) PrintPoints("tees", std::vector<D3DVECTOR>(hole.tees.begin(), hole.tees.end()));
+    PrintPoints("pivots", hole.pivots);
+    PrintPoints("pins", hole.pins);
+    for (const HoleData::Line& line : hole.outOfBounds) {
+      std::printf("      out of bounds %d: %zu points\n", line.line, line.points.size());
+    }
+    for (const Turfdex::GallerySection& s : hole.galleries) {
+      std::printf("      gallery: (%g, %g) to (%g, %g), %d rows\n", double(s.StartPtX), double(s.StartPtZ),
+                  double(s.EndPtX), double(s.EndPtZ), int(s.NumRows));
+    }
+  }
+  for (const HazardData& hazard : positions.hazards) {
+    std::printf("    hazard %d: %zu points\n", hazard.index, hazard.points.size());
+  }
+  for (const SoundData& sound : positions.sounds) {
+    std::printf("    sound %d: course sound %d at (%g, %g, %g), radius %g, frequency %g%s\n", sound.index, sound.sound,
+                double(sound.position.x), double(sound.position.y), double(sound.position.z), double(sound.radius),
+                double(sound.frequency), sound.loops ? ", loops" : "");
+  }
+  if (h->numGenericData > 0) {
+    tagDescriptor* d = view.Descriptor(kTableGenericData, 0);
+    const BYTE* block = d != nullptr && !d->IsNull() ? file.EnsureBlock(d) : nullptr;
+    std::vector<StoredLight> lights;
+    DWORD edge = 0;
+    if (block == nullptr || !ReadLights(block, d->size, &lights, &edge, &why)) {
+      std::printf("  lights: not whole: %s\n", block == nullptr ? file.LastError().c_str() : why.c_str());
+      return false;
+    }
+    std::printf("  lights (patch edge %u):\n", edge);
+    for (const StoredLight& l : lights) {
+      std::printf("    %s (%g, %g, %g), colour %g %g %g\n", l.kind == kLightAmbient ? "ambient" : "directional",
+                  double(l.x), double(l.y), double(l.z), double(l.red), double(l.green), double(l.blue));
+    }
+  }
+  return whole;
 }
 
 }  // namespace
@@ -182,6 +316,15 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < library.GetTournInfoCount(); ++i) {
     PrintInfo("tournament item", i, library.GetTournInfo(i), library);
+  }
+  // A course the editor compiled keeps its own layouts.
+  bool whole = true;
+  if (h->IsLayvaneCourse() && (h->numPatches > 0 || h->courseInfoOffset != 0)) {
+    whole = PrintCourse(library, blocks);
+  }
+  if (check && !whole) {
+    std::fprintf(stderr, "turfdex-dump: %s: a record of the compiled course is not whole\n", argv[1]);
+    return 1;
   }
   if (check && library.GetCRC() != library.ComputeCRC()) {
     std::fprintf(stderr, "turfdex-dump: %s: the stored digest is not the content's\n", argv[1]);
