@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,60 @@ TEST(CompiledPlanTest, TheCompiledCourseDrawsAsTheModel) {
   TurfdexManager compiled;
   ASSERT_TRUE(compiled.Init(info, false)) << compiled.LastError();
   EXPECT_EQ(compiled.MappedCourseC::GetCRC(), compiled.ComputeCRC());
+
+  // What was handed over comes back: the GUID, the one library, its textures' own blocks,
+  // every triangle, tree and structure, and the holes.
+  LibraryC* sample = course->Library();
+  EXPECT_TRUE(IsEqualGUID(*compiled.GetCourseGUID(), settings.guid));
+  int count = 0;
+  const GUID* guids = compiled.GetLibGUIDS(&count);
+  ASSERT_EQ(count, 1);
+  EXPECT_TRUE(IsEqualGUID(guids[0], sample->GetId()));
+  EXPECT_STREQ(compiled.GetLibNames(&count), sample->GetName());
+  ASSERT_GT(compiled.GetNumTextures(), 1);
+  for (int t = 0; t < compiled.GetNumTextures(); ++t) {
+    SCOPED_TRACE(t);
+    const tagDescriptor* d = compiled.View().Descriptor(kTableTextures, t);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->LibraryIndex(), 0);
+    const BYTE* own = sample->GetTexture(WORD(d->location2));
+    const BYTE* read = compiled.GetTexture(t);
+    ASSERT_TRUE(own != nullptr && read != nullptr);
+    EXPECT_EQ(std::memcmp(read, own, sample->GetTextureDescriptor(int(d->location2))->size), 0);
+  }
+  DWORD triangles = 0;
+  size_t trees = 0, structures = 0;
+  for (int i = 0; i < compiled.PatchCount(); ++i) {
+    course_layout::PatchView view;
+    ASSERT_TRUE(compiled.GetPatchView(i, &view)) << compiled.LastError();
+    triangles += view.record->U32(course_layout::kPatchTriangles);
+    trees += size_t(view.numTrees);
+    structures += size_t(view.numStructures);
+  }
+  EXPECT_EQ(triangles, course->TriangleCount());
+  const size_t placedStructures = size_t(std::count_if(course->Objects().begin(), course->Objects().end(),
+                                                       [](const scene::PlacedObject& o) { return o.structure; }));
+  EXPECT_EQ(structures, placedStructures);
+  EXPECT_EQ(trees, course->Objects().size() - placedStructures);
+  course_layout::Positions positions;
+  ASSERT_TRUE(compiled.GetPositions(&positions)) << compiled.LastError();
+  ASSERT_EQ(positions.holes.size(), 21u);
+  for (int h = 0; h < course->HoleCount(); ++h) {
+    SCOPED_TRACE(h);
+    const course_layout::HoleData& hole = positions.holes[size_t(h)];
+    EXPECT_EQ(hole.par, 4);
+    EXPECT_EQ(hole.handicap, h + 1);
+    EXPECT_EQ(hole.teeMask, 0x1F);
+    EXPECT_EQ(hole.pins.size(), 2u);
+    // The tees stand on the hole's tee box.
+    const auto box = std::find_if(course->Features().begin(), course->Features().end(), [&](const scene::Feature& f) {
+      return f.hole == h && f.kind == scene::SurfaceKind::kTeeBox;
+    });
+    ASSERT_NE(box, course->Features().end());
+    EXPECT_EQ(hole.tees[0].x, box->x);
+    EXPECT_EQ(hole.tees[0].z, box->z);
+  }
+  EXPECT_EQ(positions.holes[size_t(course->HoleCount())].teeMask, 0);
 
   // The whole course, and a close look at the first green with its bunkers and trees.
   const struct {
