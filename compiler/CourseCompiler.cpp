@@ -140,6 +140,11 @@ struct CourseCompiler::State {
     haveExtents = true;
   }
   HoleData& Hole(int hole) { return positions.holes[size_t(hole)]; }
+  // Whether a call about the hole can go ahead.
+  int HoleCall(int hole) const {
+    if (error != kCompileOk) return error;
+    return hole < 0 || hole >= kNumHoles ? kCompileBadHole : kCompileOk;
+  }
   int Library(const GUID& guid, LibrarySet::Entry** entry) { return libraries.Find(guid, entry); }
   void Build(LibraryWriter& writer) const;
 };
@@ -279,8 +284,7 @@ int CourseCompiler::AddCourseParAndVelocity(float par, float velocity) {
 
 int CourseCompiler::AddHolePar(int hole, int par) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   if (par < 0 || par > kMaxPar) return kCompileBadArgument;
   s.Hole(hole).par = SHORT(par);
   return kCompileOk;
@@ -288,8 +292,7 @@ int CourseCompiler::AddHolePar(int hole, int par) {
 
 int CourseCompiler::AddHoleHandicap(int hole, int rank) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   if (rank < 0 || rank > kMaxHandicap) return kCompileBadArgument;
   s.Hole(hole).handicap = SHORT(rank);
   return kCompileOk;
@@ -297,8 +300,7 @@ int CourseCompiler::AddHoleHandicap(int hole, int rank) {
 
 int CourseCompiler::AddHoleTee(int hole, int tee, const CVector3& point) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   if (tee < 0 || tee >= kNumTees) return kCompileBadTee;
   if (!Point(point)) return kCompileNotFinite;
   HoleData& h = s.Hole(hole);
@@ -309,22 +311,19 @@ int CourseCompiler::AddHoleTee(int hole, int tee, const CVector3& point) {
 
 int CourseCompiler::AddHolePivot(int hole, int index, const CVector3& point) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   return PlaceInList(s.Hole(hole).pivots, index, point);
 }
 
 int CourseCompiler::AddHolePin(int hole, int index, const CVector3& point) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   return PlaceInList(s.Hole(hole).pins, index, point);
 }
 
 int CourseCompiler::AddHoleOB(int hole, int line, int index, const CVector3& point) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   if (line < 0 || line >= kMaxOutOfBoundsLines) return kCompileBadIndex;
   // Lines are kept in the order of their numbers; an empty line is never handed over.
   std::vector<HoleData::Line>& lines = s.Hole(hole).outOfBounds;
@@ -340,8 +339,7 @@ int CourseCompiler::AddHoleOB(int hole, int line, int index, const CVector3& poi
 
 int CourseCompiler::AddGallery(int hole, int sections) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   if (sections < 0 || sections > Turfdex::GalleryInfo::kMaxSections) return kCompileBadArgument;
   s.Hole(hole).galleries.assign(size_t(sections), Turfdex::GallerySection());
   return kCompileOk;
@@ -349,8 +347,7 @@ int CourseCompiler::AddGallery(int hole, int sections) {
 
 int CourseCompiler::AddGallerySection(int hole, int index, const Turfdex::GallerySection& section) {
   State& s = *m_state;
-  if (s.error != kCompileOk) return s.error;
-  if (hole < 0 || hole >= kNumHoles) return kCompileBadHole;
+  if (const int ready = s.HoleCall(hole); ready != kCompileOk) return ready;
   std::vector<Turfdex::GallerySection>& galleries = s.Hole(hole).galleries;
   if (index < 0 || index >= int(galleries.size())) return kCompileBadIndex;
   if (!SectionIsNumbers(section)) return kCompileNotFinite;

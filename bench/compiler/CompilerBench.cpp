@@ -52,9 +52,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "compiler_bench: cannot open %s\n", libraryPath.c_str());
       return 1;
     }
-    const std::string key = std::string(kLibrariesKeyPath) + "\\" + ScratchRegistry::GuidText(library.GetId());
-    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", library.GetName());
-    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", libraryPath);
+    ScratchRegistry::RegisterLibrary(library.GetId(), library.GetName(), libraryPath);
   }
   auto start = std::chrono::steady_clock::now();
   std::string error;

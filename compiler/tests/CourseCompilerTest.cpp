@@ -31,14 +31,7 @@ const GUID kGround = {0x6A0D0001, 3, 4, {1, 1, 1, 1, 1, 1, 1, 1}};
 constexpr WORD kFairway = 0, kWater = 1, kGreen = 2;
 
 TextureItem Texture(const std::string& name, DWORD kind, DWORD props, BYTE fill) {
-  TextureItem t;
-  t.name = name;
-  t.image = Bytes(64, fill);
-  t.renderProps = props;
-  tagTerrainInfo ti{};
-  ti.typeBits = kind;
-  t.terrainInfo.push_back(ti);
-  return t;
+  return TerrainTexture(name, kind, props, fill, 64);
 }
 
 std::string RegisterLibrary(const LibraryWriter& w, const GUID& guid, const std::string& file,
@@ -46,9 +39,7 @@ std::string RegisterLibrary(const LibraryWriter& w, const GUID& guid, const std:
   const std::string path = registry.Folder().File(file);
   std::string error;
   EXPECT_TRUE(w.Write(path, &error)) << error;
-  const std::string key = std::string(kLibrariesKeyPath) + "\\" + ScratchRegistry::GuidText(guid);
-  ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", file);
-  ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", path);
+  ScratchRegistry::RegisterLibrary(guid, file, path);
   return path;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/utils/CGUIDUtils.h"
+#include "tools/render/Options.h"
 #include "tools/render/scene/Compiled.h"
 #include "tools/render/scene/Scene.h"
 
@@ -31,14 +32,6 @@ const char kUsage[] =
 int Fail(const std::string& message) {
   std::fprintf(stderr, "layvane-compile: %s\n", message.c_str());
   return 1;
-}
-
-bool ParseInt(const char* text, long low, long high, int* out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < low || v > high) return false;
-  *out = int(v);
-  return true;
 }
 
 int g_lastProgress = -1;
@@ -78,19 +71,14 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) {
       std::fputs(kUsage, stderr);
-      return Fail(a.rfind("--", 0) == 0 ? "option " + a + " needs a value" : "unknown argument " + a);
+      return Fail(tool_options::MissingValue(a));
     }
     const char* v = argv[++i];
     bool ok = true;
     if (a == "--data") data = v;
     else if (a == "--out") out = v;
     else if (a == "--name") settings.name = v;
-    else if (a == "--triangles") ok = ParseInt(v, 100, 120000, &options.triangles);
-    else if (a == "--trees") ok = ParseInt(v, 0, 5000, &options.trees);
-    else if (a == "--seed") {
-      int seed = 0;
-      ok = ParseInt(v, 0, 2147483647L, &seed);
-      options.seed = unsigned(seed);
+    else if (tool_options::ParseCourseOption(a, v, &options, &ok)) {
     } else {
       std::fputs(kUsage, stderr);
       return Fail("unknown option " + a);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "tools/render/png/Png.h"
+#include "tools/render/Options.h"
 #include "tools/render/scene/Compiled.h"
 #include "tools/render/scene/Scene.h"
 #include "turfdex/course/TurfdexManager.h"
@@ -54,14 +55,6 @@ bool ParseFloats(const char* text, float* out, int count) {
     }
   }
   return *p == '\0';
-}
-
-bool ParseInt(const char* text, long low, long high, int* out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < low || v > high) return false;
-  *out = int(v);
-  return true;
 }
 
 bool ParseSize(const char* text, int* width, int* height) {
@@ -132,7 +125,7 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) {
       std::fputs(kUsage, stderr);
-      return Fail(a.rfind("--", 0) == 0 ? "option " + a + " needs a value" : "unknown argument " + a);
+      return Fail(tool_options::MissingValue(a));
     }
     const char* v = argv[++i];
     bool ok = true;
@@ -143,14 +136,9 @@ int main(int argc, char** argv) {
     else if (a == "--look") ok = haveLook = ParseFloats(v, look, 3);
     else if (a == "--region") ok = haveRegion = ParseFloats(v, region, 3) && region[2] > 0;
     else if (a == "--size") ok = ParseSize(v, &width, &height);
-    else if (a == "--hole") ok = ParseInt(v, 1, 3, &hole);
-    else if (a == "--sky") ok = ParseInt(v, 0, 64, &sky);
-    else if (a == "--triangles") ok = ParseInt(v, 100, 120000, &options.triangles);
-    else if (a == "--trees") ok = ParseInt(v, 0, 5000, &options.trees);
-    else if (a == "--seed") {
-      int seed = 0;
-      ok = ParseInt(v, 0, 2147483647L, &seed);
-      options.seed = unsigned(seed);
+    else if (a == "--hole") ok = tool_options::ParseInt(v, 1, 3, &hole);
+    else if (a == "--sky") ok = tool_options::ParseInt(v, 0, 64, &sky);
+    else if (tool_options::ParseCourseOption(a, v, &options, &ok)) {
     } else {
       std::fputs(kUsage, stderr);
       return Fail("unknown option " + a);

@@ -13,17 +13,6 @@ const GUID kCourseGuid = {0xC0FFEE00, 0x1, 0x2, {1, 1, 1, 1, 1, 1, 1, 1}};
 const GUID kTreesGuid = {0x7EE5, 0x3, 0x4, {2, 2, 2, 2, 2, 2, 2, 2}};
 const GUID kGroundGuid = {0x6A0D, 0x5, 0x6, {3, 3, 3, 3, 3, 3, 3, 3}};
 
-TextureItem Texture(const std::string& name, DWORD kind, DWORD props, BYTE fill) {
-  TextureItem t;
-  t.name = name;
-  t.image = Bytes(16, fill);
-  t.renderProps = props;
-  tagTerrainInfo ti{};
-  ti.typeBits = kind;
-  t.terrainInfo.push_back(ti);
-  return t;
-}
-
 class RecordingChecker : public CourseChecker {
  public:
   bool allowCourse = true;
@@ -47,17 +36,17 @@ class TurfdexManagerTest : public ::testing::Test {
     LibraryWriter ground;
     ground.SetName("Ground");
     ground.SetGuid(kGroundGuid);
-    ground.AddTexture(Texture("fairway.dds", 1, 0, 0xF0));
-    ground.AddTexture(Texture("water.dds", 64, tagTerrainInfoSection::kWaterBit, 0xF1));
-    ground.AddTexture(Texture("fairway(1).dds", 1, 0, 0xF2));
-    ground.AddTexture(Texture("fairway(2).dds", 1, 0, 0xF3));
+    ground.AddTexture(TerrainTexture("fairway.dds", 1, 0, 0xF0));
+    ground.AddTexture(TerrainTexture("water.dds", 64, tagTerrainInfoSection::kWaterBit, 0xF1));
+    ground.AddTexture(TerrainTexture("fairway(1).dds", 1, 0, 0xF2));
+    ground.AddTexture(TerrainTexture("fairway(2).dds", 1, 0, 0xF3));
     Register(ground, "ground.qcl");
 
     // Library 1: a tree with small and large models.
     LibraryWriter trees;
     trees.SetName("Trees");
     trees.SetGuid(kTreesGuid);
-    trees.AddTexture(Texture("bark.dds", 0, 0x80, 0xB0));
+    trees.AddTexture(TerrainTexture("bark.dds", 0, 0x80, 0xB0));
     for (int i = 0; i < 2; ++i) {
       ObjectItem o;
       o.small = SquareObject(i == 0 ? "oak small" : "pine small", 1, 0);

@@ -71,6 +71,12 @@ class ScratchRegistry {
     CGUIDUtils::StringFromGUID(guid, text);
     return text;
   }
+  // A library file recorded under the machine-wide "Libraries" key, as an installer would.
+  static void RegisterLibrary(const GUID& guid, const std::string& name, const std::string& file) {
+    const std::string key = std::string(kLibrariesKeyPath) + "\\" + GuidText(guid);
+    SetString(HKEY_LOCAL_MACHINE, key, "Name", name);
+    SetString(HKEY_LOCAL_MACHINE, key, "Filename", file);
+  }
 
  private:
   ScratchFolder m_folder;
@@ -92,6 +98,18 @@ inline std::string RegisterContainer(const ScratchRegistry& registry, const Libr
   ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", file);
   ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", path);
   return path;
+}
+
+// A terrain texture of one ground kind, its image a block of one byte.
+inline TextureItem TerrainTexture(const std::string& name, DWORD kind, DWORD props, BYTE fill, size_t imageBytes = 16) {
+  TextureItem t;
+  t.name = name;
+  t.image = Bytes(imageBytes, fill);
+  t.renderProps = props;
+  tagTerrainInfo ti{};
+  ti.typeBits = kind;
+  t.terrainInfo.push_back(ti);
+  return t;
 }
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {

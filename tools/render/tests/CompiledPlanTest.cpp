@@ -44,9 +44,7 @@ TEST(CompiledPlanTest, TheCompiledCourseDrawsAsTheModel) {
   {
     LibraryC sample;
     ASSERT_TRUE(sample.Init(library.c_str(), nullptr)) << library;
-    const std::string key = std::string(kLibrariesKeyPath) + "\\" + ScratchRegistry::GuidText(sample.GetId());
-    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Name", sample.GetName());
-    ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "Filename", library);
+    ScratchRegistry::RegisterLibrary(sample.GetId(), sample.GetName(), library);
   }
   scene::CourseOptions options;
   options.triangles = 8000;
