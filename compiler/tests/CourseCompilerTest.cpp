@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -419,6 +420,33 @@ TEST_F(CourseCompilerTest, LightingShadesAsTheEditorAndMarksReflections) {
   EXPECT_EQ(ReadBytes(other), library);
   EXPECT_EQ(CourseCompiler::DoLightingAndReflections(registry.Folder().File("none.qcr").c_str(), true, false),
             kCompileBadFile);
+}
+
+TEST_F(CourseCompilerTest, TheLightingPassRefusesADamagedCourse) {
+  auto compiler = NewCompiler();
+  HandOver(*compiler);
+  ASSERT_EQ(compiler->Write(out.c_str(), nullptr), kCompileOk);
+  const Bytes whole = ReadBytes(out);
+  LightingOptions options;
+  options.treeLighting = true;
+  options.threads = 3;
+  // Cut short anywhere: refused, with a reason.
+  for (size_t size : {size_t(0), size_t(40), sizeof(tagCourse) - 1, whole.size() / 3, whole.size() / 2,
+                      whole.size() - 1}) {
+    SCOPED_TRACE(size);
+    Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(size));
+    std::string why;
+    EXPECT_EQ(LightCourseBytes(cut, options, &why), kCompileBadFile);
+    EXPECT_FALSE(why.empty());
+  }
+  // A run of bytes overwritten anywhere: lit or refused, never read outside the file.
+  for (size_t at = 0; at + 4 <= whole.size(); at += whole.size() / 199 + 1) {
+    SCOPED_TRACE(at);
+    Bytes damaged = whole;
+    std::memset(damaged.data() + at, 0xFF, 4);
+    const int result = LightCourseBytes(damaged, options);
+    EXPECT_TRUE(result == kCompileOk || result == kCompileBadFile) << result;
+  }
 }
 
 TEST_F(CourseCompilerTest, RefusedCallsAnswerTheirCodeAndChangeNothing) {
