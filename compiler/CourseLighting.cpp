@@ -183,7 +183,7 @@ int Pass::Read(std::string* error) {
                    &why)) {
       return Fail(error, "patch " + std::to_string(i) + ": " + why);
     }
-    extents.emplace_back(p.record->data.location, p.record->data.size);
+    extents.emplace_back(DWORD(p.record->data.location), DWORD(p.record->data.size));
     const std::uint32_t cell = (std::uint32_t(p.record->U16(kPatchRow)) << 16) | p.record->U16(kPatchColumn);
     if (!m_grid.emplace(cell, i).second) return Fail(error, "two patches share a grid cell");
   }
