@@ -58,8 +58,16 @@ TEST(CompiledPlanTest, TheCompiledCourseDrawsAsTheModel) {
   const std::string path = registry.Folder().File("generated.qcr");
   ASSERT_EQ(scene::CompileCourse(*course, path, settings, &error), kCompileOk) << error;
   ASSERT_TRUE(scene::RegisterCompiledCourse(settings.guid, settings.name, path));
+  // Compiled again: the key's media values that the installer set stay as they were.
+  const std::string key = std::string(kCoursesKeyPath) + "\\" + ScratchRegistry::GuidText(settings.guid);
+  ScratchRegistry::SetString(HKEY_LOCAL_MACHINE, key, "AVI", "intro.avi");
+  ASSERT_TRUE(scene::RegisterCompiledCourse(settings.guid, settings.name, path));
   CourseInfoC info;
   ASSERT_TRUE(info.Init(settings.guid));
+  EXPECT_STREQ(info.GetName(), settings.name.c_str());
+  EXPECT_EQ(info.GetFileName(), path);
+  EXPECT_STREQ(info.GetAVIFile(), "intro.avi");
+  EXPECT_STREQ(info.GetMusicFile(), "");
   TurfdexManager compiled;
   ASSERT_TRUE(compiled.Init(info, false)) << compiled.LastError();
   EXPECT_EQ(compiled.MappedCourseC::GetCRC(), compiled.ComputeCRC());
