@@ -5,6 +5,7 @@
 #include "platform/mfc/Geometry.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/CString.h"
+#include "platform/win32/Cursors.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Windows.h"
 
@@ -63,6 +64,8 @@ class CDC : public CObject {
   BOOL Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
   BOOL Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
   BOOL Ellipse(LPCRECT lpRect) { return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+  BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
+  BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
   void FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, pBrush ? static_cast<HBRUSH>(*pBrush) : nullptr); }
   void FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, pBrush ? static_cast<HBRUSH>(*pBrush) : nullptr); }
   void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }

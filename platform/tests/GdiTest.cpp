@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/win32/Gdi.h"
+#include "platform/win32/Cursors.h"
 #include "platform/win32/GdiObjects.h"
+#include "platform/win32/XpmImage.h"
 
 namespace {
 
@@ -371,6 +373,78 @@ TEST(Gdi, ReleasingAPixelContextTellsItsOwner) {
   GdiCanvas c(1, 1, PixelMasks::Rgb565());
   c.Release();
   EXPECT_EQ(c.released(), 1);
+}
+
+
+std::string Xpm(const std::string& header, const std::vector<std::string>& lines) {
+  std::string text = "/* XPM */\nstatic const char* icon[] = {\n\"" + header + "\",\n";
+  for (const std::string& line : lines) text += "\"" + line + "\",\n";
+  return text + "};\n";
+}
+
+const std::string kArrowIcon = Xpm("4 3 3 1", {". c None", "k c #000000", "r c #FF0000", "rk..", "r.k.", "rrrr"});
+
+TEST(Gdi, XpmPicturesAreReadAndDamagedOnesRefused) {
+  XpmImage image;
+  ASSERT_TRUE(ReadXpmImage(reinterpret_cast<const BYTE*>(kArrowIcon.data()), kArrowIcon.size(), &image));
+  EXPECT_EQ(image.width, 4);
+  EXPECT_EQ(image.height, 3);
+  EXPECT_EQ(image.pixels, (std::vector<DWORD>{RGB(255, 0, 0), 0, kXpmTransparent, kXpmTransparent, RGB(255, 0, 0),
+                                              kXpmTransparent, 0, kXpmTransparent, RGB(255, 0, 0), RGB(255, 0, 0),
+                                              RGB(255, 0, 0), RGB(255, 0, 0)}));
+  // Two characters a pixel.
+  const std::string wide = Xpm("2 1 2 2", {"aa c #010203", "b. c None", "aab."});
+  ASSERT_TRUE(ReadXpmImage(reinterpret_cast<const BYTE*>(wide.data()), wide.size(), &image));
+  EXPECT_EQ(image.pixels, (std::vector<DWORD>{RGB(1, 2, 3), kXpmTransparent}));
+
+  const std::vector<std::string> damaged = {
+      "",
+      "not an XPM",
+      Xpm("4 3 3", {". c None"}),                                              // header cut short
+      Xpm("4 3 3 1", {". c None", "k c #000000", "r c #FF0000", "rk..", "r.k."}),  // a row missing
+      Xpm("4 3 3 1", {". c None", "k c #000000", "r c #FF0000", "rk..", "r.k", "rrrr"}),  // a short row
+      Xpm("4 3 3 1", {". c None", "k c #000000", "r c #FF0000", "rk..", "r.q.", "rrrr"}),  // no such colour
+      Xpm("1 1 1 1", {"k c black", "k"}),                                      // a named colour
+      Xpm("1 1 1 1", {"k c #00000G", "k"}),
+      Xpm("0 1 1 1", {"k c #000000", ""}),
+      Xpm("5000 1 1 1", {"k c #000000", std::string(5000, 'k')}),              // beyond an icon's size
+      Xpm("1 1 99999999 1", {"k c #000000", "k"}),
+      Xpm("1 1 1 9", {"k c #000000", "k"}),
+      kArrowIcon.substr(0, kArrowIcon.size() / 2),                             // cut in a string
+  };
+  for (const std::string& text : damaged) {
+    EXPECT_FALSE(ReadXpmImage(reinterpret_cast<const BYTE*>(text.data()), text.size(), &image)) << text;
+  }
+}
+
+TEST(Gdi, IconsLoadOnceAndDrawTheirOpaquePixelsInsideTheClip) {
+  const ResourceEntry entries[] = {{"RT_ICON", 901, kArrowIcon.data(), kArrowIcon.size()},
+                                   {"RT_ICON", 902, "no picture", 10}};
+  HMODULE module = RegisterResourceModule("gdi-test-icons", entries, 2);
+  HICON icon = LoadIcon(module, MAKEINTRESOURCE(901));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(901)), icon);  // shared
+  EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(903)), nullptr);
+
+  GdiCanvas c(6, 4, PixelMasks::Xrgb8888());
+  SetPixel(c.dc(), 3, 1, RGB(0, 0, 255));  // under a transparent pixel: it stays
+  EXPECT_TRUE(DrawIcon(c.dc(), 1, 1, icon));
+  EXPECT_EQ(c.Raw(1, 1), 0xFF0000u);
+  EXPECT_EQ(c.Raw(3, 1), 0x0000FFu);
+  EXPECT_EQ(c.Picture(), (Picture{"......", ".#.#..", ".#....", ".####."}));
+
+  // Off the edges and through the viewport origin: only what falls inside is drawn.
+  GdiCanvas edge(3, 2, PixelMasks::Xrgb8888());
+  SetViewportOrgEx(edge.dc(), -2, 0, nullptr);
+  EXPECT_TRUE(DrawIcon(edge.dc(), 3, 0, icon));
+  EXPECT_EQ(edge.Picture(), (Picture{".#.", ".#."}));
+
+  // An icon that is no XPM picture, or no icon at all, draws nothing.
+  HICON other = LoadIcon(module, MAKEINTRESOURCE(902));
+  GdiCanvas none(4, 4, PixelMasks::Xrgb8888());
+  EXPECT_FALSE(DrawIcon(none.dc(), 0, 0, other));
+  EXPECT_FALSE(DrawIcon(none.dc(), 0, 0, nullptr));
+  EXPECT_EQ(none.Picture(), (Picture{"....", "....", "....", "...."}));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
+#include "platform/win32/XpmImage.h"
+#include "platform/win32/internal/GdiInternal.h"
 #include "platform/win32/internal/WindowBackend.h"
 #include "platform/win32/Windows.h"
 
@@ -46,6 +49,17 @@ int g_showCount = 0;
 std::map<std::pair<HINSTANCE, UINT>, HCURSOR>& ResourceCursors() {
   static std::map<std::pair<HINSTANCE, UINT>, HCURSOR> cursors;
   return cursors;
+}
+
+std::map<std::pair<HINSTANCE, std::string>, HICON>& ResourceIcons() {
+  static std::map<std::pair<HINSTANCE, std::string>, HICON> icons;
+  return icons;
+}
+
+// Resource names as keys: a number as "#id", a string as it is.
+std::string NameKey(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+  return name;
 }
 
 }  // namespace
@@ -130,15 +144,53 @@ BOOL DestroyCursor(HCURSOR cursor) {
   return Lookup(cursor) ? TRUE : FALSE;
 }
 
+// Icons, like cursors, are shared: loading one again answers the same handle.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (!instance) return reinterpret_cast<HICON>(LoadCursor(nullptr, IDC_ARROW));
+  if (name == nullptr) return nullptr;
+  const auto key = std::make_pair(instance, NameKey(name));
+  const auto cached = ResourceIcons().find(key);
+  if (cached != ResourceIcons().end()) return cached->second;
   HRSRC resource = FindResource(instance, name, RT_ICON);
   if (!resource) resource = FindResource(instance, name, RT_GROUP_ICON);
   if (!resource) return nullptr;
   DWORD size = SizeofResource(instance, resource);
   auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, resource)));
-  HCURSOR icon = CreateCursorFromImage(bytes, size, 0, 0);
-  return reinterpret_cast<HICON>(icon);
+  if (!bytes || size == 0) return nullptr;
+  HICON icon = nullptr;
+  XpmImage image;
+  if (ReadXpmImage(bytes, size, &image)) {
+    // Read here, so that the icon exists (and draws) without a windowing system too.
+    auto* shape = new CursorShape;
+    shape->image.assign(bytes, bytes + size);
+    icon = reinterpret_cast<HICON>(Register(shape));
+  } else {
+    icon = reinterpret_cast<HICON>(CreateCursorFromImage(bytes, size, 0, 0));
+  }
+  if (icon) ResourceIcons()[key] = icon;
+  return icon;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  const CursorShape* shape = Lookup(reinterpret_cast<HCURSOR>(icon));
+  if (!shape || shape->image.empty()) return FALSE;
+  XpmImage image;
+  if (!ReadXpmImage(shape->image.data(), shape->image.size(), &image)) return FALSE;
+  auto dc = gdi::LookupDc(hdc);
+  gdi::Target t;
+  if (!dc || !gdi::MakeTarget(*dc, &t)) return FALSE;
+  for (int row = 0; row < image.height; ++row) {
+    for (int column = 0; column < image.width; ++column) {
+      const DWORD colour = image.pixels[static_cast<size_t>(row) * image.width + column];
+      if (colour == kXpmTransparent) continue;
+      const int dx = x + column + t.offset.x;
+      const int dy = y + row + t.offset.y;
+      if (!t.Inside(dx, dy)) continue;
+      const DWORD pixel = t.converter.FromColorRef(colour);
+      t.Write(dx, dy, (pixel & t.defined) | (t.Read(dx, dy) & ~t.defined));
+    }
+  }
+  return TRUE;
 }
 
 BOOL DestroyIcon(HICON) {

@@ -42,8 +42,13 @@ HCURSOR CreateCursorFromImage(const void* data, size_t size, int hotX, int hotY)
 // x and y as little-endian 16-bit words.
 #define CURSOR_RESOURCE_HEADER_SIZE 4
 
+// The module's icon resource (an image file's bytes under RT_ICON or RT_GROUP_ICON); the
+// same handle for every load of it. Null when there is none.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
+// Draws an XPM icon with its top-left corner at (x, y), leaving its None pixels alone;
+// FALSE for any other picture or a context without pixels.
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 
 // The wait cursor, nested: each begin needs its end.
 void BeginWaitCursorShape();
