@@ -378,6 +378,40 @@ def write_cursor(resource_id, hot, c):
         out.write(("\n".join(lines) + "\n").encode())
 
 
+def write_sound_icons():
+    """The plan view's sound-source icons, 16 x 16: a speaker with its waves, white on a dark
+    disc (269), and yellow on red while the source is selected (187)."""
+    import math
+    for rid, disc, ink in ((269, "#303030", "#FFFFFF"), (187, "#C02020", "#F0D040")):
+        keys = ".dik"
+        colours = ["None", disc, ink, "#000000"]
+        px = [["."] * 16 for _ in range(16)]
+        for y in range(16):
+            for x in range(16):
+                d = math.hypot(x - 7.5, y - 7.5)
+                if d <= 7.9:
+                    px[y][x] = "k" if d > 6.9 else "d"
+        for y in range(6, 10):                       # the speaker's body
+            for x in range(3, 5):
+                px[y][x] = "i"
+        for x, half in ((5, 1), (6, 2), (7, 3)):     # its cone, opening to the right
+            for y in range(8 - half - 1, 8 + half + 1):
+                px[y][x] = "i"
+        for r in (2.5, 4.5):                         # the waves
+            for a in range(-60, 61, 5):
+                x = round(8 + r * math.cos(math.radians(a)))
+                y = round(7.5 + r * math.sin(math.radians(a)))
+                if 9 <= x < 15 and px[y][x] == "d":
+                    px[y][x] = "i"
+        lines = ['/* XPM */', 'static const char* icon[] = {', f'"16 16 {len(keys)} 1",']
+        lines += [f'"{k} c {v}",' for k, v in zip(keys, colours)]
+        lines += ['"' + "".join(row) + '",' for row in px]
+        lines[-1] = lines[-1].rstrip(",")
+        lines.append("};")
+        with open(f"icon-{rid}.xpm", "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     for rid, glyphs in BARS.items():
         write_strip(rid, glyphs)
@@ -385,5 +419,6 @@ if __name__ == "__main__":
     write_bmp("bitmap-259.bmp", float_button(False))
     write_bmp("bitmap-260.bmp", float_button(True))
     write_icon("icon-128.xpm")
+    write_sound_icons()
     for rid, hot, canvas in cursors():
         write_cursor(rid, hot, canvas)

@@ -8,11 +8,12 @@
 #include "base/sound/CStreamingSoundBuffer.h"
 #include "model/services/CourseDocument.h"
 #include "model/shapes/CPoly.h"
-#include "model/sound/SoundIcons.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/Exceptions.h"
 #include "platform/mfc/GdiObjects.h"
+#include "platform/win32/Cursors.h"
+#include "platform/win32/Resources.h"
 #include "turfdex/library/LibraryC.h"
 
 BOOL g_bSoundAvailable = FALSE;
@@ -109,7 +110,9 @@ void CSoundSource::Draw(CDC* pDC, CPaneCamera* pCamera) {
   const int r = ScreenRadius(*pCamera, &x, &y);
   const int cx = static_cast<int>(x);
   const int cy = static_cast<int>(y);
-  DrawSoundIcon(pDC, m_bSelected ? kSelectedIcon : kIcon, cx - 8, cy - 8);
+  // The icons are the program's resources, loaded once and shared.
+  LPCSTR icon = MAKEINTRESOURCE(m_bSelected ? kSelectedIcon : kIcon);
+  if (HICON hIcon = ::LoadIcon(AfxFindResourceHandle(icon, RT_ICON), icon)) pDC->DrawIcon(cx - 8, cy - 8, hIcon);
   if (r >= 1) {
     pDC->SelectStockObject(WHITE_PEN);
     pDC->SelectStockObject(HOLLOW_BRUSH);

@@ -7,11 +7,11 @@
 #include "base/sound/AudioServices.h"
 #include "base/sound/CSoundStream.h"
 #include "model/sound/CSoundSourceArray.h"
-#include "model/sound/SoundIcons.h"
 #include "model/tests/ArchiveTestUtil.h"
 #include "model/tests/ShapeTestUtil.h"
 #include "model/undo/CUndoStack.h"
 #include "platform/mfc/Exceptions.h"
+#include "platform/win32/Resources.h"
 
 using namespace shapetest;
 
@@ -146,39 +146,53 @@ TEST(SoundSource, MovingRotatingAndResizing) {
   EXPECT_FLOAT_EQ(source.GetRadius(), 50.0f);
 }
 
-std::vector<std::string> g_painted;
+// A 16-pixel icon of one colour whose top-left pixel is transparent.
+std::string OneColourIcon(const char* rgb) {
+  std::string xpm = std::string("/* XPM */\nstatic const char* icon[] = {\n\"16 16 2 1\",\n\". c None\",\n\"x c ") + rgb + "\",\n";
+  for (int y = 0; y < 16; ++y) xpm += "\"" + std::string(y == 0 ? "." : "x") + std::string(15, 'x') + "\",\n";
+  return xpm + "};\n";
+}
 
 TEST(SoundSource, DrawsItsIconAndCircleAndTheSelectedRadiusInRed) {
+  static const std::string selected = OneColourIcon("#00FF00");
+  static const std::string unselected = OneColourIcon("#0000FF");
+  const ResourceEntry icons[] = {{"RT_ICON", CSoundSource::kSelectedIcon, selected.data(), selected.size()},
+                                 {"RT_ICON", CSoundSource::kIcon, unselected.data(), unselected.size()}};
+  RegisterResourceModule("soundsource-test-icons", icons, 2);
+
   PlanPane pane(1.0f, -20.0f, 20.0f);  // ground (0, 0) at pixel (20, 20)
-  const SoundIconPainter previous = SetSoundIconPainter([](CDC*, UINT nIcon, int x, int y) {
-    g_painted.push_back(std::to_string(nIcon) + "@" + std::to_string(x) + "," + std::to_string(y));
-  });
   CSoundSource source;
-  source.SetRadius(10.0f);
+  source.SetRadius(15.0f);
   {
     Canvas canvas(40, 40);
     source.Draw(canvas.dc(), &pane);
-    EXPECT_EQ(canvas.At(10, 20), RGB(255, 255, 255));
-    EXPECT_EQ(canvas.At(20, 20), 0u);  // hollow
+    // The icon centred on the source, its transparent corner left alone.
+    EXPECT_EQ(canvas.At(20, 20), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(27, 27), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(12, 12), 0u);
+    EXPECT_EQ(canvas.At(28, 20), 0u);
+    EXPECT_EQ(canvas.Count(RGB(0, 0, 255)), 16 * 16 - 1);
+    EXPECT_EQ(canvas.At(5, 20), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(20, 8), 0u);  // hollow
     EXPECT_EQ(canvas.Count(RGB(255, 0, 0)), 0);
   }
   source.Select();
-  ASSERT_TRUE(source.SelectRadiusIfHit(CPoint(30, 20), &pane));
+  ASSERT_TRUE(source.SelectRadiusIfHit(CPoint(35, 20), &pane));
   {
     Canvas canvas(40, 40);
     source.Draw(canvas.dc(), &pane);
+    EXPECT_EQ(canvas.At(20, 20), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.Count(RGB(0, 0, 255)), 0);
     EXPECT_GT(canvas.Count(RGB(255, 0, 0)), 0);
-    EXPECT_EQ(canvas.At(9, 20), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(4, 20), RGB(255, 0, 0));
   }
   // Below a pixel: the icon alone.
   source.SetRadius(0.5f);
   {
     Canvas canvas(40, 40);
     source.Draw(canvas.dc(), &pane);
-    EXPECT_EQ(canvas.CountDrawn(), 0);
+    EXPECT_EQ(canvas.CountDrawn(), 16 * 16 - 1);
   }
-  SetSoundIconPainter(previous);
-  EXPECT_EQ(g_painted, (std::vector<std::string>{"269@12,12", "187@12,12", "187@12,12"}));
 }
 
 // A stream that only says what was done to it.
