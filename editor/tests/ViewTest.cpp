@@ -704,4 +704,34 @@ TEST_F(RepairTest, ADamagedTerrainObjectComesBackAsTheShapeItWasMadeFrom) {
   EXPECT_EQ(document_.pathShapeArray.GetSize(), 1);
 }
 
+TEST_F(RepairTest, CloseWizardAsksThenBringsThePlanViewAndTheHandlesBack) {
+  ASSERT_TRUE(Open());
+  CCourseViewCamera* plan = Manager().GetCourseViewCamera();
+  EXPECT_FALSE(Update(ID_WIZARD_CLOSE).enabled);
+  Manager().StartWizardView(false);
+  EXPECT_TRUE(Update(ID_WIZARD_CLOSE).enabled);
+  CAreaShape laidOut;
+  laidOut.Add(CShapePoint(100, 100));
+  laidOut.SetHandlesHidden(1);
+  document_.landShapeArray.Add(laidOut);
+  child_->GetLandShape().SetHandlesHidden(1);
+  document_.undo.emplace_back(new CUndoAction);
+
+  ScriptMessageBoxAnswers({IDNO});
+  Command(ID_WIZARD_CLOSE);
+  EXPECT_TRUE(Manager().IsWizardViewShown());
+  EXPECT_EQ(document_.undo.size(), 1u);
+
+  ClearRecordedMessageBoxes();
+  ScriptMessageBoxAnswers({IDYES});
+  Command(ID_WIZARD_CLOSE);
+  ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+  EXPECT_NE(RecordedMessageBoxes()[0].text.find("close the New Course Wizard"), std::string::npos);
+  EXPECT_FALSE(Manager().IsWizardViewShown());
+  EXPECT_EQ(Manager().GetCourseViewCamera(), plan);
+  EXPECT_EQ(document_.landShapeArray[0].AreHandlesHidden(), 0);
+  EXPECT_EQ(child_->GetLandShape().AreHandlesHidden(), 0);
+  EXPECT_TRUE(document_.undo.empty());
+}
+
 }  // namespace

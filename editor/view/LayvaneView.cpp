@@ -42,6 +42,7 @@ enum : UINT {
   IDS_COURSE_TOTALS = 59152,
   IDS_REPAIRED_POINTS = 59151,
   IDS_REPAIR_QUESTION = 59153,
+  IDS_CLOSE_WIZARD_QUESTION = 59168,
 };
 constexpr UINT kStatusToolPane = 104;
 // The ids the view's command range spans; the view answers only those it knows.
@@ -545,6 +546,23 @@ void CLayvaneView::ImportLibrary() {
     libraries.SetString("Name", name);
     libraries.SetString("FileName", path);
   }
+}
+
+void CLayvaneView::CloseWizard() {
+  CViewDocument* document = GetViewDocument();
+  if (!document || !m_pManager || !m_pManager->IsWizardViewShown()) return;
+  SetFocus();
+  if (AfxMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  m_pManager->EndWizardView();
+  // The wizard hid the handles of the shapes it laid out.
+  if (CLandShapeArray* lands = document->GetLandShapes())
+    for (int k = 0; k < lands->GetSize(); ++k) (*lands)[k].SetHandlesHidden(0);
+  if (CTerrain* root = document->GetRootTerrain()) {
+    CObArray terrains;
+    root->CollectTerrains(terrains);
+    for (int k = 0; k < terrains.GetSize(); ++k) static_cast<CTerrain*>(terrains.GetAt(k))->GetLandShape().SetHandlesHidden(0);
+  }
+  document->ClearUndo();
 }
 
 void CLayvaneView::RepairCourse() {

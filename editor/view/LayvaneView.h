@@ -69,6 +69,9 @@ class CLayvaneView : public CView {
   void ShowCourseInfo();
   // Adds a library file chosen by the user to the document's list and registers it.
   void ImportLibrary();
+  // Ends the New Course Wizard, after asking: the plan view comes back, every layout shape
+  // shows its handles again and the undo steps of the wizard go.
+  void CloseWizard();
   // Removes invalid points from every terrain object, after asking, and gives the terrain
   // objects that cannot be built any more back as layout shapes.
   void RepairCourse();

@@ -95,7 +95,6 @@ bool IsPending(UINT id) {
   switch (id) {
     case ID_VIEW_LIBRARIAN:        // the librarian window
     case ID_VIEW_POWER_CATALOG:    // the New Course Wizard's window
-    case ID_WIZARD_CLOSE:
     case ID_COURSE_PROPERTIES:     // the Course Properties dialog
     case ID_TOOLS_POINT_COUNT:     // the Point Count Indicator
       return true;
@@ -219,6 +218,7 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_WINDOW_CASCADE: view.Cascade(); return true;
     case ID_WINDOW_TILE: view.Tile(); return true;
     case ID_VIEW_LAYERS: view.ToggleLayersBar(); return true;
+    case ID_WIZARD_CLOSE: view.CloseWizard(); return true;
 
     // ---- display switches ----
     case ID_VIEW_MODELING_CLAY:
@@ -425,6 +425,7 @@ State Query(CLayvaneView& view, UINT id) {
       case ID_WINDOW_TILE:
         s.enabled = plan;
         break;
+      case ID_WIZARD_CLOSE: s.enabled = c.manager && c.manager->IsWizardViewShown(); break;
       case ID_VIEW_LAYERS: {
         CLayersBar* bar = view.GetLayersBar();
         s.enabled = plan && tools;

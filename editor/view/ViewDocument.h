@@ -53,8 +53,6 @@ class CViewDocument : public CCourseDocumentServices {
   virtual bool HasPerimeter() const { return false; }
   // Some hole has a shot path, a pin or a tee, or the course has a practice area.
   virtual bool HasHoleLayout() const { return false; }
-  // Shows the handles of every land shape and terrain object's outline shape again.
-  virtual void ShowShapeHandles() {}
   // The layout shapes that Repair Course gives damaged terrain objects back to; null while
   // the document keeps none.
   virtual CLandShapeArray* GetLandShapes() { return nullptr; }
