@@ -63,6 +63,9 @@ using TerrainVertexList = std::vector<TerrainVertex>;
 using TerrainBreaklineList = std::vector<TerrainBreakline>;
 using TerrainTriangleList = std::vector<TerrainTriangle>;
 
+// The next terrain identity; never 0.
+DWORD NewTerrainIdentity();
+
 class CTerrain : public CObject, public CTerrainSurface {
   DECLARE_SERIAL(CTerrain)
 
@@ -124,6 +127,11 @@ class CTerrain : public CObject, public CTerrainSurface {
   CObArray& GetObjects() { return m_objects; }
   BYTE IsModified() const { return m_byModified; }
   void SetModified() { m_byModified = 1; }
+  void ClearModified() { m_byModified = 0; }
+  // Unique among the terrains of the process run: what an undo record finds a terrain by.
+  DWORD GetIdentity() const { return m_nIdentity; }
+  // This terrain or the descendant of that identity; null when none.
+  CTerrain* FindByIdentity(DWORD nIdentity);
 
   // ---- tree walks ----
   void CollectTerrains(CObArray& terrains);
@@ -211,6 +219,10 @@ class CTerrain : public CObject, public CTerrainSurface {
   void MarkModified(BOOL bWithChildren);
   // 1 plus the descendants whose outline bounds meet the polygon's; 0 when this one's do not.
   WORD CountTerrainsInPolygon(const CPoly& polygon) const;
+  // Appends a patch for this terrain and each descendant whose outline bounds meet the outer
+  // polygon's, its vertices flagged 2 inside the inner polygon, 1 inside the outer one.
+  void CollectPatches(CPoly* pInner, CPoly& outer, CTypedPtrArray<CPtrArray, CTerrainPatch*>& patches,
+                      CStatusProgress* pProgress);
   // Takes from the list the points that fall to this terrain or its children.
   void DistributePoints(TerrainVertexList& points);
   void AddCrossingPoints(TerrainVertexList& points);
@@ -285,6 +297,7 @@ class CTerrain : public CObject, public CTerrainSurface {
   CPathShape m_pathShape;
   CObArray m_objects;
   BYTE m_byModified = 1;
+  DWORD m_nIdentity = NewTerrainIdentity();
 };
 
 // Empties the polygon and closes it, without thinning, through the points (those it refuses

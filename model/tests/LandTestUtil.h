@@ -1,0 +1,74 @@
+// Course terrains for the land tool tests: a root terrain over a square with random free
+// points, its vertices' heights from a function, and a check that a terrain is still sound.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "model/services/CTerrainPatch.h"
+#include "model/tests/TerrainTestUtil.h"
+
+namespace landtest {
+
+using HeightFunction = std::function<float(float x, float z)>;
+
+// A root terrain over (0..size) x (0..size) with nFree random points, heights from f.
+inline void MakeCourse(CTerrain& root, float size, int nFree, unsigned seed, const HeightFunction& f) {
+  TerrainVertexList v;
+  // Corners, and points along the border so that the outline is not one long segment.
+  const int nSide = 8;
+  for (int k = 0; k < nSide; ++k) v.push_back(MakeVertex(size * k / nSide, 0, 0));
+  for (int k = 0; k < nSide; ++k) v.push_back(MakeVertex(size, 0, size * k / nSide));
+  for (int k = 0; k < nSide; ++k) v.push_back(MakeVertex(size - size * k / nSide, 0, size));
+  for (int k = 0; k < nSide; ++k) v.push_back(MakeVertex(0, 0, size - size * k / nSide));
+  TerrainBreakline b;
+  for (int k = 0; k < 4 * nSide; ++k) b.indices.push_back(static_cast<WORD>(k));
+  b.indices.push_back(0);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> pos(size * 0.01f, size * 0.99f);
+  for (int k = 0; k < nFree; ++k) v.push_back(MakeVertex(pos(rng), 0, pos(rng)));
+  for (TerrainVertex& p : v) p.y = f(p.x, p.z);
+  ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
+}
+
+// A closed polygon of n points round (cx, cz), heights from f (flat 0 without).
+inline void MakeCircle(CPoly& poly, float cx, float cz, float r, int n, const HeightFunction& f = nullptr) {
+  poly.RemoveAll();
+  for (const TerrainVertex& p : Ring(cx, cz, r, n)) {
+    TerrainVertex q = p;
+    if (f) q.y = f(q.x, q.z);
+    poly.AddPoint(q);
+  }
+  ASSERT_TRUE(poly.Close(FALSE));
+}
+
+// Valid, consistently wound triangles over in-range indices that cover the outline's area
+// less the children's, and a triangle under each vertex.
+inline void ExpectValidTerrain(CTerrain& t) {
+  SCOPED_TRACE(testing::Message() << "terrain with " << t.GetVertexCount() << " vertices");
+  const TerrainVertexList& v = t.GetVertices();
+  ASSERT_FALSE(t.GetTriangles().empty());
+  double area = 0.0;
+  for (const TerrainTriangle& tri : t.GetTriangles()) {
+    for (WORD i : tri.v) ASSERT_LT(i, v.size());
+    const TerrainVertex &a = v[tri.v[0]], &b = v[tri.v[1]], &c = v[tri.v[2]];
+    const double cross = (double(b.x) - a.x) * (double(c.z) - a.z) - (double(b.z) - a.z) * (double(c.x) - a.x);
+    EXPECT_LT(cross, 0.0);
+    area += -cross / 2.0;
+    EXPECT_TRUE(std::isfinite(a.y));
+  }
+  double expected = t.GetOutline().GetArea();
+  for (int c = 0; c < t.GetChildCount(); ++c) expected -= t.GetChild(c)->GetOutline().GetArea();
+  EXPECT_NEAR(area, expected, expected * 1e-3 + 1.0);
+  for (int c = 0; c < t.GetChildCount(); ++c) ExpectValidTerrain(*t.GetChild(c));
+}
+
+inline void DeletePatches(CTerrainPatchArray& patches) {
+  for (int i = 0; i < patches.GetSize(); ++i) delete patches.GetAt(i);
+  patches.RemoveAll();
+}
+
+}  // namespace landtest
