@@ -5,9 +5,13 @@
 
 #include "base/utils/Random.h"
 
-CFractalField::CFractalField() : m_grid(static_cast<size_t>(kSize) * kSize, 0.0f) {
+CFractalField::CFractalField(unsigned nSeed) : m_grid(static_cast<size_t>(kSize) * kSize, 0.0f) {
   m_area.SetEmpty();
-  randomize();
+  if (nSeed != 0) {
+    seedrn(nSeed);
+  } else {
+    randomize();
+  }
 }
 
 void CFractalField::Generate() {

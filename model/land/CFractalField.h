@@ -12,8 +12,9 @@ class CFractalField {
   static constexpr int kSize = 512;
   static constexpr float kFullHeight = 4800.0f;
 
-  // Seeds the process-wide random generator from the clock.
-  CFractalField();
+  // Seeds the process-wide random generator from the clock, or with the seed when it is not
+  // 0 (a reproducible field).
+  explicit CFractalField(unsigned nSeed = 0);
 
   void SetArea(const CFloatRect& area) { m_area = area; }
   const CFloatRect& GetArea() const { return m_area; }

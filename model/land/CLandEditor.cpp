@@ -564,10 +564,8 @@ void CLandEditor::SmoothArea(int nAmount) {
     }
     return static_cast<float>(sum);
   };
-  const auto surface = [&](float x, float z, float old) {
-    const float h = smoothed(x, z);
-    return nAmount <= 1 ? (h + old) / 2.0f : h;
-  };
+  // The least amount moves a vertex only half way to where the smoothing would put it.
+  const auto halfway = [nAmount](float target, float old) { return nAmount <= 1 ? (target + old) / 2.0f : target; };
   for (int i = 0; i < m_patches.GetSize(); ++i) {
     CTerrainPatch* pPatch = m_patches.GetAt(i);
     for (int k = 0; k < pPatch->GetVertexCount(); ++k) {
@@ -575,23 +573,25 @@ void CLandEditor::SmoothArea(int nAmount) {
       TerrainVertex* pVertex = pPatch->GetVertex(k);
       if (flag == 0 || pVertex == nullptr) continue;
       if (!m_bEdgeBlending || flag == 2) {
-        pVertex->y = surface(pVertex->x, pVertex->z, pVertex->y);
+        pVertex->y = halfway(smoothed(pVertex->x, pVertex->z), pVertex->y);
         continue;
       }
       D3DVECTOR nearest;
-      const float d = m_outer.DistanceToOutline(pVertex->Position(), &nearest);
+      m_outer.DistanceToOutline(pVertex->Position(), &nearest);
+      // The blend runs along the true ground distance to the nearest outline point, so that
+      // it is a straight line from the outline's height to the smoothed one.
+      const float dx = pVertex->x - nearest.x;
+      const float dz = pVertex->z - nearest.z;
+      const float d = std::sqrt(dx * dx + dz * dz);
       if (d < 0.1f) continue;
       if (d >= kBlendWidth) {
-        pVertex->y = surface(pVertex->x, pVertex->z, pVertex->y);
+        pVertex->y = halfway(smoothed(pVertex->x, pVertex->z), pVertex->y);
         continue;
       }
       const float edgeHeight = GroundHeight(nearest.x, nearest.z);
-      const float dx = pVertex->x - nearest.x;
-      const float dz = pVertex->z - nearest.z;
-      const float length = std::sqrt(dx * dx + dz * dz);
-      const float sx = length > 0.0f ? nearest.x + dx / length * kBlendWidth : pVertex->x;
-      const float sz = length > 0.0f ? nearest.z + dz / length * kBlendWidth : pVertex->z;
-      pVertex->y = edgeHeight + (surface(sx, sz, pVertex->y) - edgeHeight) * d / kBlendWidth;
+      const float sx = nearest.x + dx / d * kBlendWidth;
+      const float sz = nearest.z + dz / d * kBlendWidth;
+      pVertex->y = halfway(edgeHeight + (smoothed(sx, sz) - edgeHeight) * d / kBlendWidth, pVertex->y);
     }
   }
   FinishHeightChange(m_outer);
@@ -623,7 +623,7 @@ void CLandEditor::RoughenArea(CPaneCamera* pCamera) {
   progress.m_nStep = 10;
   pRoot->CollectPatches(nullptr, m_outer, m_patches, &progress);
   if (!PrepareArea(progress, 96, TRUE, TRUE, nullptr)) return;
-  CFractalField field;
+  CFractalField field(m_nRandomSeed);
   field.SetArea(m_outer.GetBoundingRect());
   field.m_fSeverity = 0.05f;
   field.m_fChangeArea = 0.0f;
@@ -643,7 +643,7 @@ void CLandEditor::RoughenArea(CPaneCamera* pCamera) {
 void CLandEditor::RandomizeTerrain(float fSeverity, float fChangeArea) {
   CTerrain* pRoot = m_pHost != nullptr ? m_pHost->GetRootTerrain() : nullptr;
   if (pRoot == nullptr) return;
-  CFractalField field;
+  CFractalField field(m_nRandomSeed);
   const CFloatRect area = pRoot->GetOutline().GetBoundingRect();
   field.SetArea(area);
   field.m_fSeverity = fSeverity;

@@ -90,6 +90,8 @@ class CLandEditor : public CObject {
   const std::vector<DWORD>& GetPreviewLines() const { return m_previewLines; }
   BOOL IsEdgeBlending() const { return m_bEdgeBlending; }
 
+  // The seed of the random relief and roughness; 0 seeds from the clock.
+  unsigned m_nRandomSeed = 0;
   // The extreme terrain heights of the course, widened by every change.
   float m_fHighest = 12000.0f;
   float m_fLowest = 12000.0f;
