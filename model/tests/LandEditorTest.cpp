@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "model/land/CLandEditor.h"
@@ -156,6 +158,69 @@ TEST_F(EditorFixture, AHillRaisesTheInsideByItsHeightAndUndoPutsEveryHeightBack)
     }
   }
   ExpectValidTerrain(root);
+}
+
+// The points of breakline k of a terrain, as a set.
+std::set<std::tuple<float, float, float>> BreaklinePoints(const CTerrain& t, int k) {
+  std::set<std::tuple<float, float, float>> points;
+  for (WORD i : t.GetBreaklines()[static_cast<size_t>(k)].indices) {
+    const TerrainVertex& v = t.GetVertices()[i];
+    points.insert({v.x, v.y, v.z});
+  }
+  return points;
+}
+
+TEST_F(EditorFixture, AChildTerrainUnderTheHillKeepsItsBorderWithTheParent) {
+  struct Case {
+    float cx, cz, r;
+  } cases[] = {{10000, 10000, 3000}, {11500, 10000, 2000}, {10000, 11000, 900}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cx << "," << c.cz << " r " << c.r);
+    CTerrain course{&doc};
+    landtest::MakeCourse(course, 20000.0f, 1500, 21, Rolling);
+    TerrainVertexList ring = Ring(10000, 10000, 1200, 24);
+    for (TerrainVertex& v : ring) v.y = course.GetElevation(v.x, 0, v.z, FALSE, nullptr);
+    CTerrain* pChild = course.InsertOutline(GUID{}, 1, ring, FALSE);
+    ASSERT_NE(pChild, nullptr);
+    course.MarkModified(TRUE);
+    host.pRoot = &course;
+    pane.pTerrain = &course;
+    const int nChildBefore = pChild->GetBreaklines()[0].GetPointCount();
+    MakeRing(outer, c.cx, c.cz, c.r);
+    editor.SetShape(&outer, TRUE);
+    editor.SetShape(nullptr, FALSE);
+    host.height = 600.0f;
+    editor.ChangeElevation(&pane, CLandEditor::kMakeHill);
+    EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages()[0]);
+    ASSERT_EQ(course.GetChildCount(), 1);
+    ASSERT_EQ(course.GetChild(0), pChild);
+    EXPECT_GT(pChild->GetBreaklines()[0].GetPointCount(), nChildBefore);  // subdivided where it bends
+    EXPECT_EQ(BreaklinePoints(*pChild, 0), BreaklinePoints(course, 1));
+    ExpectValidTerrain(course);
+    ASSERT_TRUE(doc.stack.Undo());
+    EXPECT_EQ(BreaklinePoints(*pChild, 0), BreaklinePoints(course, 1));
+  }
+}
+
+TEST(LandEditor, InteriorDetailOfALongThinShapeStaysBounded) {
+  UndoDocument doc{100000, 100000};
+  CTerrain root{&doc};
+  landtest::MakeCourse(root, 100000.0f, 2000, 3, Rolling);
+  TestHost host;
+  host.pRoot = &root;
+  CLandEditor editor{&host};
+  CPoly& strip = editor.GetOuterPolygon();
+  for (const auto& [x, z] : std::vector<std::pair<float, float>>{{1000, 50000}, {91000, 50000}, {91000, 50400}, {1000, 50400}}) {
+    strip.AddPoint(MakeVertex(x, 0, z));
+  }
+  ASSERT_TRUE(strip.Close(FALSE));
+  root.CollectPatches(nullptr, strip, editor.GetPatches(), nullptr);
+  editor.AddInteriorDetail(editor.GetPatches(), 0);
+  int added = 0;
+  for (int i = 0; i < editor.GetPatches().GetSize(); ++i) added += editor.GetPatches().GetAt(i)->GetNewVertexCount();
+  // A twentieth of the short side would be 4500 columns by 20 rows.
+  EXPECT_GT(added, 100);
+  EXPECT_LE(added, 2 * CLandEditor::kMaxGridSide);
 }
 
 TEST_F(EditorFixture, BunkerAndSlopeWithTwoShapesChosenInnerFirst) {
