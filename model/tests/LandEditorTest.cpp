@@ -14,6 +14,7 @@
 #include "model/shapes/CAreaShape.h"
 #include "model/tests/LandTestUtil.h"
 #include "model/tests/ShapeTestUtil.h"
+#include "model/services/StatusProgress.h"
 #include "model/undo/CUndoStack.h"
 #include "platform/win32/MessageBox.h"
 
@@ -304,6 +305,38 @@ TEST_F(EditorFixture, RefusalsChangeNothing) {
   fresh.Smooth(&pane);
   fresh.RoughenArea(&pane);
   EXPECT_EQ(Messages(), std::vector<std::string>(3, "Please select a land shape."));
+}
+
+// Every way out of a tool closes the progress indicator it opened.
+TEST_F(EditorFixture, EveryExitClosesTheProgressIndicator) {
+  struct Display : CStatusProgressDisplay {
+    void Show(UINT id, int, int) override { shown.push_back(id); }
+    void SetPos(int) override {}
+    void Repaint() override {}
+    void Hide() override { ++hidden; }
+    std::vector<UINT> shown;
+    int hidden = 0;
+  } display;
+  CStatusProgress::SetDisplay(&display);
+  const auto tools = [&] {
+    editor.Flatten(&pane);
+    editor.Smooth(&pane);
+    editor.RoughenArea(&pane);
+    editor.ChangeElevation(&pane, CLandEditor::kMakeSlope);
+  };
+  // Off the course, then too small, then done.
+  MakeRing(outer, 19000, 10000, 3000);
+  editor.SetShape(&outer, TRUE);
+  tools();
+  shapetest::SetPoints(outer, {{100, 100}, {200, 100}});
+  outer.DropCurve();
+  tools();
+  MakeRing(outer, 10000, 10000, 3000);
+  tools();
+  CStatusProgress::SetDisplay(nullptr);
+  // The elevation change opens its indicator only once its dialog has said OK.
+  EXPECT_EQ(display.shown.size(), 10u);
+  EXPECT_EQ(display.hidden, static_cast<int>(display.shown.size()));
 }
 
 TEST_F(EditorFixture, PreviewGridCoversTheShapeAndIsDrawnOnlyWhileTheDialogIsOpen) {
