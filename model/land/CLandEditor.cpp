@@ -420,6 +420,26 @@ BOOL CLandEditor::PrepareArea(CStatusProgress& progress, int nSpacing, BOOL bMar
   return TRUE;
 }
 
+BOOL CLandEditor::OutlineFirstShape(CStatusProgress& progress) {
+  if (!FillPolygon(m_outer, m_pFirstShape, FALSE, &progress)) {
+    Message(kIdsShapeTooComplex);
+    progress.SetPos(progress.m_nUpper);
+    return FALSE;
+  }
+  if (IsOffCourse(m_outer, TRUE)) {
+    progress.SetPos(progress.m_nUpper);
+    return FALSE;
+  }
+  m_land.SetOuterPolygon(&m_outer);
+  return TRUE;
+}
+
+void CLandEditor::CollectArea(CTerrain& root, CPoly* pInner, int nStep, CStatusProgress& progress) {
+  DeletePatches();
+  progress.m_nStep = nStep;
+  root.CollectPatches(pInner, m_outer, m_patches, &progress);
+}
+
 void CLandEditor::Flatten(CPaneCamera* pCamera) {
   if (m_pFirstShape == nullptr) {
     Message(kIdsSelectLandShape);
@@ -437,20 +457,9 @@ void CLandEditor::Flatten(CPaneCamera* pCamera) {
   CWaitCursor wait;
   progress.SetPos(10);
   progress.m_nStep = 10;
-  if (!FillPolygon(m_outer, m_pFirstShape, FALSE, &progress)) {
-    Message(kIdsShapeTooComplex);
-    progress.SetPos(100);
-    return;
-  }
-  if (IsOffCourse(m_outer, TRUE)) {
-    progress.SetPos(100);
-    return;
-  }
-  m_land.SetOuterPolygon(&m_outer);
+  if (!OutlineFirstShape(progress)) return;
   m_bEdgeBlending = FALSE;
-  DeletePatches();
-  progress.m_nStep = 30;
-  pRoot->CollectPatches(nullptr, m_outer, m_patches, &progress);
+  CollectArea(*pRoot, nullptr, 30, progress);
   CHeightUndo* pRawUndo = nullptr;
   if (!PrepareArea(progress, 0, FALSE, FALSE, &pRawUndo)) return;
   std::unique_ptr<CHeightUndo> pUndo(pRawUndo);
@@ -473,23 +482,13 @@ void CLandEditor::Smooth(CPaneCamera* pCamera) {
     CWaitCursor wait;
     m_pCamera = pCamera;
     progress.m_nStep = 100;
-    if (!FillPolygon(m_outer, m_pFirstShape, FALSE, &progress)) {
-      Message(kIdsShapeTooComplex);
-      return;
-    }
-    if (IsOffCourse(m_outer, TRUE)) {
-      progress.SetPos(1000);
-      return;
-    }
+    if (!OutlineFirstShape(progress)) return;
     m_bEdgeBlending = TRUE;
     CAreaShape ring(*m_pFirstShape);
     ring.Inflate(-kBlendWidth);
     if (!FillPolygon(m_inner, &ring, FALSE, nullptr) || IsOffCourse(m_inner, FALSE)) m_bEdgeBlending = FALSE;
-    m_land.SetOuterPolygon(&m_outer);
-    DeletePatches();
     const int nTerrains = pRoot->CountTerrainsInPolygon(m_outer) & 0xFFFF;
-    progress.m_nStep = nTerrains > 0 ? 300 / nTerrains : 0;
-    pRoot->CollectPatches(m_bEdgeBlending ? &m_inner : nullptr, m_outer, m_patches, &progress);
+    CollectArea(*pRoot, m_bEdgeBlending ? &m_inner : nullptr, nTerrains > 0 ? 300 / nTerrains : 0, progress);
     if (!PrepareArea(progress, 96, TRUE, TRUE, nullptr)) return;
     progress.SetPos(1000);
   }
@@ -609,19 +608,9 @@ void CLandEditor::RoughenArea(CPaneCamera* pCamera) {
   CStatusProgress progress(kIdsPreparingSmooth, 1, 100);
   CWaitCursor wait;
   progress.m_nStep = 10;
-  if (!FillPolygon(m_outer, m_pFirstShape, FALSE, &progress)) {
-    Message(kIdsShapeTooComplex);
-    return;
-  }
-  if (IsOffCourse(m_outer, TRUE)) {
-    progress.SetPos(100);
-    return;
-  }
-  m_land.SetOuterPolygon(&m_outer);
+  if (!OutlineFirstShape(progress)) return;
   m_bEdgeBlending = FALSE;
-  DeletePatches();
-  progress.m_nStep = 10;
-  pRoot->CollectPatches(nullptr, m_outer, m_patches, &progress);
+  CollectArea(*pRoot, nullptr, 10, progress);
   if (!PrepareArea(progress, 96, TRUE, TRUE, nullptr)) return;
   CFractalField field(m_nRandomSeed);
   field.SetArea(m_outer.GetBoundingRect());

@@ -102,6 +102,13 @@ class CLandEditor : public CObject {
   void FinishHeightChange(CPoly& area);
   // The height of the ground at a point, children included; 12000.0 where there is none.
   float GroundHeight(float x, float z);
+  // Outlines the first shape into the outer polygon and checks that it lies on the course;
+  // FALSE, the user told why, when not.
+  BOOL OutlineFirstShape(CStatusProgress& progress);
+  // New patches of the terrains under the outer polygon.
+  void CollectArea(CTerrain& root, CPoly* pInner, int nStep, CStatusProgress& progress);
+  // After the patches are collected: the shape's outline and interior detail go into the
+  // terrains and the heights are recorded for undo (pushed, or handed back).
   BOOL PrepareArea(CStatusProgress& progress, int nSpacing, BOOL bMark, BOOL bPushUndo, CHeightUndo** ppUndo);
 
   CLand m_land;

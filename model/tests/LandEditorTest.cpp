@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -222,6 +223,53 @@ TEST(LandEditor, InteriorDetailOfALongThinShapeStaysBounded) {
   // A twentieth of the short side would be 4500 columns by 20 rows.
   EXPECT_GT(added, 100);
   EXPECT_LE(added, 2 * CLandEditor::kMaxGridSide);
+}
+
+// A course whose perimeter is smaller than its rectangle: a hill near the perimeter, whose
+// bounds meet its long outline segments, still changes the land (the course's own outline is
+// not subdivided, as no parent would follow it).
+TEST(LandEditor, AHillBesideTheCoursePerimeterWorks) {
+  UndoDocument doc{20000, 20000};
+  CTerrain root{&doc};
+  TerrainVertexList v = {MakeVertex(10000, 0, 1000), MakeVertex(19000, 0, 10000), MakeVertex(10000, 0, 19000),
+                         MakeVertex(1000, 0, 10000)};
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<float> pos(1000.0f, 19000.0f);
+  CPoly diamond{TRUE, FALSE, TRUE, FALSE, TRUE};
+  for (const TerrainVertex& p : v) diamond.AddPoint(p);
+  ASSERT_TRUE(diamond.Close(FALSE));
+  while (v.size() < 800) {
+    const TerrainVertex p = MakeVertex(pos(rng), 0, pos(rng));
+    if (diamond.IsInside(p.Position()) && diamond.DistanceToOutline(p.Position()) > 50.0f) v.push_back(p);
+  }
+  for (TerrainVertex& p : v) p.y = Rolling(p.x, p.z);
+  TerrainBreakline b;
+  b.indices = {0, 1, 2, 3, 0};
+  ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
+  TestHost host;
+  host.pRoot = &root;
+  host.pDocument = &doc;
+  host.height = 900.0f;
+  shapetest::PlanPane pane;
+  pane.pTerrain = &root;
+  CLandEditor editor{&host};
+  CAreaShape shape;
+  MakeRing(shape, 12000, 12000, 3000);  // its bounds cross the north-east edge, it does not
+  editor.SetShape(&shape, TRUE);
+  ClearRecordedMessageBoxes();
+  const int nOutline = root.GetBreaklines()[0].GetPointCount();
+  const Heights before = HeightsOf(root);
+  editor.ChangeElevation(&pane, CLandEditor::kMakeHill);
+  for (const MessageBoxRequest& r : RecordedMessageBoxes()) ADD_FAILURE() << r.text;
+  EXPECT_EQ(root.GetBreaklines()[0].GetPointCount(), nOutline);
+  ExpectValidTerrain(root);
+  float rise = 0.0f;
+  for (const TerrainVertex& p : root.GetVertices()) {
+    auto old = before.find({p.x, p.z});
+    if (old != before.end()) rise = std::max(rise, p.y - old->second);
+  }
+  EXPECT_GT(rise, 600.0f);
+  EXPECT_EQ(doc.stack.GetCount(), 1);
 }
 
 TEST_F(EditorFixture, BunkerAndSlopeWithTwoShapesChosenInnerFirst) {
