@@ -247,3 +247,43 @@ TEST(LandProfile, ComputePointWeightsAppendsOnePerPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Detail points of one triangle: uniform inside it, none where the weight hardly changes,
+// and however steep the change, no more than the whole change may have.
+TEST(LandDetail, PointsOfATriangleAreInsideAndBounded) {
+  CPoly outer{TRUE, FALSE, TRUE, FALSE, TRUE};
+  landtest::MakeCircle(outer, 0, 0, 3000, 48);
+  CLand land;
+  land.SetOuterPolygon(&outer);
+  ASSERT_TRUE(land.Prepare());
+  const TerrainVertex corners[3] = {MakeVertex(0, 0, 0), MakeVertex(0, 0, 1000), MakeVertex(1000, 0, 0)};
+  const CLand::NodeRecord nodes[3] = {{1.0f, 0.0f}, {0.0f, 3.14159f}, {0.5f, 1.5f}};
+  const D3DVECTOR sun(0, -1, 0);
+  struct Case {
+    float spread, middle, angle, slope;
+    long atMost;
+    long atLeast;
+  } cases[] = {
+      {1.0f, 0.5f, 3.14159f, 0.05f, 100, 1},
+      {1.0f, 0.5f, 3.14159f, 50.0f, CLand::kMaxDetailPoints, CLand::kMaxDetailPoints},
+      {1.0f, 0.5f, 3.14159f, 1e30f, CLand::kMaxDetailPoints, CLand::kMaxDetailPoints},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slope);
+    long counter = 0;
+    const std::vector<TerrainVertex> points =
+        land.CreateDetailPoints(corners, nodes, {c.spread, c.middle, c.angle}, sun, 0.01f, &counter, c.slope);
+    EXPECT_EQ(counter, static_cast<long>(points.size()));
+    EXPECT_LE(counter, c.atMost);
+    EXPECT_GE(counter, c.atLeast);
+    for (const TerrainVertex& p : points) {
+      EXPECT_GE(p.x, 0.0f);
+      EXPECT_GE(p.z, 0.0f);
+      EXPECT_LE(p.x + p.z, 1000.0f + 1e-2f);
+    }
+  }
+}
+
+}  // namespace
