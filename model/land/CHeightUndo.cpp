@@ -45,7 +45,7 @@ BOOL CHeightUndo::Apply(BOOL) {
     }
   }
   if (g_pCourseDocument != nullptr) {
-    g_pCourseDocument->RedrawCameras(0, 0, nullptr);
+    g_pCourseDocument->RedrawCameras(nullptr, 0, false);
   }
   return TRUE;
 }

@@ -31,7 +31,7 @@ constexpr float kBlendWidth = 36.0f;
 void Message(UINT nId) { MB(nId, static_cast<UINT>(0), MB_OK | MB_ICONEXCLAMATION); }
 
 void RedrawAll() {
-  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(0, 0, nullptr);
+  if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(nullptr, 0, false);
 }
 
 void MarkModified() {
@@ -305,7 +305,7 @@ void CLandEditor::ChangeElevation(CPaneCamera* pCamera, UINT nCommand) {
       m_pHost->RunChangeElevation(*this, pPreview, m_pSecondShape != nullptr ? kIdsTwoShapes : kIdsOneShape);
   m_bPreview = FALSE;
   if (result != IDOK) {
-    if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(0, CCourseDocumentServices::kPerspectiveView, nullptr);
+    if (g_pCourseDocument != nullptr) g_pCourseDocument->RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
     return;
   }
   const float fHeight = m_fPreviewHeight;

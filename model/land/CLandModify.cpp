@@ -352,9 +352,9 @@ BOOL CLand::ModifyTerrain(CTerrainPatchArray& patches, float fHeight, CStatusPro
 
   if (nTotal > kMaxDetailPoints) {
     const double keep = static_cast<double>(kMaxDetailPoints) / static_cast<double>(nTotal);
+    // Each list keeps its share rounded down, so that no more than the cap remain in all.
     for (std::vector<TerrainVertex>& list : lists) {
-      const size_t drop = static_cast<size_t>(std::trunc(static_cast<double>(list.size()) * (1.0 - keep)));
-      list.resize(list.size() - std::min(drop, list.size()));
+      list.resize(std::min(list.size(), static_cast<size_t>(std::trunc(static_cast<double>(list.size()) * keep))));
     }
     if (pEditor != nullptr) pEditor->InsertShapeOutlines(sun, m_falloff == kBunker);
   }

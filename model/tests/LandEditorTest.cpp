@@ -272,6 +272,36 @@ TEST(LandEditor, AHillBesideTheCoursePerimeterWorks) {
   EXPECT_EQ(doc.stack.GetCount(), 1);
 }
 
+// A steep bunker over coarse ground would scatter far more points than the change may have:
+// at most 5000 remain, and the shape's outlines (its own and the rim 24 inches out) join them.
+TEST(LandEditor, ASteepChangeKeepsItsDetailWithinTheCap) {
+  UndoDocument doc{8000, 8000};
+  CTerrain root{&doc};
+  landtest::MakeCourse(root, 8000.0f, 40, 6, Rolling);  // coarse: the change bends across wide triangles
+  TestHost host;
+  host.pRoot = &root;
+  host.pDocument = &doc;
+  host.height = -1440.0f;
+  shapetest::PlanPane pane;
+  pane.pTerrain = &root;
+  CLandEditor editor{&host};
+  CAreaShape shape;
+  MakeRing(shape, 4000, 4000, 300);
+  editor.SetShape(&shape, TRUE);
+  ASSERT_TRUE(shape.IsChanged());
+  const int before = root.GetVertexCount();
+  ClearRecordedMessageBoxes();
+  editor.ChangeElevation(&pane, CLandEditor::kMakeBunker);
+  for (const MessageBoxRequest& r : RecordedMessageBoxes()) ADD_FAILURE() << r.text;
+  EXPECT_FALSE(shape.IsChanged());  // its outlines went in as detail
+  const int added = root.GetVertexCount() - before;
+  EXPECT_GT(added, CLand::kMaxDetailPoints / 2);
+  // The scattered points, the two high-resolution outlines of about 500 points each.
+  EXPECT_LE(added, CLand::kMaxDetailPoints + 2 * 500);
+  ExpectValidTerrain(root);
+  EXPECT_EQ(doc.stack.GetCount(), 1);
+}
+
 TEST_F(EditorFixture, BunkerAndSlopeWithTwoShapesChosenInnerFirst) {
   for (UINT command : {CLandEditor::kMakeBunker, CLandEditor::kMakeSlope}) {
     SCOPED_TRACE(command);

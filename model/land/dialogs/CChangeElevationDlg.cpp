@@ -95,8 +95,9 @@ float CChangeElevationDlg::ReadHeight() {
 void CChangeElevationDlg::UpdatePreview() {
   if (m_pEditor != nullptr) m_pEditor->SetPreviewHeight(ReadHeight());
   if (m_pPreview != nullptr && g_pCourseDocument != nullptr) {
-    g_pCourseDocument->RedrawCameras(0, CCourseDocumentServices::kPlanView | CCourseDocumentServices::kPerspectiveView,
-                                     nullptr);
+    // The preview changes, not the view: a quick redraw that keeps the projection.
+    g_pCourseDocument->RedrawCameras(nullptr, CCourseDocumentServices::kPlanView | CCourseDocumentServices::kPerspectiveView,
+                                     true);
   }
 }
 
