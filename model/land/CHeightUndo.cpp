@@ -3,8 +3,6 @@
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
 
-void (*CHeightUndo::s_pReattachObjects)(CTerrain* pTerrain) = nullptr;
-
 int CHeightUndo::AddBlock(std::unique_ptr<CHeightBlock> pBlock) {
   m_blocks.push_back(std::move(pBlock));
   return static_cast<int>(m_blocks.size()) - 1;
@@ -37,9 +35,7 @@ BOOL CHeightUndo::Apply(BOOL) {
       vertices[block.GetIndices()[k]].y = block.GetHeights()[k];
     }
     pTerrain->ComputeLighting();
-    if (s_pReattachObjects != nullptr) {
-      s_pReattachObjects(pTerrain);
-    }
+    pTerrain->ReattachObjects(nullptr);
     if (m_bMark) {
       pTerrain->SetModified();
     }

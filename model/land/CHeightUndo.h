@@ -53,10 +53,6 @@ class CHeightUndo : public CUndoAction {
   BOOL Apply(BOOL bUndo) override;
   CUndoAction& operator=(const CUndoAction&) override { return *this; }
 
-  // Re-seats the placed objects of a terrain after its heights changed; the object list's
-  // owner installs it (nothing to re-seat without one).
-  static void (*s_pReattachObjects)(CTerrain* pTerrain);
-
  private:
   CTerrain* m_pRoot;
   BOOL m_bMark;

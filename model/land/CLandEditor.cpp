@@ -238,11 +238,10 @@ void CLandEditor::WidenHeightRange() {
 }
 
 void CLandEditor::FinishHeightChange(CPoly& area) {
-  if (m_pHost != nullptr) m_pHost->ReattachObjects(&area);
+  CTerrain* pRoot = m_pHost != nullptr ? m_pHost->GetRootTerrain() : nullptr;
+  if (pRoot != nullptr) pRoot->ReattachObjects(&area);
   WidenHeightRange();
-  if (CTerrain* pRoot = m_pHost != nullptr ? m_pHost->GetRootTerrain() : nullptr) {
-    pRoot->ComputeLightingInRect(area.GetBoundingRect());
-  }
+  if (pRoot != nullptr) pRoot->ComputeLightingInRect(area.GetBoundingRect());
   RedrawAll();
 }
 
@@ -326,7 +325,9 @@ void CLandEditor::ChangeElevation(CPaneCamera* pCamera, UINT nCommand) {
   progress.SetPos(95);
   m_land.MoveTo(fHeight, m_patches);
   progress.SetPos(96);
-  if (m_pHost != nullptr) m_pHost->ReattachObjects(&m_outer);
+  for (int i = 0; i < m_patches.GetSize(); ++i) {
+    if (CTerrain* pTerrain = m_patches.GetAt(i)->GetCourseTerrain()) pTerrain->ReattachObjects(&m_outer);
+  }
   WidenHeightRange();
   progress.SetPos(97);
   pRoot->ComputeLightingInRect(m_outer.GetBoundingRect());

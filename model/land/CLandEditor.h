@@ -31,8 +31,6 @@ class CLandEditorHost {
   virtual CPaneCamera* GetPerspectiveCamera() { return nullptr; }
   // The document's Undo command.
   virtual void Undo() {}
-  // Re-seats the placed objects inside the polygon after heights changed.
-  virtual void ReattachObjects(const CPoly* /*pPolygon*/) {}
   // The Change Elevation dialog: IDOK or IDCANCEL. While it runs it sets the editor's
   // preview height; the editor reads the height from there.
   virtual INT_PTR RunChangeElevation(CLandEditor& editor, CPaneCamera* pPreview, UINT nStatusId) = 0;
