@@ -17,7 +17,6 @@
 #include "model/land/dialogs/CSmoothDlg.h"
 #include "model/shapes/CAreaShape.h"
 #include "model/tests/LandTestUtil.h"
-#include "model/tests/ShapeTestUtil.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/win32/MessageBox.h"
 
@@ -90,9 +89,7 @@ TEST_F(LandDialogs, ChangeElevationTypesSlidesAndKeepsItsLimits) {
   preview.pRoot = &root;
   CLandEditor land{&preview};
   CAreaShape shape;
-  std::vector<shapetest::XZ> ring;
-  for (int k = 0; k < 12; ++k) ring.push_back({10000 + 2000 * float(std::cos(k * M_PI / 6)), 10000 + 2000 * float(std::sin(k * M_PI / 6))});
-  shapetest::SetPoints(shape, ring);
+  landtest::MakeRingShape(shape, 10000, 10000, 2000, 12);
   land.SetShape(&shape, TRUE);
   std::vector<float> seen;
   INT_PTR result = 0;

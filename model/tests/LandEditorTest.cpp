@@ -76,15 +76,6 @@ Heights HeightsOf(const CTerrain& t) {
   return h;
 }
 
-void MakeRing(CAreaShape& shape, float cx, float cz, float r, int n = 16) {
-  std::vector<shapetest::XZ> points;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / n;
-    points.push_back({cx + r * float(std::cos(a)), cz + r * float(std::sin(a))});
-  }
-  shapetest::SetPoints(shape, points);
-  shape.DropCurve();
-}
 
 struct EditorFixture : ::testing::Test {
   void SetUp() override {
@@ -94,8 +85,8 @@ struct EditorFixture : ::testing::Test {
     host.pRoot = &root;
     host.pDocument = &doc;
     pane.pTerrain = &root;
-    MakeRing(outer, 10000, 10000, 3000);
-    MakeRing(inner, 10000, 10000, 1000);
+    landtest::MakeRingShape(outer, 10000, 10000, 3000);
+    landtest::MakeRingShape(inner, 10000, 10000, 1000);
   }
   std::vector<std::string> Messages() {
     std::vector<std::string> out;
@@ -188,7 +179,7 @@ TEST_F(EditorFixture, AChildTerrainUnderTheHillKeepsItsBorderWithTheParent) {
     host.pRoot = &course;
     pane.pTerrain = &course;
     const int nChildBefore = pChild->GetBreaklines()[0].GetPointCount();
-    MakeRing(outer, c.cx, c.cz, c.r);
+    landtest::MakeRingShape(outer, c.cx, c.cz, c.r);
     editor.SetShape(&outer, TRUE);
     editor.SetShape(nullptr, FALSE);
     host.height = 600.0f;
@@ -254,7 +245,7 @@ TEST(LandEditor, AHillBesideTheCoursePerimeterWorks) {
   pane.pTerrain = &root;
   CLandEditor editor{&host};
   CAreaShape shape;
-  MakeRing(shape, 12000, 12000, 3000);  // its bounds cross the north-east edge, it does not
+  landtest::MakeRingShape(shape, 12000, 12000, 3000);  // its bounds cross the north-east edge, it does not
   editor.SetShape(&shape, TRUE);
   ClearRecordedMessageBoxes();
   const int nOutline = root.GetBreaklines()[0].GetPointCount();
@@ -286,7 +277,7 @@ TEST(LandEditor, ASteepChangeKeepsItsDetailWithinTheCap) {
   pane.pTerrain = &root;
   CLandEditor editor{&host};
   CAreaShape shape;
-  MakeRing(shape, 4000, 4000, 300);
+  landtest::MakeRingShape(shape, 4000, 4000, 300);
   editor.SetShape(&shape, TRUE);
   ASSERT_TRUE(shape.IsChanged());
   const int before = root.GetVertexCount();
@@ -334,14 +325,14 @@ TEST_F(EditorFixture, RefusalsChangeNothing) {
   } cases[] = {
       {"overlapping shapes",
        [&] {
-         MakeRing(inner, 12500, 10000, 1000);
+         landtest::MakeRingShape(inner, 12500, 10000, 1000);
          editor.SetShape(&outer, TRUE);
          editor.SetShape(&inner, FALSE);
        },
        "Inner shape must be completely inside the outer shape."},
       {"off the course",
        [&] {
-         MakeRing(outer, 19000, 10000, 3000);
+         landtest::MakeRingShape(outer, 19000, 10000, 3000);
          editor.SetShape(&outer, TRUE);
          editor.SetShape(nullptr, FALSE);
        },
@@ -369,7 +360,7 @@ TEST_F(EditorFixture, RefusalsChangeNothing) {
   }
   // Cancel in the dialog: nothing changes and the preview is gone.
   ClearRecordedMessageBoxes();
-  MakeRing(outer, 10000, 10000, 3000);
+  landtest::MakeRingShape(outer, 10000, 10000, 3000);
   editor.SetShape(&outer, TRUE);
   host.elevationAnswer = IDCANCEL;
   const TerrainVertexList before = root.GetVertices();
@@ -403,13 +394,13 @@ TEST_F(EditorFixture, EveryExitClosesTheProgressIndicator) {
     editor.ChangeElevation(&pane, CLandEditor::kMakeSlope);
   };
   // Off the course, then too small, then done.
-  MakeRing(outer, 19000, 10000, 3000);
+  landtest::MakeRingShape(outer, 19000, 10000, 3000);
   editor.SetShape(&outer, TRUE);
   tools();
   shapetest::SetPoints(outer, {{100, 100}, {200, 100}});
   outer.DropCurve();
   tools();
-  MakeRing(outer, 10000, 10000, 3000);
+  landtest::MakeRingShape(outer, 10000, 10000, 3000);
   tools();
   CStatusProgress::SetDisplay(nullptr);
   // The elevation change opens its indicator only once its dialog has said OK.

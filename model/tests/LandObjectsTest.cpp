@@ -5,7 +5,6 @@
 #include "model/shapes/CAreaShape.h"
 #include "model/tests/LandTestUtil.h"
 #include "model/tests/ObjectTestFixture.h"
-#include "model/tests/ShapeTestUtil.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -37,9 +36,7 @@ TEST_F(LandObjects, TreesInsideAHillAreSeatedOnTheNewGround) {
   host.pRoot = &course;
   CLandEditor editor{&host};
   CAreaShape shape;
-  std::vector<shapetest::XZ> ring;
-  for (int k = 0; k < 16; ++k) ring.push_back({5000 + 2500 * float(std::cos(k * M_PI / 8)), 5000 + 2500 * float(std::sin(k * M_PI / 8))});
-  shapetest::SetPoints(shape, ring);
+  landtest::MakeRingShape(shape, 5000, 5000, 2500);
   editor.SetShape(&shape, TRUE);
   editor.ChangeElevation(nullptr, CLandEditor::kMakeHill);
   EXPECT_GT(inside->m_y, insideBefore + 400.0f);

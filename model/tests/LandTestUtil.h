@@ -9,6 +9,7 @@
 #include <random>
 
 #include "model/services/CTerrainPatch.h"
+#include "model/shapes/CShapeBase.h"
 #include "model/tests/TerrainTestUtil.h"
 
 namespace landtest {
@@ -43,6 +44,16 @@ inline void MakeCircle(CPoly& poly, float cx, float cz, float r, int n, const He
     poly.AddPoint(q);
   }
   ASSERT_TRUE(poly.Close(FALSE));
+}
+
+// A land shape's control points on a ring of n round (cx, cz), its cached curve dropped.
+inline void MakeRingShape(CShapeBase& shape, float cx, float cz, float r, int n = 16) {
+  shape.SetSize(n);
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * M_PI * k / n;
+    shape[k] = CShapePoint(cx + r * float(std::cos(a)), cz + r * float(std::sin(a)));
+  }
+  shape.DropCurve();
 }
 
 // Valid, consistently wound triangles over in-range indices that cover the outline's area
