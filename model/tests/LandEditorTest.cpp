@@ -293,6 +293,35 @@ TEST(LandEditor, ASteepChangeKeepsItsDetailWithinTheCap) {
   EXPECT_EQ(doc.stack.GetCount(), 1);
 }
 
+// A terrain too near its point limit for more detail is outlined in red while the user is told
+// so, and nothing changes.
+TEST(LandEditor, ATerrainNearItsPointLimitRefusesWithItsOutlineInRed) {
+  UndoDocument doc{20000, 20000};
+  CTerrain root{&doc};
+  landtest::MakeCourse(root, 20000.0f, 60100, 12, Rolling);
+  ASSERT_GE(root.GetVertexCount() + 5535, 65536);
+  TestHost host;
+  host.pRoot = &root;
+  host.pDocument = &doc;
+  shapetest::PlanPane pane;
+  pane.pTerrain = &root;
+  CLandEditor editor{&host};
+  CAreaShape shape;
+  landtest::MakeRingShape(shape, 10000, 10000, 2000);
+  editor.SetShape(&shape, TRUE);
+  ClearRecordedMessageBoxes();
+  const TerrainVertexList before = root.GetVertices();
+  editor.ChangeElevation(&pane, CLandEditor::kMakeHill);
+  ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+  EXPECT_NE(RecordedMessageBoxes()[0].text.find("outlined in red"), std::string::npos);
+  ASSERT_EQ(doc.highlights.size(), 2u);
+  EXPECT_EQ(doc.highlights[0], &root.GetOutline());
+  EXPECT_EQ(doc.highlights[1], nullptr);
+  ASSERT_EQ(root.GetVertices().size(), before.size());
+  for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(root.GetVertices()[k].y, before[k].y);
+  EXPECT_EQ(doc.stack.GetCount(), 0);
+}
+
 TEST_F(EditorFixture, BunkerAndSlopeWithTwoShapesChosenInnerFirst) {
   for (UINT command : {CLandEditor::kMakeBunker, CLandEditor::kMakeSlope}) {
     SCOPED_TRACE(command);
