@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,27 @@ TEST(CompiledPlanTest, TheCompiledCourseDrawsAsTheModel) {
     // Not two empty pictures.
     EXPECT_GT(std::count_if(b.begin(), b.end(), [&](uint32_t p) { return p != b[0]; }), long(b.size() / 4));
   }
+}
+
+// A compile that a call refuses stops there: the code and the call are told, and no file is
+// written (an earlier one of that name is left as it was).
+TEST(CompiledPlanTest, ARefusedCompileWritesNoFile) {
+  ScratchRegistry registry;  // the sample library is not registered in it
+  scene::CourseOptions options;
+  options.triangles = 2000;
+  options.trees = 10;
+  std::string error;
+  std::unique_ptr<scene::Course> course = scene::Course::Generate(LAYVANE_SAMPLE_DATA, options, &error);
+  ASSERT_TRUE(course) << error;
+  scene::CompileSettings settings;
+  const std::string fresh = registry.Folder().File("fresh.qcr");
+  EXPECT_EQ(scene::CompileCourse(*course, fresh, settings, &error), kCompileUnknownLibrary);
+  EXPECT_EQ(error.rfind("AddTerrainPolys: ", 0), 0u) << error;
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  const std::string earlier = registry.Folder().File("earlier.qcr");
+  WriteBytes(earlier, Bytes(12, 0x5A));
+  EXPECT_EQ(scene::CompileCourse(*course, earlier, settings, &error), kCompileUnknownLibrary);
+  EXPECT_EQ(ReadBytes(earlier), Bytes(12, 0x5A));
 }
 
 }  // namespace
