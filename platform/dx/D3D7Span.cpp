@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/dx/internal/D3D7RasterInternal.h"
 
 namespace d3d7raster {
@@ -91,6 +95,31 @@ inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t w) {
   return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
+// Both rows mixed along u, then the two mixes along v: Lerp2(Lerp2(a, b, wu), Lerp2(c, d, wu), wv).
+// Each channel's weighted sum stays below 65536, so 16-bit lanes give the same values.
+inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wu, uint32_t wv) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Four channels a lane each: the top row's texel in the low half, the bottom row's in the high.
+  const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                                                            _mm_cvtsi32_si128(static_cast<int>(c))),
+                                         zero);
+  const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(b)),
+                                                             _mm_cvtsi32_si128(static_cast<int>(d))),
+                                          zero);
+  const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wu))),
+                                                    _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wu)))),
+                                      8);
+  const __m128i bottom = _mm_unpackhi_epi64(rows, rows);
+  const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wv))),
+                                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(wv)))),
+                                       8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+#else
+  return Lerp2(Lerp2(a, b, wu), Lerp2(c, d, wu), wv);
+#endif
+}
+
 struct Sampler {
   const uint32_t* texels = nullptr;
   const uint8_t* keyed = nullptr;
@@ -129,7 +158,7 @@ struct Sampler {
       int kx = wu >= 128 ? xb : xa, ky = wv >= 128 ? yb : ya;
       *isKeyed = keyed[static_cast<size_t>(ky) * width + kx] != 0;
     }
-    return Lerp2(Lerp2(rowA[xa], rowA[xb], wu), Lerp2(rowB[xa], rowB[xb], wu), wv);
+    return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], wu, wv);
   }
 };
 
@@ -222,6 +251,28 @@ inline int BlendFactor(DWORD factor, int channelSrc, int channelDst, int srcA, i
   }
 }
 
+// src * srcAlpha + dest * (1 - srcAlpha), the blend of nearly every transparent draw, all four
+// channels at once. Mul255 of 0..255 operands stays below 65536 at every step, so 16-bit lanes
+// give its values; the sum of two is at most 510, which the saturating pack clamps as Clamp255.
+inline Rgba BlendSourceAlpha(const Rgba& src, const Rgba& dst) {
+#if defined(__SSE2__)
+  const __m128i values = _mm_setr_epi16(static_cast<short>(src.r), static_cast<short>(src.g), static_cast<short>(src.b),
+                                        static_cast<short>(src.a), static_cast<short>(dst.r), static_cast<short>(dst.g),
+                                        static_cast<short>(dst.b), static_cast<short>(dst.a));
+  const __m128i factors = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(src.a)),
+                                             _mm_set1_epi16(static_cast<short>(255 - src.a)));
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(values, factors), _mm_set1_epi16(128));
+  const __m128i products = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  const __m128i sum = _mm_add_epi16(products, _mm_unpackhi_epi64(products, products));
+  const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+  return Rgba{static_cast<int>(packed & 0xFF), static_cast<int>((packed >> 8) & 0xFF),
+              static_cast<int>((packed >> 16) & 0xFF), static_cast<int>(packed >> 24)};
+#else
+  auto channel = [&](int cs, int cd) { return Clamp255(Mul255(cs, src.a) + Mul255(cd, 255 - src.a)); };
+  return Rgba{channel(src.r, dst.r), channel(src.g, dst.g), channel(src.b, dst.b), channel(src.a, dst.a)};
+#endif
+}
+
 // src * srcFactor + dest * destFactor, channel by channel.
 Rgba Blend(const PixelSetup& s, const Rgba& src, const Rgba& dst) {
   DWORD sf = s.srcBlend, df = s.destBlend;
@@ -233,6 +284,7 @@ Rgba Blend(const PixelSetup& s, const Rgba& src, const Rgba& dst) {
     sf = D3DBLEND_INVSRCALPHA;
     df = D3DBLEND_SRCALPHA;
   }
+  if (sf == D3DBLEND_SRCALPHA && df == D3DBLEND_INVSRCALPHA) return BlendSourceAlpha(src, dst);
   bool ok;
   auto channel = [&](int cs, int cd, int as, int ad) {
     int fs = BlendFactor(sf, cs, cd, as, ad, &ok);
