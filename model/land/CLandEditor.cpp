@@ -57,9 +57,7 @@ double Round7(double v) { return std::round(v * 1e7) / 1e7; }
 
 }  // namespace
 
-// The uniform B-spline basis values at t = k / resolution, rounded to seven decimals: four
-// cubic ones per row, or six quintic ones.
-const std::vector<float>& SmoothingWeights(int nOrder) {
+const std::vector<float>& CLandEditor::SmoothingWeights(int nOrder) {
   static const std::vector<float> cubic = [] {
     std::vector<float> w;
     for (int k = 0; k < 100; ++k) {
@@ -496,24 +494,34 @@ void CLandEditor::Smooth(CPaneCamera* pCamera) {
   if (m_pHost->RunSmooth(*this) != IDOK) m_pHost->Undo();
 }
 
+CLandEditor::SmoothGrid CLandEditor::SmoothingGrid(const CFloatRect& rect, int nAmount) {
+  const SmoothSetting& setting = kSmoothSettings[std::clamp(nAmount, 1, 11) - 1];
+  const float samplesMargin = static_cast<float>(setting.samples) * 0.5f + 1.0f;
+  // A very large shape is smoothed over a coarser grid rather than an unbounded one.
+  const float span = rect.GetMaxExtent() + 2.0f * samplesMargin * setting.spacing + 1.0f;
+  SmoothGrid grid{};
+  grid.spacing = std::max(setting.spacing, span / static_cast<float>(kMaxGridSide * 2 - 1));
+  const float m = samplesMargin * grid.spacing;
+  grid.xLow = rect.GetMinX() - m;
+  grid.zLow = std::min(rect.GetZMin(), rect.GetZMax()) - m;
+  const float xHigh = rect.GetMaxX() + m + 1.0f;
+  const float zHigh = std::max(rect.GetZMin(), rect.GetZMax()) + m + 1.0f;
+  grid.nx = static_cast<int>((xHigh - grid.xLow) / grid.spacing) + 1;
+  grid.nz = static_cast<int>((zHigh - grid.zLow) / grid.spacing) + 1;
+  return grid;
+}
+
 void CLandEditor::SmoothArea(int nAmount) {
   CTerrain* pRoot = m_pHost != nullptr ? m_pHost->GetRootTerrain() : nullptr;
   if (pRoot == nullptr || m_patches.GetSize() == 0) return;
   CWaitCursor wait;
   const SmoothSetting& setting = kSmoothSettings[std::clamp(nAmount, 1, 11) - 1];
-  const CFloatRect& rect = m_outer.GetBoundingRect();
-  float spacing = setting.spacing;
-  const float margin = (static_cast<float>(setting.samples) * 0.5f + 1.0f) * spacing;
-  // A very large shape is smoothed over a coarser grid rather than an unbounded one.
-  const float span = rect.GetMaxExtent() + 2.0f * margin + 1.0f;
-  spacing = std::max(spacing, span / static_cast<float>(kMaxGridSide * 2 - 1));
-  const float m = (static_cast<float>(setting.samples) * 0.5f + 1.0f) * spacing;
-  const float xLow = rect.GetMinX() - m;
-  const float xHigh = rect.GetMaxX() + m + 1.0f;
-  const float zLow = std::min(rect.GetZMin(), rect.GetZMax()) - m;
-  const float zHigh = std::max(rect.GetZMin(), rect.GetZMax()) + m + 1.0f;
-  const int nx = static_cast<int>((xHigh - xLow) / spacing) + 1;
-  const int nz = static_cast<int>((zHigh - zLow) / spacing) + 1;
+  const SmoothGrid area = SmoothingGrid(m_outer.GetBoundingRect(), nAmount);
+  const float spacing = area.spacing;
+  const float xLow = area.xLow;
+  const float zLow = area.zLow;
+  const int nx = area.nx;
+  const int nz = area.nz;
 
   // The terrains of the patches first, the one that answered last at the front.
   std::vector<CTerrain*> candidates;

@@ -78,6 +78,19 @@ class CLandEditor : public CObject {
   void AddInteriorDetail(CTerrainPatchArray& patches, int nSpacing);
   void DeletePatches();
 
+  // The smoothing grid of an area at an amount: its spacing, low corner and counts.
+  struct SmoothGrid {
+    float spacing;
+    float xLow;
+    float zLow;
+    int nx;
+    int nz;
+  };
+  static SmoothGrid SmoothingGrid(const CFloatRect& rect, int nAmount);
+  // The uniform B-spline basis values at t = k / resolution, rounded to seven decimals: rows of
+  // four cubic values (order 3, 100 rows) or six quintic ones (order 5, 1000 rows).
+  static const std::vector<float>& SmoothingWeights(int nOrder);
+
   CLand& GetLand() { return m_land; }
   CPoly& GetInnerPolygon() { return m_inner; }
   CPoly& GetOuterPolygon() { return m_outer; }

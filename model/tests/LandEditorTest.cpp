@@ -622,3 +622,60 @@ TEST_F(EditorFixture, RandomReliefIsReproducibleFromItsSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The basis tables sum to one in every row, mirror each other (k and the last minus k), and
+// join up where one row's end meets the next row's start.
+TEST(LandSmoothing, BasisTablesArePartitionsOfUnity) {
+  for (int order : {3, 5}) {
+    SCOPED_TRACE(order);
+    const std::vector<float>& w = CLandEditor::SmoothingWeights(order);
+    const int samples = order == 3 ? 4 : 6;
+    const int rows = order == 3 ? 100 : 1000;
+    ASSERT_EQ(w.size(), static_cast<size_t>(samples * rows));
+    for (int k = 0; k < rows; ++k) {
+      double sum = 0;
+      for (int i = 0; i < samples; ++i) {
+        sum += w[static_cast<size_t>(k * samples + i)];
+        EXPECT_GE(w[static_cast<size_t>(k * samples + i)], 0.0f);
+      }
+      EXPECT_NEAR(sum, 1.0, 5e-7 * samples);
+      if (k > 0) {
+        for (int i = 0; i < samples; ++i) {
+          EXPECT_NEAR(w[static_cast<size_t>(k * samples + i)], w[static_cast<size_t>((rows - k) * samples + samples - 1 - i)], 1e-6f);
+        }
+      }
+    }
+    // At t = 0 the weights of the cubic are 1/6, 4/6, 1/6, 0; of the quintic 1, 26, 66, 26, 1, 0 (/120).
+    const std::vector<double> start = order == 3 ? std::vector<double>{1 / 6.0, 4 / 6.0, 1 / 6.0, 0}
+                                                 : std::vector<double>{1 / 120.0, 26 / 120.0, 66 / 120.0, 26 / 120.0, 1 / 120.0, 0};
+    for (int i = 0; i < samples; ++i) EXPECT_NEAR(w[static_cast<size_t>(i)], start[static_cast<size_t>(i)], 1e-7);
+  }
+}
+
+TEST(LandSmoothing, TheGridFollowsTheTableAndStaysBoundedForAHugeShape) {
+  const CFloatRect small(1000.0f, 3000.0f, 3000.0f, 1000.0f);
+  struct Case {
+    int amount;
+    float spacing;
+    int samples;
+  } cases[] = {{1, 20, 4}, {3, 30, 4}, {5, 40, 6}, {8, 150, 6}, {11, 800, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const CLandEditor::SmoothGrid g = CLandEditor::SmoothingGrid(small, c.amount);
+    EXPECT_EQ(g.spacing, c.spacing);
+    const float margin = (c.samples * 0.5f + 1.0f) * c.spacing;
+    EXPECT_EQ(g.xLow, 1000.0f - margin);
+    EXPECT_EQ(g.zLow, 1000.0f - margin);
+    EXPECT_EQ(g.nx, static_cast<int>((2000.0f + 2 * margin + 1.0f) / c.spacing) + 1);
+  }
+  // Amount 1 over a shape 50,000 inches across would be 2,500 samples a side.
+  const CFloatRect huge(25000.0f, 75000.0f, 75000.0f, 25000.0f);
+  const CLandEditor::SmoothGrid g = CLandEditor::SmoothingGrid(huge, 1);
+  EXPECT_LE(g.nx, 2 * CLandEditor::kMaxGridSide + 10);
+  EXPECT_LE(g.nz, 2 * CLandEditor::kMaxGridSide + 10);
+  EXPECT_GT(g.spacing, 20.0f);
+}
+
+}  // namespace
