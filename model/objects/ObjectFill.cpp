@@ -97,7 +97,9 @@ int FillPolygonWithObjects(const CPoly& polygon, float fBaseHeight, float fVaria
 
 CForestTool::CForestTool(CLandShapeSelection* pOwner, CObjectManager* pManager)
     : m_pOwner(pOwner), m_pManager(pManager) {
-  if (g_pObjectEditor != nullptr) m_pDialog = g_pObjectEditor->CreateForestToolDialog(0.0f, pManager, this);
+  // The dialog starts at the current item's height, as click placement does.
+  const float fHeight = pManager != nullptr ? pManager->GetCurrentDefaultHeight() : 0.0f;
+  if (g_pObjectEditor != nullptr) m_pDialog = g_pObjectEditor->CreateForestToolDialog(fHeight, pManager, this);
 }
 
 CForestTool::~CForestTool() {

@@ -67,8 +67,10 @@ class FakeEditor : public CObjectEditorServices {
     openedSingle = single;
     return last = new FakeHeightDialog;
   }
-  CForestToolDialog* CreateForestToolDialog(float, CObjectManager*, CForestTool*) override {
-    return forest = new FakeHeightDialog;
+  CForestToolDialog* CreateForestToolDialog(float fHeight, CObjectManager*, CForestTool*) override {
+    forest = new FakeHeightDialog;
+    forest->height = fHeight;
+    return forest;
   }
   void RunStructureProperties(CLibObject* s) override {
     ++structureRuns;
@@ -519,6 +521,9 @@ TEST_F(ObjectManager, ForestToolFillsTheOneSelectedShape) {
   m_->ToggleForestTool(&shapes);
   ASSERT_NE(m_->GetForestTool(), nullptr);
   ASSERT_NE(editor.forest, nullptr);
+  // The dialog opens at the current item's height.
+  EXPECT_GT(m_->GetCurrentDefaultHeight(), 0.0f);
+  EXPECT_EQ(editor.forest->height, m_->GetCurrentDefaultHeight());
   EXPECT_TRUE(doc_.toolFlag);
   struct Case {
     int count;
