@@ -1,0 +1,214 @@
+#include "editor/doc/CourseFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "editor/doc/CourseFileErrors.h"
+#include "model/services/FileVersion.h"
+#include "model/services/StatusProgress.h"
+#include "model/terrain/CTerrain.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/Exceptions.h"
+
+int g_nCourseFileFormat = kCourseFileFormat;
+
+namespace {
+
+constexpr float kVersionTolerance = 0.001f;
+constexpr float kNewestTolerance = 0.01f;
+// The signature form is read as this version.
+constexpr float kSignatureFileVersion = 1.14f;
+constexpr float kGalleryFileVersion = 1.13f;
+constexpr float kDensityFileVersion = 1.14f;
+constexpr int kHoles = 18;
+constexpr int kTeeSets = 5;
+constexpr UINT kPositionBytes = 12;
+
+void ReadGuid(CArchive& ar, GUID& guid) {
+  if (ar.Read(&guid, sizeof guid) != sizeof guid) AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+void MoveLoadProgress(CArchive& ar) {
+  if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr)
+    g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
+}
+
+// An item whose class is not here yet is held empty: storing writes its empty form, and
+// loading refuses a file in which it is not empty rather than drop what it holds.
+[[noreturn]] void Unreadable(UINT itemNameId) { throw new CCourseItemException(itemNameId); }
+
+void ExpectNoCount(CArchive& ar, UINT itemNameId) {
+  if (ar.ReadCount() != 0) Unreadable(itemNameId);
+}
+
+// Placed objects: the object manager's table of library items, an object array.
+void SerializeObjectTable(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(0);
+    return;
+  }
+  ExpectNoCount(ar, kStrPlacedObjects);
+  MoveLoadProgress(ar);
+}
+
+// Hole positions: five tee sets of 18 tees, four practice positions, then per hole its shot
+// path, pins, out-of-bounds lines (galleries from 1.13, densities from 1.14), then the
+// practice pins. Empty means every position at 0 and every list empty.
+void SerializeHolePositions(CArchive& ar) {
+  constexpr UINT kFixedBytes = (kTeeSets * kHoles + 4) * kPositionBytes;
+  if (ar.IsStoring()) {
+    const BYTE zeros[kFixedBytes] = {};
+    ar.Write(zeros, kFixedBytes);
+    for (int hole = 0; hole < kHoles; ++hole) ar << WORD(0) << WORD(0) << WORD(0) << WORD(0) << WORD(0);
+    ar << WORD(0);
+    return;
+  }
+  BYTE fixed[kFixedBytes];
+  if (ar.Read(fixed, kFixedBytes) != kFixedBytes) AfxThrowArchiveException(CArchiveException::endOfFile);
+  for (BYTE b : fixed)
+    if (b != 0) Unreadable(kStrHolePositions);
+  const bool galleries = g_fCourseFileVersion >= kGalleryFileVersion;
+  const bool densities = g_fCourseFileVersion >= kDensityFileVersion;
+  for (int hole = 0; hole < kHoles; ++hole) {
+    WORD shots = 0, pins = 0, outOfBounds = 0, gallery = 0;
+    ar >> shots >> pins >> outOfBounds;
+    if (galleries) ar >> gallery;
+    if (shots != 0 || pins != 0 || outOfBounds != 0 || gallery != 0) Unreadable(kStrHolePositions);
+    if (densities) ExpectNoCount(ar, kStrHolePositions);
+  }
+  WORD practicePins = 0;
+  ar >> practicePins;
+  if (practicePins != 0) Unreadable(kStrHolePositions);
+  MoveLoadProgress(ar);
+}
+
+// A document array: its element count, then the elements.
+void SerializeArray(CArchive& ar, UINT itemNameId) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(0);
+    return;
+  }
+  ExpectNoCount(ar, itemNameId);
+  MoveLoadProgress(ar);
+}
+
+bool IsSignature(const char bytes[4]) {
+  for (int i = 0; i < 4; ++i) {
+    const char c = bytes[i];
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper != kCourseFileSignature[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CourseFileKind ReadCourseFileStart(CArchive& ar, CourseFileHeader* header) {
+  char start[4];
+  if (ar.Read(start, 4) != 4) AfxThrowArchiveException(CArchiveException::endOfFile);
+  CourseFileKind kind = CourseFileKind::kEarlier;
+  if (IsSignature(start)) {
+    g_fCourseFileVersion = kSignatureFileVersion;
+    int format = 0;
+    ar >> format;
+    g_nCourseFileFormat = format;
+    kind = CourseFileKind::kCurrent;
+  } else {
+    float version = 0.0f;
+    std::memcpy(&version, start, sizeof version);
+    if (!std::isfinite(version)) return CourseFileKind::kForeign;
+    g_fCourseFileVersion = version;
+    if (std::fabs(version - kOlderProductFileVersion) < kVersionTolerance) {
+      kind = CourseFileKind::kOlderProduct;
+    } else if (version < kOlderProductFileVersion) {
+      return CourseFileKind::kTooOld;
+    } else if (version > kLastEarlierFileVersion + kNewestTolerance) {
+      return CourseFileKind::kForeign;
+    }
+  }
+  CString product;
+  ar >> product;
+  if (product.GetLength() != static_cast<int>(std::strlen(kCourseFileProduct)) || product != kCourseFileProduct)
+    return CourseFileKind::kForeign;
+  if (header != nullptr) {
+    ReadGuid(ar, header->guid);
+    ar >> header->width >> header->length >> header->reserved;
+    ReadGuid(ar, header->panoramaLibrary);
+    ar >> header->panoramaIndex;
+    ar >> header->name >> header->description;
+  }
+  return kind;
+}
+
+void WriteCourseFileStart(CArchive& ar, const CourseFileHeader& header) {
+  g_nCourseFileFormat = kCourseFileFormat;
+  ar.Write(kCourseFileSignature, 4);
+  ar << kCourseFileFormat;
+  ar << kCourseFileProduct;
+  ar.Write(&header.guid, sizeof header.guid);
+  ar << header.width << header.length << header.reserved;
+  ar.Write(&header.panoramaLibrary, sizeof header.panoramaLibrary);
+  ar << header.panoramaIndex;
+  ar << header.name << header.description;
+}
+
+void SerializeCourseBody(CArchive& ar, CourseFileBody& body) {
+  body.terrain->Serialize(ar);
+  SerializeObjectTable(ar);
+  SerializeHolePositions(ar);
+  SerializeArray(ar, kStrLandShapes);
+  SerializeArray(ar, kStrPaths);
+  SerializeArray(ar, kStrHazards);
+  SerializeArray(ar, kStrSoundSources);
+  body.perimeter->Serialize(ar);
+  if (ar.IsLoading()) MoveLoadProgress(ar);
+}
+
+CourseFileKind PeekCourseFileKind(const char* path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return CourseFileKind::kForeign;
+  // The version read here must not outlive the look: the open that follows sets it again.
+  const float version = g_fCourseFileVersion;
+  const int format = g_nCourseFileFormat;
+  CourseFileKind kind = CourseFileKind::kForeign;
+  try {
+    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+    kind = ReadCourseFileStart(ar, nullptr);
+  } catch (CException* e) {
+    e->Delete();
+  }
+  g_fCourseFileVersion = version;
+  g_nCourseFileFormat = format;
+  return kind;
+}
+
+bool ReadCourseFileBytes(const void* data, size_t size, std::string* error) {
+  std::unique_ptr<BYTE[]> copy(new BYTE[size > 0 ? size : 1]);
+  if (size > 0) std::memcpy(copy.get(), data, size);
+  CMemFile file(copy.get(), static_cast<UINT>(size));
+  CTerrain terrain;
+  TerrainShapeRecord perimeter(TerrainShapeRecord::kArea);
+  CourseFileBody body{&terrain, &perimeter};
+  CourseFileHeader header;
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  try {
+    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+    const CourseFileKind kind = ReadCourseFileStart(ar, &header);
+    if (kind == CourseFileKind::kForeign) return fail("not a course of this editor");
+    if (kind == CourseFileKind::kTooOld) return fail("an older editor's file below version 1.11");
+    if (kind == CourseFileKind::kOlderProduct) return fail("an older editor's course, which cannot be imported yet");
+    SerializeCourseBody(ar, body);
+  } catch (CException* e) {
+    char text[512] = "";
+    e->GetErrorMessage(text, sizeof text);
+    e->Delete();
+    return fail(text[0] ? text : "damaged");
+  }
+  return true;
+}

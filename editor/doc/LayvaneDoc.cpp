@@ -1,0 +1,382 @@
+#include "editor/doc/LayvaneDoc.h"
+
+#include <algorithm>
+
+#include "base/registry/CRegistry.h"
+#include "base/utils/CGUIDUtils.h"
+#include "editor/frame/MainFrm.h"
+#include "language/Language.h"
+#include "model/terrain/CTerrainTextureLookup.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/MessageBox.h"
+#include "turfdex/registry/CourseInfoC.h"
+
+IMPLEMENT_DYNCREATE(CLayvaneDoc, CDocument)
+
+const CString g_strPlaceholderLibrary("!!!!! Placeholder Library. Do not delete !!!!!");
+
+// The sample object library that the build makes and the set-up registers.
+const GUID kBuiltInDefaultLibraryGuid = {
+    0x6A1C52E4, 0x3B7D, 0x4F0E, {0x9A, 0x21, 0x5C, 0x0D, 0x73, 0xB8, 0x14, 0xE2}};
+
+namespace {
+
+constexpr UINT kStrPlaceholderNotice = 59155;
+// The texture type whose presence makes a library fit to be the default: general ground.
+constexpr int kGeneralTerrainType = 4;
+constexpr float kNoGround = 12000.0f;
+
+// Shown once per run each.
+bool g_bPlaceholderNoticeDue = true;
+bool g_bDeletedLibraryWarned = false;
+
+CString GuidText(const GUID& guid) {
+  char text[40] = "";
+  CGUIDUtils::StringFromGUID(guid, text);
+  return CString(text);
+}
+
+bool HasValue(HKEY key, LPCSTR name) {
+  DWORD type = 0, size = 0;
+  return key && RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+}
+
+bool FileExists(LPCSTR path) {
+  const DWORD attributes = ::GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool HasGeneralTerrain(LibraryC* library) {
+  return library != nullptr &&
+         CTerrainTextureLookup::FindTextureWithFlags(library, CTerrainTextureLookup::FlagOfType(kGeneralTerrainType)) >=
+             0;
+}
+
+}  // namespace
+
+CLayvaneDoc* GetActiveCourseDocument() {
+  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  return frame ? dynamic_cast<CLayvaneDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+CLayvaneDoc::CLayvaneDoc() {
+  m_pTerrain = new CTerrain(this);
+  // The object manager and the land editor come with their classes.
+  m_pTextureLookup = new CTerrainTextureLookup(this);
+  m_holeTool.Reset();
+  LoadInstalledLibraries();
+  m_timeLastBackup = CurrentTime();
+}
+
+CLayvaneDoc::~CLayvaneDoc() {
+  {
+    CRegistry settings(HKEY_CURRENT_USER, "Layvane");
+    if (settings.Valid()) settings.SetBinary("DefaultGUID", &m_guidDefaultLibrary, sizeof m_guidDefaultLibrary);
+  }
+  delete m_pTerrain;
+  m_pTerrain = nullptr;
+  delete m_pTextureLookup;
+  m_pTextureLookup = nullptr;
+  for (CLibraryEntry* entry : m_libraries) delete entry;
+  m_libraries.clear();
+  RemovePlaceholderLibraries();
+  if (g_pCourseDocument == this) g_pCourseDocument = nullptr;
+}
+
+// ---- the installed libraries ----
+
+void CLayvaneDoc::LoadInstalledLibraries() {
+  bool defaultSettled = false;
+  {
+    GUID stored{};
+    DWORD size = sizeof stored;
+    CRegistry settings(HKEY_CURRENT_USER, "Layvane");
+    CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+    if (settings.Valid() && settings.GetBinary("DefaultGUID", &stored, size) && size == sizeof stored &&
+        libraries.KeyExists(GuidText(stored))) {
+      m_guidDefaultLibrary = stored;
+      defaultSettled = true;
+    } else if (libraries.KeyExists(GuidText(kBuiltInDefaultLibraryGuid))) {
+      m_guidDefaultLibrary = kBuiltInDefaultLibraryGuid;
+      defaultSettled = true;
+    }
+  }
+
+  CStringArray keys;
+  {
+    CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+    CStringArray all;
+    if (libraries.Valid()) libraries.EnumKeys(all);
+    for (int i = 0; i < all.GetSize(); ++i) {
+      // A "Hide" value hides the library whatever it holds.
+      if (!libraries.OpenKey(all[i], FALSE)) continue;
+      const bool hidden = HasValue(libraries.GetCurrentKey(), "Hide");
+      CString file;
+      libraries.GetString("FileName", file);
+      libraries.CloseKey();
+      if (!hidden) keys.Add(all[i]);
+    }
+    // Libraries on removable media may have to be put back first; the user may give up.
+    for (int i = 0; i < keys.GetSize(); ++i) {
+      CString file;
+      if (!libraries.OpenKey(keys[i], FALSE)) continue;
+      libraries.GetString("FileName", file);
+      libraries.CloseKey();
+      bool cancelled = false;
+      while (!FileExists(file)) {
+        CString text;
+        text.Format(
+            "Can't find %s.\nIf this library is on a CD, please insert it.  The Course Layvane must have access to "
+            "all installed libraries and may encounter problems if it can't find a library.  Use the Grovekit to "
+            "manage your libraries.",
+            static_cast<LPCSTR>(file));
+        if (AfxMessageBox(text, MB_OKCANCEL) != IDOK) {
+          cancelled = true;
+          break;
+        }
+      }
+      if (cancelled) break;
+    }
+  }
+
+  for (int i = 0; i < keys.GetSize(); ++i) {
+    CLibraryEntry* entry = LoadLibraryEntry(keys[i]);
+    if (!entry) continue;
+    m_libraries.push_back(entry);
+    // Without a settled default, the last library loaded is the default.
+    if (!defaultSettled) m_guidDefaultLibrary = entry->m_guid;
+  }
+  ChooseTerrainDefault();
+}
+
+void CLayvaneDoc::ChooseTerrainDefault() {
+  if (m_libraries.empty()) return;
+  CLibraryEntry* current = nullptr;
+  for (CLibraryEntry* entry : m_libraries)
+    if (IsEqualGUID(entry->m_guid, m_guidDefaultLibrary)) {
+      current = entry;
+      break;
+    }
+  if (current && HasGeneralTerrain(current->GetLibrary())) return;
+  for (CLibraryEntry* entry : m_libraries)
+    if (HasGeneralTerrain(entry->GetLibrary())) {
+      m_guidDefaultLibrary = entry->m_guid;
+      return;
+    }
+}
+
+CLibraryEntry* CLayvaneDoc::LoadLibraryEntry(LPCSTR lpszKeyName) {
+  CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+  if (!libraries.Valid() || !libraries.OpenKey(lpszKeyName, TRUE)) return nullptr;
+  auto* entry = new CLibraryEntry;
+  libraries.GetString("FileName", entry->m_strFileName);
+  libraries.GetString("Name", entry->m_strName);
+  CGUIDUtils::GUIDFromString(lpszKeyName, entry->m_guid);
+  char swapFolder[256] = "";
+  CourseInfoC::GetSwapPath(swapFolder, sizeof swapFolder);
+  CString swapPath;
+  if (swapFolder[0]) swapPath.Format("%s\\%s.%s", swapFolder, lpszKeyName, "swp");
+  entry->m_library.emplace();
+  if (!entry->m_library->Init(entry->m_strFileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath))) {
+    delete entry;
+    return nullptr;
+  }
+  return entry;
+}
+
+void CLayvaneDoc::AddLibraryEntry(CLibraryEntry* pEntry) {
+  if (pEntry) m_libraries.push_back(pEntry);
+}
+
+void CLayvaneDoc::CloseLibraries() {
+  for (CLibraryEntry* entry : m_libraries) entry->m_library.reset();
+}
+
+void CLayvaneDoc::ReopenLibraries() {
+  char swapFolder[256] = "";
+  CourseInfoC::GetSwapPath(swapFolder, sizeof swapFolder);
+  for (CLibraryEntry* entry : m_libraries) {
+    if (entry->m_strFileName.IsEmpty()) continue;
+    CString swapPath;
+    if (swapFolder[0]) swapPath.Format("%s\\%s.%s", swapFolder, static_cast<LPCSTR>(GuidText(entry->m_guid)), "swp");
+    entry->m_library.emplace();
+    entry->m_library->Init(entry->m_strFileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath));
+  }
+}
+
+LibraryC* CLayvaneDoc::FindLoadedLibrary(const GUID& guid) const {
+  for (CLibraryEntry* entry : m_libraries)
+    if (IsEqualGUID(entry->m_guid, guid)) return entry->GetLibrary();
+  return nullptr;
+}
+
+CLibraryEntry* CLayvaneDoc::FindLibraryEntry(const GUID& guid, BOOL bRegister) {
+  for (CLibraryEntry* entry : m_libraries)
+    if (IsEqualGUID(entry->m_guid, guid)) return entry;
+  if (!bRegister) {
+    if (!g_bDeletedLibraryWarned) {
+      g_bDeletedLibraryWarned = true;
+      AfxMessageBox(
+          "It appears that you have deleted a structure library that is in use.  The Course Layvane may crash because "
+          "of this.  Please reinstall.",
+          MB_OK);
+    }
+    return nullptr;
+  }
+  if (g_bPlaceholderNoticeDue) {
+    g_bPlaceholderNoticeDue = false;
+    CString text;
+    GetString(kStrPlaceholderNotice, text);
+    AfxMessageBox(text, MB_OK);
+  }
+  if (m_libraries.empty()) return nullptr;
+  // The first library stands in for the missing one. The stand-in lives in this list only:
+  // written to the settings store it would outlive a crash and show other programs a
+  // library that is not there.
+  CLibraryEntry* first = m_libraries.front();
+  auto* entry = new CLibraryEntry;
+  entry->m_strName = g_strPlaceholderLibrary;
+  entry->m_guid = guid;
+  entry->m_strFileName = first->m_strFileName;
+  entry->m_bPlaceholder = true;
+  entry->m_library.emplace();
+  if (!entry->m_library->Init(entry->m_strFileName, nullptr)) {
+    delete entry;
+    return nullptr;
+  }
+  m_libraries.push_back(entry);
+  return entry;
+}
+
+LibraryC* CLayvaneDoc::GetLibrary(const GUID& guid, BOOL bRegister) {
+  CLibraryEntry* entry = FindLibraryEntry(guid, bRegister);
+  return entry ? entry->GetLibrary() : nullptr;
+}
+
+LibraryC* CLayvaneDoc::FindLibrary(const GUID& guid, BOOL bRegister) { return GetLibrary(guid, bRegister); }
+
+void CLayvaneDoc::RemovePlaceholderLibraries() {
+  for (auto it = m_libraries.begin(); it != m_libraries.end();) {
+    if ((*it)->m_bPlaceholder) {
+      delete *it;
+      it = m_libraries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Placeholders never reach the store; this sweeps any that another program left there.
+  CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+  if (!libraries.Valid()) return;
+  CStringArray keys;
+  libraries.EnumKeys(keys);
+  for (int i = 0; i < keys.GetSize(); ++i) {
+    CString name;
+    if (!libraries.OpenKey(keys[i], FALSE)) continue;
+    libraries.GetString("Name", name);
+    libraries.CloseKey();
+    if (name == g_strPlaceholderLibrary) libraries.DeleteKey(keys[i]);
+  }
+}
+
+void CLayvaneDoc::GetLibrariesInUse(CStringArray& names) {
+  std::vector<GUID> guids;
+  if (!CGUIDUtils::IsEmpty(m_guidPanoramaLibrary)) guids.push_back(m_guidPanoramaLibrary);
+  if (m_pTerrain) m_pTerrain->CollectTextureLibraries(guids);
+  // The placed objects' and the sound sources' libraries come with their classes.
+  CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+  for (const GUID& guid : guids) {
+    CString name;
+    if (libraries.Valid() && libraries.OpenKey(GuidText(guid), FALSE)) {
+      libraries.GetString("Name", name);
+      libraries.CloseKey();
+    } else {
+      // A placeholder is known by its name without a key of its own.
+      for (CLibraryEntry* entry : m_libraries)
+        if (entry->m_bPlaceholder && IsEqualGUID(entry->m_guid, guid)) name = entry->m_strName;
+    }
+    names.Add(name);
+  }
+}
+
+// ---- services ----
+
+BOOL CLayvaneDoc::IsModified() { return m_bModified; }
+
+void CLayvaneDoc::SetModifiedFlag(BOOL bModified) { m_bModified = bModified; }
+
+void CLayvaneDoc::RecordTerrainHeight(float y) {
+  m_fHighestHeight = std::max(m_fHighestHeight, y);
+  m_fLowestHeight = std::min(m_fLowestHeight, y);
+}
+
+void CLayvaneDoc::SetHighlightOutline(const CPoly* pOutline) {
+  m_pHighlightOutline = pOutline;
+  RedrawCameras(0, CCourseDocumentServices::kPlanView, nullptr);
+}
+
+void CLayvaneDoc::GetLightDirection(D3DVECTOR* pDirection) const {
+  float direction[3];
+  GetSunDirection(direction);
+  *pDirection = D3DVECTOR(direction[0], direction[1], direction[2]);
+}
+
+void CLayvaneDoc::GetSunDirection(float direction[3]) const {
+  // The plan view's renderer holds the sun once the views are here; until then its default.
+  direction[0] = 0.366069f;
+  direction[1] = -0.855563f;
+  direction[2] = -0.366069f;
+}
+
+UINT CLayvaneDoc::CamerasForFlags(UINT nCameraFlags) {
+  const UINT all = kPlanView | kPerspectiveView | kNavigationView;
+  return nCameraFlags == 0 ? all : (nCameraFlags & all);
+}
+
+void CLayvaneDoc::RedrawCameras(LPARAM, UINT nCameraFlags, LPVOID) {
+  CWaitCursor wait;
+  // Each pane named by the flags redraws through the view's camera manager, which comes with
+  // the main view.
+  (void)CamerasForFlags(nCameraFlags);
+}
+
+void CLayvaneDoc::PushUndo(CUndoAction* pAction) { TryPushUndo(pAction); }
+
+bool CLayvaneDoc::TryPushUndo(CUndoAction*) {
+  // The undo stack comes with the undo framework; until then nothing can be undone.
+  return false;
+}
+
+bool CLayvaneDoc::CanUndo() const { return false; }
+
+void CLayvaneDoc::UndoLast() {}
+
+void CLayvaneDoc::ClearUndo() {}
+
+void CLayvaneDoc::SetBusy(bool bBusy) {
+  m_bBusy = bBusy;
+  if (CMainFrame* frame = GetMainFrame()) frame->EnableCommands(!bBusy);
+}
+
+float CLayvaneDoc::GetGroundHeight(float x, float z) {
+  const float y = m_pTerrain ? m_pTerrain->GetElevation(x, 0.0f, z, TRUE, nullptr) : -1.0f;
+  return y == -1.0f ? kNoGround : y;
+}
+
+void CLayvaneDoc::SeatOnTerrain() {
+  // The hole positions and the shapes' points are put on the ground once their classes are
+  // here; the terrain alone holds nothing to seat.
+}
+
+void CLayvaneDoc::DeleteContents() {
+  delete m_pTerrain;
+  m_pTerrain = new CTerrain(this);
+  // The hole positions, the shape and sound arrays and the undo stack are emptied here once
+  // they are here.
+  m_perimeter = TerrainShapeRecord(TerrainShapeRecord::kArea);
+  m_pHighlightOutline = nullptr;
+  CDocument::DeleteContents();
+}
+
+CTime CLayvaneDoc::CurrentTime() const { return CTime::GetCurrentTime(); }

@@ -1,0 +1,212 @@
+#pragma once
+// The course document: it owns the course (the terrain tree and every collection the course
+// model keeps), the list of installed object libraries that everything looks items up in,
+// and the services that editing code calls: redraws, undo, the busy state, library lookups.
+// Its file is the course document file (CourseFile.h) with a timed backup copy beside it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/doc/CourseFile.h"
+#include "editor/doc/LibraryEntry.h"
+#include "model/services/CourseDocument.h"
+#include "model/terrain/CTerrain.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CTime.h"
+#include "platform/mfc/Collections.h"
+
+class CTerrainTextureLookup;
+
+// The library that new courses use when the user chose none: the sample object library.
+extern const GUID kBuiltInDefaultLibraryGuid;
+
+// What the hole information tool keeps between its runs; reset at every load and save.
+struct HoleToolState {
+  WORD wCurrentHole = 1;
+  WORD wReserved = 0;
+  DWORD dwFirst[9] = {};
+  DWORD dwSecond[9] = {};
+  void Reset() { *this = HoleToolState(); }
+};
+
+class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
+  DECLARE_DYNCREATE(CLayvaneDoc)
+
+ public:
+  // Commands of the document.
+  enum : UINT {
+    kCmdCloseCourse = 57602,
+    kCmdExit = 57665,
+    kCmdUndo = 57643,
+    kCmdOpenPrevious = 32955,
+    kCmdCompileCourse = 32774,
+    kCmdCourseProperties = 32909,
+    kCmdImportLibrary = 32923,
+    kCmdExportDxf = 32936,
+    kCmdExportBreaklines = 32962,
+    kCmdExportHeightGrid = 32963,
+    kCmdExportLayoutShapes = 32945,
+  };
+  // Seconds between backup copies of a changed course.
+  static constexpr long kBackupInterval = 600;
+
+  CLayvaneDoc();
+  ~CLayvaneDoc() override;
+
+  // ---- the framework's document ----
+  void Serialize(CArchive& ar) override;
+  BOOL IsModified() override;
+  void SetModifiedFlag(BOOL bModified = TRUE) override;
+  void DeleteContents() override;
+  BOOL OnNewDocument() override;
+  BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+  BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+  // The timed backup; the application calls it on every idle pass.
+  virtual void OnIdle();
+
+  // ---- what the course model asks of its document ----
+  int GetCourseWidth() const override { return m_nWidth; }
+  int GetCourseLength() const override { return m_nLength; }
+  void RecordTerrainHeight(float y) override;
+  float GetLowestTerrainHeight() const override { return m_fLowestHeight; }
+  void SetHighlightOutline(const CPoly* pOutline) override;
+  void GetLightDirection(D3DVECTOR* pDirection) const override;
+  // lHint carries the update rectangle (a CRect pointer or 0), pHint the bool the panes take.
+  void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) override;
+  void PushUndo(CUndoAction* pAction) override;
+  // The library of that GUID, as FindLibraryEntry finds it; null when there is none.
+  LibraryC* FindLibrary(const GUID& guid, BOOL bRegister) override;
+  CTerrainTextureLookup* GetTextureLookup() override { return m_pTextureLookup; }
+
+  // ---- services of the editor ----
+  // The panes a redraw with these flags reaches (1 plan, 2 perspective, 4 navigation).
+  static UINT CamerasForFlags(UINT nCameraFlags);
+  void SetBusy(bool bBusy);
+  bool IsBusy() const { return m_bBusy; }
+  bool IsLoading() const { return m_bLoading; }
+  void GetSunDirection(float direction[3]) const;
+  const CPoly* GetHighlightOutline() const { return m_pHighlightOutline; }
+  // The ground height under a point: the root terrain's, child terrains first; 12000.0 where
+  // no triangle holds the point.
+  float GetGroundHeight(float x, float z);
+  void SeatOnTerrain();
+  // The undo stack's push, answering whether the action was kept.
+  bool TryPushUndo(CUndoAction* pAction);
+  bool CanUndo() const;
+  void UndoLast();
+  void ClearUndo();
+
+  // ---- libraries ----
+  // The entry of that GUID; when missing, a warning (once a run) and null, or with bRegister a
+  // placeholder that stands in for it.
+  CLibraryEntry* FindLibraryEntry(const GUID& guid, BOOL bRegister);
+  LibraryC* GetLibrary(const GUID& guid, BOOL bRegister);
+  // The library of that GUID among those loaded, without a word when it is missing.
+  LibraryC* FindLoadedLibrary(const GUID& guid) const;
+  CLibraryEntry* LoadLibraryEntry(LPCSTR lpszKeyName);
+  void AddLibraryEntry(CLibraryEntry* pEntry);
+  void CloseLibraries();
+  void ReopenLibraries();
+  void RemovePlaceholderLibraries();
+  void GetLibrariesInUse(CStringArray& names);
+  int GetLibraryCount() const { return static_cast<int>(m_libraries.size()); }
+  CLibraryEntry* GetLibraryEntry(int i) const { return m_libraries[static_cast<size_t>(i)]; }
+  const GUID& GetDefaultLibrary() const { return m_guidDefaultLibrary; }
+
+  // ---- the course file and its backup ----
+  // The backup path of the given path (the document's when null): the file name's extension
+  // replaced by "bak", in the same folder; empty without a path.
+  CString GetBackupPath(LPCSTR lpszPathName = nullptr) const;
+  bool SaveBackup();
+  void RemoveBackup(LPCSTR lpszPathName = nullptr);
+  void OfferBackupOnOpen(LPCSTR lpszPathName);
+
+  // ---- new courses and the document's commands ----
+  bool CreateNewCourse();
+  // Changes the course's size; false (the user told why) when it stays as it is.
+  virtual bool ResizeCourse(int nWidth, int nLength);
+  // Whether a registered course's file has that name in that folder.
+  static bool IsRegisteredCourseName(LPCSTR lpszPathName);
+  // The sample course of the installation; empty when there is none.
+  static CString SampleCoursePath();
+  BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+  afx_msg void OnFileClose();
+  afx_msg void OnAppExit();
+  afx_msg void OnEditUndo();
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  afx_msg void OnFileSaveAs();
+  afx_msg void OnOpenPrevious();
+  afx_msg void OnCourseProperties();
+  afx_msg void OnCompileCourse();
+  afx_msg void OnUpdateFileCommand(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateNotYetAvailable(CCmdUI* pCmdUI);
+  afx_msg void OnExportDxf();
+  afx_msg void OnExportBreaklines();
+  afx_msg void OnExportHeightGrid();
+
+  // ---- the course (members in the order the course keeps them) ----
+  GUID m_guidCourse{};
+  int m_nWidth = 54000;
+  int m_nLength = 54000;
+  int m_nReserved = 0;
+  CTerrain* m_pTerrain = nullptr;
+  CTerrainTextureLookup* m_pTextureLookup = nullptr;
+  // The placed objects (CObjectManager) come with their class.
+  // The land editor (CLandEditor) comes with its class; the highest and lowest heights it
+  // records while terrains load are kept here meanwhile.
+  float m_fHighestHeight = -99999.9f;
+  float m_fLowestHeight = 99999.9f;
+  std::vector<CLibraryEntry*> m_libraries;
+  GUID m_guidDefaultLibrary{};
+  // The hole positions (CCoursePositionInfo) come with their class.
+  HoleToolState m_holeTool;
+  bool m_bModellingClay = false;
+  bool m_bBusy = false;
+  bool m_bLoading = false;
+  CTime m_timeLastBackup;
+  // The undo stack (CUndoStack) comes with the undo framework.
+  CString m_strName;
+  CString m_strDescription;
+  GUID m_guidPanoramaLibrary{};
+  WORD m_nPanoramaIndex = 0;
+  // The land shapes, sound sources, paths and hazards come with their arrays.
+  // The perimeter, held in its stored form until the shape classes are here.
+  TerrainShapeRecord m_perimeter{TerrainShapeRecord::kArea};
+  bool m_bHoleToolActive = false;
+
+ protected:
+  // The clock of the timed backup; tests stand in their own.
+  virtual CTime CurrentTime() const;
+  // Writes the course to the path through a file beside it that replaces it once complete.
+  bool WriteCourseFile(LPCSTR lpszPathName);
+  // The header of the course as it goes into its file, and back.
+  CourseFileHeader MakeHeader() const;
+  void TakeHeader(const CourseFileHeader& header);
+  // A load that failed in the course's objects: the header values go back to a new course's.
+  void ResetHeader();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void LoadInstalledLibraries();
+  void ChooseTerrainDefault();
+  // Shows the message about a file that is not a course to open, and answers false.
+  bool RefuseFile(UINT nMessageId);
+  // True when the open may go on with the file as it is.
+  bool CheckFileBeforeOpen(LPCSTR lpszPathName);
+  // The Save dialog of the hidden exports: the path chosen, or empty.
+  CString AskExportPath(LPCSTR lpszExtension, LPCSTR lpszFilter);
+  void ReportExportFailure(LPCSTR lpszPathName);
+  // Asks for the file and writes it through the writer, which gets a temporary path.
+  void ExportTerrain(LPCSTR lpszExtension, LPCSTR lpszFilter, const std::function<bool(const std::string&)>& write);
+
+  const CPoly* m_pHighlightOutline = nullptr;
+};
+
+// The starting points of a new course of that size (inches): the edge points first, in order
+// round the course, then the inner grid. Answers the number of edge points.
+int MakeNewCourseVertices(int width, int length, TerrainVertexList& vertices);
+
+// The document of the main window, when there is one.
+CLayvaneDoc* GetActiveCourseDocument();

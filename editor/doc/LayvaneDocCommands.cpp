@@ -1,0 +1,378 @@
+// The course document's commands: new course, close, exit, undo, save as, open previous and
+// the hidden terrain exports.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "base/registry/CRegistry.h"
+#include "base/utils/CGUIDUtils.h"
+#include "editor/app/LayvaneApp.h"
+#include "editor/dialogs/CoursePropertiesDlg.h"
+#include "editor/doc/CourseFileErrors.h"
+#include "editor/doc/LayvaneDoc.h"
+#include "editor/frame/MainFrm.h"
+#include "language/Language.h"
+#include "model/terrain/CDxfWriter.h"
+#include "model/terrain/CTerrainTextureLookup.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Path.h"
+
+namespace {
+
+constexpr UINT kStrFailedToCreate = 59075;
+constexpr UINT kStrRegisteredCourse = 59120;
+constexpr UINT kStrNoResize = 59190;
+constexpr float kStartHeight = 12000.0f;
+constexpr float kGridStep = 720.0f;  // 20 yards
+constexpr float kEdgeInset = 0.1f;
+// The general ground, which a new course is covered with.
+constexpr int kGeneralTerrainType = 4;
+constexpr char kCourseSaveFilter[] = "Course Layvane Files (*.lyc)|*.lyc|All Files (*.*)|*.*||";
+
+TerrainVertex GroundPoint(float x, float z) {
+  TerrainVertex v{};
+  v.x = x;
+  v.y = kStartHeight;
+  v.z = z;
+  return v;
+}
+
+// The file name up to its first dot, without its folder: two names clash when these agree.
+std::string NameStem(const std::string& path) {
+  const std::string posix = ResolveWindowsPath(path.c_str());
+  const size_t slash = posix.find_last_of('/');
+  std::string name = slash == std::string::npos ? posix : posix.substr(slash + 1);
+  const size_t dot = name.find('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string posix = ResolveWindowsPath(path.c_str());
+  const size_t slash = posix.find_last_of('/');
+  return slash == std::string::npos ? std::string() : posix.substr(0, slash);
+}
+
+// Writes a file through a temporary one beside it that replaces it once complete, so that a
+// failed export leaves whatever was there before. The writer gets the temporary file's path.
+bool WriteFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write) {
+  const std::string temporary = target + ".writing-" + std::to_string(::getpid());
+  bool written = write(temporary);
+  if (written) {
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    written = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
+}
+
+// One of the terrain's text exports into a framework file.
+bool WriteTerrainFile(const std::string& path, const std::function<BOOL(CFile&)>& write) {
+  CFile file;
+  if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite)) return false;
+  bool written = write(file) != FALSE;
+  try {
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CLayvaneDoc, CDocument)
+  ON_COMMAND(kCmdCloseCourse, OnFileClose)
+  ON_COMMAND(kCmdExit, OnAppExit)
+  ON_COMMAND(kCmdUndo, OnEditUndo)
+  ON_UPDATE_COMMAND_UI(kCmdUndo, OnUpdateEditUndo)
+  ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+  ON_COMMAND(kCmdOpenPrevious, OnOpenPrevious)
+  ON_COMMAND(kCmdCourseProperties, OnCourseProperties)
+  ON_COMMAND(kCmdCompileCourse, OnCompileCourse)
+  ON_UPDATE_COMMAND_UI(kCmdCompileCourse, OnUpdateNotYetAvailable)
+  ON_UPDATE_COMMAND_UI(kCmdImportLibrary, OnUpdateNotYetAvailable)
+  ON_UPDATE_COMMAND_UI(kCmdExportLayoutShapes, OnUpdateNotYetAvailable)
+  ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileCommand)
+  ON_UPDATE_COMMAND_UI(kCmdCourseProperties, OnUpdateFileCommand)
+  ON_COMMAND(kCmdExportDxf, OnExportDxf)
+  ON_COMMAND(kCmdExportBreaklines, OnExportBreaklines)
+  ON_COMMAND(kCmdExportHeightGrid, OnExportHeightGrid)
+END_MESSAGE_MAP()
+
+int MakeNewCourseVertices(int width, int length, TerrainVertexList& vertices) {
+  vertices.clear();
+  const float w = static_cast<float>(width);
+  const float l = static_cast<float>(length);
+  // The edges run 0.1 inside the course, anticlockwise from the south-west corner.
+  for (float x = kGridStep; x < w - kEdgeInset; x += kGridStep) vertices.push_back(GroundPoint(x, kEdgeInset));
+  vertices.push_back(GroundPoint(w - kEdgeInset, kEdgeInset));
+  for (float z = kGridStep; z < l - kEdgeInset; z += kGridStep) vertices.push_back(GroundPoint(w - kEdgeInset, z));
+  vertices.push_back(GroundPoint(w - kEdgeInset, l - kEdgeInset));
+  for (float x = w - kGridStep; x > kEdgeInset; x -= kGridStep) vertices.push_back(GroundPoint(x, l - kEdgeInset));
+  vertices.push_back(GroundPoint(kEdgeInset, l - kEdgeInset));
+  for (float z = l - kGridStep; z > kEdgeInset; z -= kGridStep) vertices.push_back(GroundPoint(kEdgeInset, z));
+  vertices.push_back(GroundPoint(kEdgeInset, kEdgeInset));
+  const int edgeCount = static_cast<int>(vertices.size());
+  const int rows = (length - 1440) / 720;
+  const int columns = (width - 1440) / 720;
+  for (int i = 1; i < rows + 2; ++i)
+    for (int j = 1; j < columns + 2; ++j) {
+      const float x = kGridStep * static_cast<float>(j);
+      const float z = l - kGridStep * static_cast<float>(i);
+      const float fromNorth = kGridStep * static_cast<float>(i);
+      if (fromNorth > kEdgeInset && fromNorth < l - kEdgeInset && x > kEdgeInset && x < w - kEdgeInset)
+        vertices.push_back(GroundPoint(x, z));
+    }
+  return edgeCount;
+}
+
+BOOL CLayvaneDoc::OnNewDocument() {
+  // The placed-object selection is cleared here once placed objects are here.
+  RemovePlaceholderLibraries();
+  if (!CDocument::OnNewDocument()) return FALSE;
+  if (!g_bStartingUp && !CreateNewCourse()) return FALSE;
+  m_timeLastBackup = CurrentTime();
+  return TRUE;
+}
+
+bool CLayvaneDoc::CreateNewCourse() {
+  m_fHighestHeight = kStartHeight;
+  m_fLowestHeight = kStartHeight;
+  // Playing sounds stop here once the sound sources are here.
+  const bool metric = InMetric();
+  int width = m_nWidth;
+  int length = m_nLength;
+  {
+    CCoursePropertiesDlg dialog(CCoursePropertiesDlg::IDD_NEW_COURSE, AfxGetMainWnd());
+    dialog.m_pDocument = this;
+    dialog.m_bNewCourse = true;
+    dialog.m_nWidth = InchesToDisplayUnits(m_nWidth, metric);
+    dialog.m_nLength = InchesToDisplayUnits(m_nLength, metric);
+    dialog.m_strName = m_strName;
+    dialog.m_strDescription = m_strDescription;
+    if (dialog.DoModal() != IDOK) return false;
+    width = DisplayUnitsToInches(dialog.m_nWidth, metric);
+    length = DisplayUnitsToInches(dialog.m_nLength, metric);
+    m_strName = dialog.m_strName;
+    m_strDescription = dialog.m_strDescription;
+  }
+  CWaitCursor wait;
+  m_nWidth = width;
+  m_nLength = length;
+  TerrainVertexList vertices;
+  const int edgeCount = MakeNewCourseVertices(width, length, vertices);
+  TerrainBreakline outline;
+  for (int i = 0; i < edgeCount; ++i) outline.indices.push_back(static_cast<WORD>(i));
+  outline.indices.push_back(0);
+
+  if (m_libraries.empty()) return false;
+  const int texture = m_pTextureLookup->FindTextureOfType(m_guidDefaultLibrary, kGeneralTerrainType);
+  delete m_pTerrain;
+  m_pTerrain = new CTerrain(this);
+  if (!m_pTerrain->CreateFromOutline(m_guidDefaultLibrary, static_cast<WORD>(texture), vertices, outline, nullptr,
+                                     nullptr)) {
+    CString text;
+    AfxMessageBox(GetString(kStrFailedToCreate, text), MB_OK);
+    return false;
+  }
+  m_holeTool.Reset();
+  m_guidPanoramaLibrary = m_guidDefaultLibrary;
+  m_nPanoramaIndex = 0;
+  CGUIDUtils::CreateGUID(m_guidCourse);
+  // The Randomize Terrain offer and the New Course Wizard come with their classes.
+  if (CMainFrame* frame = GetMainFrame()) frame->SetWizardMode(false);
+  m_pHighlightOutline = nullptr;
+  ClearUndo();
+  SetModifiedFlag(FALSE);
+  UpdateAllViews(nullptr);
+  RedrawCameras(0, 0, nullptr);
+  return true;
+}
+
+void CLayvaneDoc::OnFileClose() {
+  // Closing asks first, as New does: a changed course is not thrown away unasked.
+  if (!SaveModified()) return;
+  DeleteContents();
+  // The course that follows is a new one: a Save must not write it over the closed file.
+  m_strPathName.Empty();
+  CString untitled;
+  SetTitle(GetString(59150, untitled));
+  CreateNewCourse();
+  UpdateAllViews(nullptr);
+}
+
+void CLayvaneDoc::OnAppExit() {
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+}
+
+void CLayvaneDoc::OnEditUndo() { UndoLast(); }
+
+void CLayvaneDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(CanUndo() ? TRUE : FALSE); }
+
+void CLayvaneDoc::OnUpdateFileCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHoleToolActive ? FALSE : TRUE); }
+
+void CLayvaneDoc::OnUpdateNotYetAvailable(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+BOOL CLayvaneDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
+  if (lpszPathName != nullptr && *lpszPathName != '\0') return CDocument::DoSave(lpszPathName, bReplace);
+  // The course's own Save dialog: the course extension is added to a name typed without one.
+  const CString name = m_strPathName.IsEmpty() ? GetTitle() : m_strPathName;
+  CFileDialog dialog(FALSE, ".lyc", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kCourseSaveFilter, AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return FALSE;
+  return CDocument::DoSave(dialog.GetPathName(), bReplace);
+}
+
+bool CLayvaneDoc::IsRegisteredCourseName(LPCSTR lpszPathName) {
+  const std::string stem = NameStem(lpszPathName);
+  const std::string folder = FolderOf(lpszPathName);
+  CRegistry courses(HKEY_LOCAL_MACHINE, "Courses");
+  if (!courses.Valid()) return false;
+  CStringArray keys;
+  courses.EnumKeys(keys);
+  for (int i = 0; i < keys.GetSize(); ++i) {
+    CString file;
+    if (!courses.OpenKey(keys[i], FALSE)) continue;
+    courses.GetString("Filename", file);
+    courses.CloseKey();
+    // The same name in the same folder: compared on the file name alone, so that a dot in a
+    // folder's name does not make every course there clash.
+    if (!file.IsEmpty() && NameStem(std::string(file)) == stem && FolderOf(std::string(file)) == folder) return true;
+  }
+  return false;
+}
+
+void CLayvaneDoc::OnFileSaveAs() {
+  const CString oldPath = m_strPathName;
+  if (!DoSave(nullptr)) return;
+  if (m_strPathName == oldPath) {
+    DoFileSave();
+    return;
+  }
+  if (IsRegisteredCourseName(m_strPathName)) {
+    CString text;
+    AfxMessageBox(GetString(kStrRegisteredCourse, text), MB_OK);
+    return;
+  }
+  // A copy under a new name is a course of its own.
+  CGUIDUtils::CreateGUID(m_guidCourse);
+  DoFileSave();
+}
+
+void CLayvaneDoc::OnOpenPrevious() {
+  CWinApp* app = AfxGetApp();
+  // The framework's first recent file, as it holds it now (the store has it from the last run).
+  CString previous;
+  if (app && !app->m_recentFiles.empty())
+    previous = app->m_recentFiles.front().c_str();
+  else if (app)
+    previous = app->GetProfileString("Recent File List", "File1");
+  // On a first start the sample course stands in for the previous one.
+  if (previous.IsEmpty()) previous = SampleCoursePath();
+  const DWORD attributes = previous.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributes(previous);
+  if (app && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    app->OpenDocumentFile(previous);
+    return;
+  }
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+}
+
+void CLayvaneDoc::OnCourseProperties() {
+  const bool metric = InMetric();
+  CCoursePropertiesDlg dialog(CCoursePropertiesDlg::IDD_PROPERTIES, AfxGetMainWnd());
+  dialog.m_pDocument = this;
+  dialog.m_nWidth = InchesToDisplayUnits(m_nWidth, metric);
+  dialog.m_nLength = InchesToDisplayUnits(m_nLength, metric);
+  dialog.m_strName = m_strName;
+  dialog.m_strDescription = m_strDescription;
+  if (dialog.DoModal() != IDOK) return;
+  if (dialog.m_strName == m_strName && dialog.m_strDescription == m_strDescription) return;
+  m_strName = dialog.m_strName;
+  m_strDescription = dialog.m_strDescription;
+  SetModifiedFlag(TRUE);
+}
+
+void CLayvaneDoc::OnCompileCourse() {
+  // The course compiler's dialog is still to come; the command stays disabled until then.
+}
+
+CString CLayvaneDoc::SampleCoursePath() {
+  CRegistry product(HKEY_LOCAL_MACHINE, "");
+  CString install;
+  if (!product.Valid() || !product.GetString("Install Dir", install) || install.IsEmpty()) return CString();
+  return install + "/Courses/Sample.lyc";
+}
+
+bool CLayvaneDoc::ResizeCourse(int, int) {
+  // Resizing the terrain is still to come: the size stays, and the user is told so.
+  CString text;
+  AfxMessageBox(GetString(kStrNoResize, text), MB_OK);
+  return false;
+}
+
+CString CLayvaneDoc::AskExportPath(LPCSTR lpszExtension, LPCSTR lpszFilter) {
+  CString name;
+  if (!m_strPathName.IsEmpty()) {
+    name = NameStem(std::string(m_strPathName)).c_str();
+    name += lpszExtension;
+  }
+  CFileDialog dialog(FALSE, lpszExtension, name.IsEmpty() ? nullptr : static_cast<LPCSTR>(name), OFN_HIDEREADONLY,
+                     lpszFilter, AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return CString();
+  return dialog.GetPathName();
+}
+
+void CLayvaneDoc::ReportExportFailure(LPCSTR lpszPathName) {
+  CString text;
+  text.Format(kStrFileNotWritten, lpszPathName);
+  AfxMessageBox(text, MB_OK);
+}
+
+void CLayvaneDoc::ExportTerrain(LPCSTR lpszExtension, LPCSTR lpszFilter,
+                                const std::function<bool(const std::string&)>& write) {
+  const CString path = AskExportPath(lpszExtension, lpszFilter);
+  if (path.IsEmpty()) return;
+  if (!WriteFileAtomically(ResolveWindowsPath(path), write)) ReportExportFailure(path);
+}
+
+void CLayvaneDoc::OnExportDxf() {
+  ExportTerrain(".dxf", "DXF Files (.dxf)", [this](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = false;
+    {
+      CDxfWriter writer(fd);
+      writer.WriteHeader();
+      written = m_pTerrain->ExportDxf(writer) != FALSE;
+      writer.WriteFooter();
+      written = written && !writer.HasFailed();
+    }
+    return ::close(fd) == 0 && written;
+  });
+}
+
+void CLayvaneDoc::OnExportBreaklines() {
+  ExportTerrain(".tbl", "TBL Files (.tbl)", [this](const std::string& path) {
+    return WriteTerrainFile(path, [this](CFile& file) { return m_pTerrain->ExportOutline(file); });
+  });
+}
+
+void CLayvaneDoc::OnExportHeightGrid() {
+  ExportTerrain(".thf", "THF Files (.thf)", [this](const std::string& path) {
+    return WriteTerrainFile(path, [this](CFile& file) { return m_pTerrain->ExportHeightGrid(file); });
+  });
+}
