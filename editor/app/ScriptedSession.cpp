@@ -1,0 +1,262 @@
+#include "editor/app/ScriptedSession.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "editor/doc/LayvaneDoc.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Windows.h"
+
+namespace {
+
+constexpr int kTimeoutSeconds = 60;
+
+void Say(const std::string& line) {
+  std::fprintf(stdout, "%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// "first rest..." split at the first blank.
+std::pair<std::string, std::string> Split(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  const size_t blank = trimmed.find_first_of(" \t");
+  if (blank == std::string::npos) return {trimmed, std::string()};
+  return {trimmed.substr(0, blank), Trim(trimmed.substr(blank))};
+}
+
+int AnswerOf(const std::string& word) {
+  const std::string w = Lower(word);
+  if (w == "yes") return IDYES;
+  if (w == "no") return IDNO;
+  if (w == "ok") return IDOK;
+  if (w == "cancel") return IDCANCEL;
+  if (w == "retry") return IDRETRY;
+  return std::atoi(w.c_str());
+}
+
+// A key and its modifiers from "ctrl+alt+e"; false when the key is not known.
+bool ParseKeys(const std::string& text, UINT* key, UINT* modifiers, std::string* typed) {
+  *key = 0;
+  *modifiers = 0;
+  typed->clear();
+  std::stringstream parts(Lower(text));
+  std::string part;
+  while (std::getline(parts, part, '+')) {
+    if (part == "ctrl" || part == "control") {
+      *modifiers |= MK_CONTROL;
+    } else if (part == "shift") {
+      *modifiers |= MK_SHIFT;
+    } else if (part == "alt") {
+      *modifiers |= SIMULATED_ALT;
+    } else if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0]))) {
+      *key = static_cast<UINT>(std::toupper(static_cast<unsigned char>(part[0])));
+      *typed = part;
+    } else if (part == "escape" || part == "esc") {
+      *key = VK_ESCAPE;
+    } else if (part == "return" || part == "enter") {
+      *key = VK_RETURN;
+    } else if (part == "delete") {
+      *key = VK_DELETE;
+    } else if (part == "insert") {
+      *key = VK_INSERT;
+    } else if (part == "space") {
+      *key = VK_SPACE;
+      *typed = " ";
+    } else if (part.size() >= 2 && part[0] == 'f' && std::isdigit(static_cast<unsigned char>(part[1]))) {
+      *key = VK_F1 + static_cast<UINT>(std::atoi(part.c_str() + 1) - 1);
+    } else {
+      return false;
+    }
+  }
+  // A key with Ctrl or Alt types nothing.
+  if (*modifiers & (MK_CONTROL | SIMULATED_ALT)) typed->clear();
+  return *key != 0;
+}
+
+HWND KeyTarget() {
+  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  if (frame == nullptr) return nullptr;
+  if (CView* view = frame->GetActiveView(); view != nullptr && view->m_hWnd) return view->m_hWnd;
+  return frame->m_hWnd;
+}
+
+CScriptedSession* g_session = nullptr;
+size_t g_shownBoxes = 0;
+
+// Prints the message boxes shown since the last call.
+void ReportBoxes() {
+  const std::vector<MessageBoxRequest> boxes = RecordedMessageBoxes();
+  for (size_t i = g_shownBoxes; i < boxes.size(); ++i) {
+    std::string text = boxes[i].text;
+    for (char& c : text)
+      if (c == '\n' || c == '\r') c = ' ';
+    Say("box: " + text);
+  }
+  g_shownBoxes = boxes.size();
+}
+
+}  // namespace
+
+struct ScriptedSessionAccess {
+  static void OnDialog(CScriptedSession& session, CDialog* dialog) {
+    ReportBoxes();
+    Say("dialog: " + std::to_string(dialog->m_nIDTemplate));
+    dialog->m_nModalResult = -1;
+    const std::string id = std::to_string(dialog->m_nIDTemplate);
+    while (!session.m_steps.empty() && dialog->m_nModalResult == -1) {
+      const CScriptedSession::Step& front = session.m_steps.front();
+      const bool mine = front.verb == "dialog" && Split(front.rest).first == id;
+      if (!mine && front.verb != "box" && front.verb != "file") break;
+      const CScriptedSession::Step step = front;
+      session.m_steps.pop_front();
+      if (!mine) {
+        session.Run(step);
+        continue;
+      }
+      const auto [action, args] = Split(Split(step.rest).second);
+      if (action == "text") {
+        const auto [control, text] = Split(args);
+        ::SetDlgItemText(dialog->m_hWnd, std::atoi(control.c_str()), text.c_str());
+      } else if (action == "check") {
+        const auto [control, value] = Split(args);
+        ::CheckDlgButton(dialog->m_hWnd, std::atoi(control.c_str()), std::atoi(value.c_str()) ? BST_CHECKED : BST_UNCHECKED);
+      } else if (action == "click") {
+        ::SendMessage(::GetDlgItem(dialog->m_hWnd, std::atoi(args.c_str())), BM_CLICK, 0, 0);
+      } else if (action == "cancel") {
+        dialog->SendMessage(WM_CLOSE);
+      } else {
+        Say("script: line " + std::to_string(step.line) + ": unknown dialog step");
+      }
+      ReportBoxes();
+    }
+    if (dialog->m_nModalResult == -1) {
+      // Left open by the script: closed as a user who gives up would.
+      ++session.m_nUnanswered;
+      Say("unanswered dialog: " + id);
+      dialog->EndDialog(IDCANCEL);
+    }
+  }
+};
+
+CScriptedSession* CScriptedSession::FromEnvironment() {
+  const char* path = std::getenv("LAYVANE_SCRIPT");
+  if (path == nullptr || *path == '\0') return nullptr;
+  static CScriptedSession session;
+  if (!session.Load(path)) {
+    std::fprintf(stderr, "layvane: cannot read the script %s\n", path);
+    std::exit(2);
+  }
+  return &session;
+}
+
+bool CScriptedSession::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string::npos && Trim(line.substr(0, hash)).empty()) continue;
+    const auto [verb, rest] = Split(line);
+    if (verb.empty()) continue;
+    m_steps.push_back(Step{number, Lower(verb), rest});
+  }
+  return true;
+}
+
+void CScriptedSession::Install() {
+  g_session = this;
+  SetModalDialogHook([this](CDialog* dialog) { ScriptedSessionAccess::OnDialog(*this, dialog); });
+  SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+    ++m_nUnanswered;
+    Say("unanswered box: " + request.text);
+    return MessageBoxDefaultAnswer(request.type);
+  });
+  int timeout = kTimeoutSeconds;
+  if (const char* text = std::getenv("LAYVANE_SCRIPT_TIMEOUT"); text != nullptr && std::atoi(text) > 0)
+    timeout = std::atoi(text);
+  std::thread([timeout] {
+    std::this_thread::sleep_for(std::chrono::seconds(timeout));
+    static const char kText[] = "layvane: the script did not end in time\n";
+    ssize_t ignored = ::write(2, kText, sizeof kText - 1);
+    (void)ignored;
+    ::_exit(4);
+  }).detach();
+}
+
+bool CScriptedSession::RunNextStep() {
+  if (m_steps.empty()) return false;
+  const Step step = m_steps.front();
+  m_steps.pop_front();
+  Run(step);
+  ReportBoxes();
+  return !m_steps.empty();
+}
+
+void CScriptedSession::Run(const Step& step) {
+  auto fail = [&step](const char* why) { Say("script: line " + std::to_string(step.line) + ": " + why); };
+  if (step.verb == "key") {
+    UINT key = 0, modifiers = 0;
+    std::string typed;
+    if (!ParseKeys(step.rest, &key, &modifiers, &typed)) return fail("unknown key");
+    if (HWND target = KeyTarget()) SimulateKey(target, key, modifiers, typed.empty() ? nullptr : typed.c_str());
+  } else if (step.verb == "command") {
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, static_cast<WPARAM>(std::atoi(step.rest.c_str())), 0);
+  } else if (step.verb == "box") {
+    ScriptMessageBoxAnswers({AnswerOf(step.rest)});
+  } else if (step.verb == "file") {
+    ScriptFileDialogAnswers({step.rest});
+  } else if (step.verb == "wait") {
+    PumpMessagesFor(std::atoi(step.rest.c_str()));
+  } else if (step.verb == "report") {
+    CLayvaneDoc* doc = GetActiveCourseDocument();
+    if (doc == nullptr) return Say("report: no course");
+    std::ostringstream line;
+    line << "report: path=" << static_cast<LPCSTR>(doc->GetPathName()) << " modified=" << (doc->IsModified() ? 1 : 0)
+         << " width=" << doc->GetCourseWidth() << " length=" << doc->GetCourseLength()
+         << " points=" << (doc->m_pTerrain ? doc->m_pTerrain->GetTotalPointCount() : 0)
+         << " libraries=" << doc->GetLibraryCount() << " name=" << static_cast<LPCSTR>(doc->m_strName);
+    Say(line.str());
+  } else if (step.verb == "screenshot") {
+    PumpMessagesFor(50);
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr || !SaveWindowImage(main->m_hWnd, step.rest)) return fail("no screenshot");
+  } else if (step.verb == "quit") {
+    if (CWnd* main = AfxGetMainWnd()) SimulateCloseRequest(main->m_hWnd);
+  } else if (step.verb == "dialog") {
+    fail("no dialog is showing");
+    ++m_nUnanswered;
+  } else {
+    fail("unknown step");
+  }
+}
+
+int CScriptedSession::ExitCode(int programCode) const {
+  ReportBoxes();
+  return m_nUnanswered > 0 ? 3 : programCode;
+}

@@ -1,0 +1,218 @@
+// The editor program itself, run as a designer would run it: started with an empty settings
+// store and the sample libraries registered, driven by a script of keys and dialog answers.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A home of its own for each run: settings store, instance lock, crash report.
+class ProgramHome {
+ public:
+  ProgramHome() {
+    std::string pattern = (fs::temp_directory_path() / "layvane-program-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) folder_ = pattern;
+  }
+  ~ProgramHome() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  const fs::path& Folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+struct ProgramRun {
+  pid_t pid = -1;
+  fs::path output;
+};
+
+// Starts a program with the home, the platform and the script; its standard output goes to a
+// file beside the script.
+ProgramRun Start(const ProgramHome& home, const std::vector<std::string>& arguments, const std::string& platform,
+          const std::string& script, const std::string& name) {
+  ProgramRun run;
+  const fs::path scriptPath = home.Folder() / (name + ".script");
+  std::ofstream(scriptPath) << script;
+  run.output = home.Folder() / (name + ".out");
+  run.pid = ::fork();
+  if (run.pid == 0) {
+    ::setenv("LAYVANE_HOME", home.Folder().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    if (!script.empty()) ::setenv("LAYVANE_SCRIPT", scriptPath.c_str(), 1);
+    ::setenv("LAYVANE_SCRIPT_TIMEOUT", "90", 1);
+    std::FILE* out = std::freopen(run.output.c_str(), "w", stdout);
+    (void)out;
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return run;
+}
+
+// The exit code, or -1 when it did not end in time (it is then killed).
+int Wait(const ProgramRun& run, int seconds = 120) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(run.pid, &status, WNOHANG);
+    if (done == run.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// Builds the sample libraries and course into the home's data folder and registers them in its
+// store, as the set-up step does.
+void RegisterSampleLibraries(const ProgramHome& home) {
+  const fs::path data = home.Folder() / "data";
+  const std::string libraries = std::string("LAYVANE_HOME='") + home.Folder().string() + "' '" + LAYVANE_LIBBUILDER +
+                                "' '" + data.string() + "' --register";
+  ASSERT_EQ(std::system(libraries.c_str()), 0) << libraries;
+  const std::string course = std::string("'") + LAYVANE_SAMPLECOURSE + "' '" + data.string() + "' '" +
+                             (data / "Courses" / "Sample.lyc").string() + "'";
+  ASSERT_EQ(std::system(course.c_str()), 0) << course;
+}
+
+// The course file whose name the report line gives.
+std::string ReportedPath(const std::string& report) {
+  const size_t start = report.find("path=");
+  const size_t end = report.find(' ', start);
+  return report.substr(start + 5, end - start - 5);
+}
+
+// The report line without its path and modified flag: what the course itself is.
+std::string CourseOf(const std::string& report) { return report.substr(report.find(" width=")); }
+
+}  // namespace
+
+TEST(Program, NewCourseSavedClosedAndOpenedAgainThroughOpenPrevious) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path course = home.Folder() / "courses" / "Links.lyc";
+  fs::create_directories(course.parent_path());
+  const std::string script =
+      "# Begin Session: a new course\n"
+      "dialog 289 click 1256\n"
+      "dialog 289 click 1\n"
+      "# New Course: name, description, 600 by 700 yards, no wizard\n"
+      "dialog 267 text 1158 Links\n"
+      "dialog 267 text 1159 Made by the program test\n"
+      "dialog 267 text 1157 600\n"
+      "dialog 267 text 1156 700\n"
+      "dialog 267 check 1259 0\n"
+      "dialog 267 click 1\n"
+      "report\n"
+      "file " + course.string() + "\n"
+      "key ctrl+s\n"
+      "report\n"
+      "# Close Course: a new course follows at once\n"
+      "command 57602\n"
+      "dialog 267 click 1\n"
+      "report\n"
+      "command 32955\n"
+      "report\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM}, "offscreen", script, "session");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_NE(reports[0].find(" width=21600 length=25200 "), std::string::npos);
+  EXPECT_NE(reports[0].find(" name=Links"), std::string::npos);
+  EXPECT_EQ(ReportedPath(reports[1]), course.string());
+  EXPECT_NE(reports[1].find(" modified=0 "), std::string::npos);
+  EXPECT_EQ(ReportedPath(reports[2]), "");
+  EXPECT_EQ(ReportedPath(reports[3]), course.string());
+  EXPECT_EQ(CourseOf(reports[3]), CourseOf(reports[1]));
+  EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
+  // Saved once and left without a backup copy.
+  EXPECT_TRUE(fs::exists(course));
+  EXPECT_FALSE(fs::exists(home.Folder() / "courses" / "Links.bak"));
+}
+
+TEST(Program, SecondStartHandsItsCourseToTheRunningEditorAndEnds) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path sample = home.Folder() / "data" / "Courses" / "Sample.lyc";
+  ASSERT_TRUE(fs::exists(sample));
+  const std::string script =
+      "dialog 289 click 1256\n"
+      "dialog 289 click 1\n"
+      "dialog 267 click 1\n"
+      "wait 6000\n"
+      "report\n"
+      "quit\n";
+  const ProgramRun first = Start(home, {LAYVANE_PROGRAM}, "offscreen", script, "first");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const ProgramRun second = Start(home, {LAYVANE_PROGRAM, sample.string()}, "offscreen", "", "second");
+  EXPECT_EQ(Wait(second, 30), 0);
+  EXPECT_EQ(Wait(first), 0);
+  const std::string output = ReadAll(first.output);
+  SCOPED_TRACE(output);
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(ReportedPath(reports[0]), sample.string());
+  EXPECT_NE(reports[0].find(" name=Sample Course"), std::string::npos);
+}
+
+// Under a real X server with the xcb platform: the window comes up, takes a key and closes.
+TEST(Program, StartsUnderAnXServer) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path picture = home.Folder() / "window.png";
+  const std::string script =
+      "dialog 289 click 1258\n"
+      "dialog 289 click 1\n"
+      "report\n"
+      "key ctrl+z\n"
+      "screenshot " + picture.string() + "\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", LAYVANE_PROGRAM}, "xcb",
+                        script, "x");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 1u);
+  // A first start offers the sample course as the previous one.
+  EXPECT_NE(reports[0].find(" name=Sample Course"), std::string::npos);
+  EXPECT_TRUE(fs::exists(picture));
+}
