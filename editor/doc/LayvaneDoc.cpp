@@ -9,6 +9,7 @@
 #include "model/terrain/CTerrainTextureLookup.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/Exceptions.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/MessageBox.h"
 #include "turfdex/registry/CourseInfoC.h"
@@ -343,16 +344,32 @@ void CLayvaneDoc::RedrawCameras(LPARAM, UINT nCameraFlags, LPVOID) {
 
 void CLayvaneDoc::PushUndo(CUndoAction* pAction) { TryPushUndo(pAction); }
 
-bool CLayvaneDoc::TryPushUndo(CUndoAction*) {
-  // The undo stack comes with the undo framework; until then nothing can be undone.
-  return false;
+bool CLayvaneDoc::TryPushUndo(CUndoAction* pAction) {
+  // The stack frees what it could not keep; the edit itself stands, it just cannot be undone.
+  try {
+    m_undoStack.Push(pAction);
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+  return true;
 }
 
-bool CLayvaneDoc::CanUndo() const { return false; }
+bool CLayvaneDoc::PushUndoSnapshot(COwningObArray* pRecord) {
+  try {
+    m_undoStack.PushCompound(pRecord);
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+  return true;
+}
 
-void CLayvaneDoc::UndoLast() {}
+bool CLayvaneDoc::CanUndo() const { return m_undoStack.GetCount() > 0; }
 
-void CLayvaneDoc::ClearUndo() {}
+void CLayvaneDoc::UndoLast() { m_undoStack.Undo(); }
+
+void CLayvaneDoc::ClearUndo() { m_undoStack.Clear(); }
 
 void CLayvaneDoc::SetBusy(bool bBusy) {
   m_bBusy = bBusy;
@@ -372,10 +389,10 @@ void CLayvaneDoc::SeatOnTerrain() {
 void CLayvaneDoc::DeleteContents() {
   delete m_pTerrain;
   m_pTerrain = new CTerrain(this);
-  // The hole positions, the shape and sound arrays and the undo stack are emptied here once
-  // they are here.
+  // The hole positions and the shape and sound arrays are emptied here once they are here.
   m_perimeter = TerrainShapeRecord(TerrainShapeRecord::kArea);
   m_pHighlightOutline = nullptr;
+  m_undoStack.Clear();
   CDocument::DeleteContents();
 }
 

@@ -12,6 +12,7 @@
 #include "editor/doc/LibraryEntry.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
+#include "model/undo/CUndoStack.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/Collections.h"
@@ -75,6 +76,7 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   // lHint carries the update rectangle (a CRect pointer or 0), pHint the bool the panes take.
   void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) override;
   void PushUndo(CUndoAction* pAction) override;
+  CUndoStack* GetUndoStack() override { return &m_undoStack; }
   // The library of that GUID, as FindLibraryEntry finds it; null when there is none.
   LibraryC* FindLibrary(const GUID& guid, BOOL bRegister) override;
   CTerrainTextureLookup* GetTextureLookup() override { return m_pTextureLookup; }
@@ -91,8 +93,9 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   // no triangle holds the point.
   float GetGroundHeight(float x, float z);
   void SeatOnTerrain();
-  // The undo stack's push, answering whether the action was kept.
+  // The undo stack's pushes, answering whether the action (or record) was kept.
   bool TryPushUndo(CUndoAction* pAction);
+  bool PushUndoSnapshot(COwningObArray* pRecord);
   bool CanUndo() const;
   void UndoLast();
   void ClearUndo();
@@ -165,7 +168,7 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   bool m_bBusy = false;
   bool m_bLoading = false;
   CTime m_timeLastBackup;
-  // The undo stack (CUndoStack) comes with the undo framework.
+  CUndoStack m_undoStack;
   CString m_strName;
   CString m_strDescription;
   GUID m_guidPanoramaLibrary{};

@@ -221,6 +221,7 @@ BOOL CLayvaneDoc::OnOpenDocument(LPCSTR lpszPathName) {
   }
   if (CMainFrame* frame = GetMainFrame()) frame->SetFileOnlyMode(false);
   // The plan view zooms to the whole course here once the views are here.
+  ClearUndo();
   m_timeLastBackup = CurrentTime();
   m_bLoading = false;
   return TRUE;

@@ -393,3 +393,30 @@ TEST(CourseBackup, SaveFailingAtAnyWriteKeepsThePreviousFileAndItsBackup) {
   ASSERT_TRUE(reopened.OnOpenDocument(course.c_str()));
   EXPECT_EQ(std::string(reopened.m_strName), "Changed");
 }
+
+TEST(CourseDocument, UndoGoesThroughTheStackAndAnOpenedCourseStartsWithNone) {
+  struct Counting : CUndoAction {
+    int* applied;
+    explicit Counting(int* a) : applied(a) {}
+    BOOL Apply(BOOL) override {
+      ++*applied;
+      return TRUE;
+    }
+  };
+  Folder folder;
+  const fs::path course = folder.Path() / "Hole.lyc";
+  WriteBytes(course, EmptyCourse());
+  TestDoc doc;
+  int applied = 0;
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_TRUE(doc.TryPushUndo(new Counting(&applied)));
+  ASSERT_TRUE(doc.CanUndo());
+  EXPECT_EQ(g_pCourseDocument->GetUndoStack(), &doc.m_undoStack);
+  doc.OnEditUndo();
+  EXPECT_EQ(applied, 1);
+  EXPECT_FALSE(doc.CanUndo());
+  doc.PushUndo(new Counting(&applied));
+  ASSERT_TRUE(doc.OnOpenDocument(course.c_str()));
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_EQ(applied, 1);
+}

@@ -21,6 +21,15 @@ namespace {
 // The sample course's identity, the same in every build.
 constexpr GUID kSampleCourseGuid = {0x5B0E2C71, 0x9D44, 0x4E8A, {0xA1, 0x6F, 0x33, 0x07, 0xC8, 0x52, 0xEE, 0x19}};
 
+// Placed objects do not go into course files yet: the terrains drop the ones they stand
+// (the club house), which they own.
+void DropObjects(CTerrain* terrain) {
+  CObArray& objects = terrain->GetObjects();
+  for (int k = 0; k < objects.GetSize(); ++k) delete objects.GetAt(k);
+  objects.RemoveAll();
+  for (int i = 0; i < terrain->GetChildCount(); ++i) DropObjects(terrain->GetChild(i));
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "samplecourse: %s\n", message.c_str());
   return 1;
@@ -38,6 +47,8 @@ int main(int argc, char** argv) {
   options.trees = 0;  // placed objects are not kept in course files yet
   auto course = scene::Course::Generate(argv[1], options, &error);
   if (!course) return Fail(error);
+
+  DropObjects(course->Root());
 
   CourseFileHeader header;
   header.guid = kSampleCourseGuid;
