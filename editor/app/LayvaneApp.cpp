@@ -11,10 +11,13 @@
 #include "editor/app/CrashReport.h"
 #include "editor/app/ScriptedSession.h"
 #include "editor/dialogs/BeginSessionDlg.h"
+#include "editor/dialogs/OptimizeDetailDlg.h"
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/frame/MainFrm.h"
 #include "editor/frame/SplashWnd.h"
 #include "editor/view/LayvaneView.h"
+#include "model/reduction/ReduceMesh.h"
+#include "model/reduction/TerrainReduction.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/win32/MessageBox.h"
@@ -58,6 +61,21 @@ UINT CommandForBeginSession(INT_PTR dialogResult, int choice) {
     default:
       return 0;
   }
+}
+
+void InstallModelHooks(bool bInstall) {
+  if (!bInstall) {
+    SetReductionMessagePump(nullptr);
+    SetOptimizeDetailPrompt(nullptr);
+    return;
+  }
+  // A reduction keeps the windows painted and stops on Escape.
+  SetReductionMessagePump([] { return PumpPaintsWatchingEscape() ? FALSE : TRUE; });
+  SetOptimizeDetailPrompt([](CReduceMesh& model, CCourseDocumentServices* pDocument) {
+    COptimizeDetailDlg dialog(AfxGetMainWnd(), &model);
+    dialog.m_pDocument = dynamic_cast<CDocument*>(pDocument);
+    return static_cast<int>(dialog.DoModal());
+  });
 }
 
 std::string HelpFilePath(const std::string& installFolder) { return installFolder + "\\bin\\DravikGolf.hlp"; }
@@ -132,6 +150,7 @@ BOOL CLayvaneApp::InitInstance() {
   }
   LoadStdProfileSettings(4);
 
+  InstallModelHooks(true);
   AddDocTemplate(new CSingleDocTemplate(kDocTemplate, RUNTIME_CLASS(CLayvaneDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CLayvaneView)));
 
@@ -191,6 +210,7 @@ int CLayvaneApp::ExitInstance() {
   FreeCosineTable();
   DeleteTextureCache();
   ReleaseSingleInstance();
+  InstallModelHooks(false);
   return CWinApp::ExitInstance();
 }
 

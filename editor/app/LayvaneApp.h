@@ -21,6 +21,9 @@ extern bool g_bSoundInitialized;
 
 // The command the Begin Session choice leads to (0: none), for the dialog's result and choice.
 UINT CommandForBeginSession(INT_PTR dialogResult, int choice);
+// Installs (or takes back) what the course model calls on the program for: the message pump
+// of long reductions and the Optimize Detail dialog.
+void InstallModelHooks(bool bInstall);
 // The help file's path from the installation folder ("" when it is not known).
 std::string HelpFilePath(const std::string& installFolder);
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -315,6 +316,52 @@ void QtWindowBackend::WakeUp() {
   // Other threads wake the loop of the application's thread, not their own.
   QCoreApplication* app = QCoreApplication::instance();
   if (auto* dispatcher = QAbstractEventDispatcher::instance(app ? app->thread() : nullptr)) dispatcher->wakeUp();
+}
+
+namespace {
+
+// Holds back the user's input while a long operation lets the windows repaint: what is typed
+// or clicked then would run commands in the middle of it. Escape is noted on its way.
+class InputSwallower : public QObject {
+ public:
+  bool escapePressed = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escapePressed = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+BOOL QtWindowBackend::PumpPaintsWatchingEscape() {
+  if (!HaveGuiApplication()) return FALSE;
+  InputSwallower swallower;
+  QCoreApplication::instance()->installEventFilter(&swallower);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    dispatcher->processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  QCoreApplication::instance()->removeEventFilter(&swallower);
+  return swallower.escapePressed ? TRUE : FALSE;
 }
 
 BOOL QtWindowBackend::PumpWaitingMessages() {

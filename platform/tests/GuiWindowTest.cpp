@@ -254,6 +254,34 @@ TEST(GuiWindowTest, SentMessagesRunAtOncePostedOnesInOrderAndTimersTick) {
   EXPECT_EQ(wnd.timerTicks, 3);  // killed by its third tick
 }
 
+HWND g_pumpTarget = nullptr;
+void TypeDuringThePump(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  SimulateClick(g_pumpTarget, 5, 5);
+  SimulateKey(g_pumpTarget, 'A', 0, "a");
+  SimulateKey(g_pumpTarget, VK_ESCAPE);
+}
+
+TEST(GuiWindowTest, PaintPumpOfALongOperationHoldsInputBackAndNotesEscape) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateTop());
+  PumpWaitingMessages();
+  wnd.seen.clear();
+  EXPECT_FALSE(PumpPaintsWatchingEscape());
+  g_pumpTarget = wnd.m_hWnd;
+  ASSERT_NE(::SetTimer(nullptr, 0, 1, TypeDuringThePump), 0u);
+  BOOL escape = FALSE;
+  for (int i = 0; i < 500 && !escape; ++i) {
+    ::Sleep(1);
+    escape = PumpPaintsWatchingEscape();
+  }
+  EXPECT_TRUE(escape);
+  EXPECT_TRUE(Without(wnd.seen, WM_MOUSEMOVE).empty());
+  // Afterwards input arrives again.
+  SimulateKey(wnd, 'B', 0, "b");
+  EXPECT_FALSE(wnd.seen.empty());
+}
+
 TEST(GuiWindowTest, CaptureCursorAndChildren) {
   RecordingWnd parent;
   ASSERT_TRUE(parent.CreateTop(300, 200));

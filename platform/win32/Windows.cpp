@@ -250,6 +250,10 @@ BOOL PumpWaitingMessages() {
   return GetWindowBackend().PumpWaitingMessages();
 }
 
+BOOL PumpPaintsWatchingEscape() {
+  return GetWindowBackend().PumpPaintsWatchingEscape();
+}
+
 // ---- timers ----
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {

@@ -229,6 +229,9 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 void PostQuitMessage(int exitCode);
 // One pass over the queue: handles what is waiting and answers whether anything was.
 BOOL PumpWaitingMessages();
+// One pass for a long operation that keeps the thread: windows repaint and timers run, but
+// the user's keys and mouse go nowhere. TRUE when Escape was pressed among them.
+BOOL PumpPaintsWatchingEscape();
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 

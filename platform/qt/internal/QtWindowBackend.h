@@ -15,6 +15,7 @@ class QtWindowBackend final : public WindowBackend {
   void FreeRetiredWindows() override;
   std::unique_ptr<LocalEventLoop> CreateLocalLoop() override;
   BOOL PumpWaitingMessages() override;  // Windows.cpp
+  BOOL PumpPaintsWatchingEscape() override;  // Windows.cpp
   void PumpMessagesFor(int milliseconds) override;  // InputSimulation.cpp
 
   // ---- windows and messages (Windows.cpp; control classes in Controls.cpp) ----

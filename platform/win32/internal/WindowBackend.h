@@ -140,6 +140,7 @@ class WindowBackend {
   virtual void FreeRetiredWindows() {}
   virtual std::unique_ptr<LocalEventLoop> CreateLocalLoop() { return nullptr; }
   virtual BOOL PumpWaitingMessages() { return FALSE; }
+  virtual BOOL PumpPaintsWatchingEscape() { return FALSE; }
   virtual void PumpMessagesFor(int) {}
 
   // ---- windows and messages ----
