@@ -1,8 +1,10 @@
 #include "editor/app/LayvaneApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "base/dx/TextureCache.h"
 #include "base/geometry/GeometryHelpers.h"
@@ -19,6 +21,8 @@
 #include "model/reduction/ReduceMesh.h"
 #include "model/reduction/TerrainReduction.h"
 #include "platform/mfc/CDocTemplate.h"
+#include "turfdex/library/LibraryC.h"
+#include "base/utils/CGUIDUtils.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/SingleInstance.h"
@@ -61,6 +65,36 @@ UINT CommandForBeginSession(INT_PTR dialogResult, int choice) {
     default:
       return 0;
   }
+}
+
+bool RegisterInstallation(const std::string& programPath) {
+  CRegistry product(HKEY_LOCAL_MACHINE, "");
+  CString install;
+  if (!product.Valid() || (product.GetString("Install Dir", install) && !install.IsEmpty())) return false;
+  std::error_code error;
+  const std::filesystem::path data =
+      std::filesystem::path(programPath).parent_path().parent_path() / "share" / "layvane";
+  if (!std::filesystem::is_directory(data / "Libraries", error)) return false;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "Libraries", error))
+    if (entry.path().extension() == ".qcl") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  bool any = false;
+  for (const std::filesystem::path& file : files) {
+    // A library names itself; one that does not open is no library to offer.
+    LibraryC library;
+    if (!library.Init(file.c_str(), nullptr)) continue;
+    char key[40] = "";
+    CGUIDUtils::StringFromGUID(library.GetId(), key);
+    CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+    if (!libraries.Valid() || !libraries.OpenKey(key, TRUE)) continue;
+    libraries.SetString("Name", library.GetName());
+    libraries.SetString("FileName", file.c_str());
+    libraries.CloseKey();
+    any = true;
+  }
+  if (any) product.SetString("Install Dir", data.c_str());
+  return any;
 }
 
 void InstallModelHooks(bool bInstall) {
@@ -118,6 +152,13 @@ BOOL CLayvaneApp::InitInstance() {
   if (!IsAdmin()) {
     AfxMessageBox(kNotAdministrator, MB_OK);
     return FALSE;
+  }
+
+  // An installed copy started for the first time registers what it was installed with.
+  {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) RegisterInstallation(program.string());
   }
 
   CCommandLineInfo commandLine;

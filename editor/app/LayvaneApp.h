@@ -21,6 +21,11 @@ extern bool g_bSoundInitialized;
 
 // The command the Begin Session choice leads to (0: none), for the dialog's result and choice.
 UINT CommandForBeginSession(INT_PTR dialogResult, int choice);
+// When the settings store names no installation yet: registers the object libraries of the
+// data folder that an installation keeps beside its program (<prefix>/share/layvane for
+// <prefix>/bin/layvane) and that folder as the installation's, as an installer would have.
+// True when it registered something.
+bool RegisterInstallation(const std::string& programPath);
 // Installs (or takes back) what the course model calls on the program for: the message pump
 // of long reductions and the Optimize Detail dialog.
 void InstallModelHooks(bool bInstall);

@@ -216,3 +216,35 @@ TEST(Program, StartsUnderAnXServer) {
   EXPECT_NE(reports[0].find(" name=Sample Course"), std::string::npos);
   EXPECT_TRUE(fs::exists(picture));
 }
+
+// An installed copy on its first start: nothing is registered yet, so it registers the
+// libraries it was installed with and offers the sample course as the previous one.
+TEST(Program, InstalledCopyRegistersItsOwnDataOnItsFirstStart) {
+  ProgramHome home;
+  const fs::path prefix = home.Folder() / "prefix";
+  const fs::path data = prefix / "share" / "layvane";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(data);
+  fs::copy_file(LAYVANE_PROGRAM, prefix / "bin" / "layvane");
+  const std::string build = std::string("'") + LAYVANE_LIBBUILDER + "' '" + data.string() + "' && '" +
+                            LAYVANE_SAMPLECOURSE + "' '" + data.string() + "' '" +
+                            (data / "Courses" / "Sample.lyc").string() + "'";
+  ASSERT_EQ(std::system(build.c_str()), 0) << build;
+  const std::string script =
+      "dialog 289 click 1258\n"
+      "dialog 289 click 1\n"
+      "report\n"
+      "quit\n";
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    const ProgramRun run = Start(home, {(prefix / "bin" / "layvane").string()}, "offscreen", script,
+                                 "installed" + std::to_string(start));
+    EXPECT_EQ(Wait(run), 0);
+    const std::string output = ReadAll(run.output);
+    SCOPED_TRACE(output);
+    const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(ReportedPath(reports[0]), (data / "Courses" / "Sample.lyc").string());
+    EXPECT_NE(reports[0].find(" libraries=1 "), std::string::npos);
+  }
+}
