@@ -44,9 +44,13 @@ bool HasValue(HKEY key, LPCSTR name) {
   return key && RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
 }
 
-bool FileExists(LPCSTR path) {
-  const DWORD attributes = ::GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+// The library's swap file in the swap folder; empty when there is no swap folder.
+CString SwapPathFor(LPCSTR keyName) {
+  char swapFolder[256] = "";
+  CourseInfoC::GetSwapPath(swapFolder, sizeof swapFolder);
+  CString swapPath;
+  if (swapFolder[0]) swapPath.Format("%s\\%s.%s", swapFolder, keyName, "swp");
+  return swapPath;
 }
 
 bool HasGeneralTerrain(LibraryC* library) {
@@ -56,6 +60,11 @@ bool HasGeneralTerrain(LibraryC* library) {
 }
 
 }  // namespace
+
+bool FileExists(LPCSTR path) {
+  const DWORD attributes = path ? ::GetFileAttributes(path) : INVALID_FILE_ATTRIBUTES;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 CLayvaneDoc* GetActiveCourseDocument() {
   auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
@@ -175,10 +184,7 @@ CLibraryEntry* CLayvaneDoc::LoadLibraryEntry(LPCSTR lpszKeyName) {
   libraries.GetString("FileName", entry->m_strFileName);
   libraries.GetString("Name", entry->m_strName);
   CGUIDUtils::GUIDFromString(lpszKeyName, entry->m_guid);
-  char swapFolder[256] = "";
-  CourseInfoC::GetSwapPath(swapFolder, sizeof swapFolder);
-  CString swapPath;
-  if (swapFolder[0]) swapPath.Format("%s\\%s.%s", swapFolder, lpszKeyName, "swp");
+  const CString swapPath = SwapPathFor(lpszKeyName);
   entry->m_library.emplace();
   if (!entry->m_library->Init(entry->m_strFileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath))) {
     delete entry;
@@ -196,12 +202,9 @@ void CLayvaneDoc::CloseLibraries() {
 }
 
 void CLayvaneDoc::ReopenLibraries() {
-  char swapFolder[256] = "";
-  CourseInfoC::GetSwapPath(swapFolder, sizeof swapFolder);
   for (CLibraryEntry* entry : m_libraries) {
     if (entry->m_strFileName.IsEmpty()) continue;
-    CString swapPath;
-    if (swapFolder[0]) swapPath.Format("%s\\%s.%s", swapFolder, static_cast<LPCSTR>(GuidText(entry->m_guid)), "swp");
+    const CString swapPath = SwapPathFor(GuidText(entry->m_guid));
     entry->m_library.emplace();
     entry->m_library->Init(entry->m_strFileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath));
   }

@@ -211,5 +211,8 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
 // round the course, then the inner grid. Answers the number of edge points.
 int MakeNewCourseVertices(int width, int length, TerrainVertexList& vertices);
 
+// Whether a file (not a folder) of that path exists.
+bool FileExists(LPCSTR path);
+
 // The document of the main window, when there is one.
 CLayvaneDoc* GetActiveCourseDocument();

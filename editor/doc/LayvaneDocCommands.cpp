@@ -283,8 +283,7 @@ void CLayvaneDoc::OnOpenPrevious() {
     previous = app->GetProfileString("Recent File List", "File1");
   // On a first start the sample course stands in for the previous one.
   if (previous.IsEmpty()) previous = SampleCoursePath();
-  const DWORD attributes = previous.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributes(previous);
-  if (app && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+  if (app && !previous.IsEmpty() && FileExists(previous)) {
     app->OpenDocumentFile(previous);
     return;
   }

@@ -72,11 +72,6 @@ bool HasExtension(const CString& path, const char* extension) {
   return length >= extensionLength && strcasecmp(static_cast<LPCSTR>(path) + length - extensionLength, extension) == 0;
 }
 
-bool FileExists(LPCSTR path) {
-  const DWORD attributes = ::GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 bool IsOurCourse(CourseFileKind kind) { return kind == CourseFileKind::kCurrent || kind == CourseFileKind::kEarlier; }
 
 }  // namespace
