@@ -147,6 +147,9 @@ struct ScriptedSessionAccess {
         ::CheckDlgButton(dialog->m_hWnd, std::atoi(control.c_str()), std::atoi(value.c_str()) ? BST_CHECKED : BST_UNCHECKED);
       } else if (action == "click") {
         ::SendMessage(::GetDlgItem(dialog->m_hWnd, std::atoi(args.c_str())), BM_CLICK, 0, 0);
+      } else if (action == "screenshot") {
+        PumpMessagesFor(50);
+        if (!SaveWindowImage(dialog->m_hWnd, args)) Say("script: line " + std::to_string(step.line) + ": no screenshot");
       } else if (action == "cancel") {
         dialog->SendMessage(WM_CLOSE);
       } else {

@@ -11,6 +11,7 @@
 //   dialog <id> check <control> <0|1>
 //   dialog <id> click <control>     a button; IDOK (1) and IDCANCEL (2) end the dialog
 //   dialog <id> cancel              the dialog's close button
+//   dialog <id> screenshot <path>   a PNG of the dialog
 //   box <answer>                    the answer to the next message box (yes, no, ok, cancel)
 //   file [<path>]                   the answer to the next file dialog; none cancels
 //   wait <milliseconds>
