@@ -1,0 +1,133 @@
+// The course document's File commands: Save As and the course's identity, Close Course with
+// unsaved changes, and the hidden exports when their file cannot be written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/registry/CRegistry.h"
+#include "editor/doc/LayvaneDoc.h"
+#include "editor/tests/EditorTestHome.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/win32/MessageBox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Folder {
+ public:
+  Folder() {
+    EditorTestHome::Use();
+    std::string pattern = (fs::temp_directory_path() / "doc-commands-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+constexpr GUID kFirstIdentity = {0x0A0B0C0D, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+
+void RegisterCourse(const char* key, const fs::path& file) {
+  CRegistry courses(HKEY_LOCAL_MACHINE, "Courses");
+  ASSERT_TRUE(courses.Valid());
+  ASSERT_TRUE(courses.OpenKey(key, TRUE));
+  courses.SetString("Filename", file.c_str());
+  courses.CloseKey();
+}
+
+}  // namespace
+
+TEST(DocumentCommands, SaveAsGivesANewIdentityUnlessTheNameIsTheSameOrARegisteredCourses) {
+  Folder folder;
+  const fs::path first = folder.Path() / "Links.lyc";
+  const fs::path copy = folder.Path() / "Links Copy.lyc";
+  const fs::path registered = folder.Path() / "Played.lyc";
+  RegisterCourse("{played}", registered);
+  struct Case {
+    const char* what;
+    fs::path target;
+    bool newIdentity;
+    bool clashMessage;
+  } cases[] = {{"same path", first, false, false},
+               {"new name", copy, true, false},
+               {"a registered course's file", registered, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLayvaneDoc doc;
+    doc.m_guidCourse = kFirstIdentity;
+    ScriptFileDialogAnswers({first.string()});
+    ASSERT_TRUE(doc.DoSave(nullptr));
+    ASSERT_EQ(std::string(doc.GetPathName()), first.string());
+    ClearRecordedMessageBoxes();
+    ScriptFileDialogAnswers({c.target.string()});
+    doc.OnFileSaveAs();
+    EXPECT_EQ(std::string(doc.GetPathName()), c.target.string());
+    EXPECT_TRUE(fs::exists(c.target));
+    EXPECT_EQ(!IsEqualGUID(doc.m_guidCourse, kFirstIdentity), c.newIdentity);
+    // The file dialog asks before it replaces a file; the clash is told apart from that.
+    int clashes = 0;
+    for (const auto& box : RecordedMessageBoxes())
+      if (box.text.find("already a course registered") != std::string::npos) ++clashes;
+    EXPECT_EQ(clashes, c.clashMessage ? 1 : 0);
+  }
+  // The clash is on the file name in its folder: a course of that name elsewhere is another.
+  EXPECT_TRUE(CLayvaneDoc::IsRegisteredCourseName(registered.c_str()));
+  EXPECT_TRUE(CLayvaneDoc::IsRegisteredCourseName((folder.Path() / "Played.bak").c_str()));
+  EXPECT_FALSE(CLayvaneDoc::IsRegisteredCourseName((folder.Path() / "elsewhere" / "Played.lyc").c_str()));
+}
+
+TEST(DocumentCommands, CloseCourseAsksBeforeItThrowsChangesAway) {
+  Folder folder;
+  const fs::path course = folder.Path() / "Links.lyc";
+  for (int answer : {IDCANCEL, IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    CLayvaneDoc doc;
+    doc.m_strName = "Links";
+    ScriptFileDialogAnswers({course.string()});
+    ASSERT_TRUE(doc.DoSave(nullptr));
+    doc.m_strName = "Changed";
+    doc.SetModifiedFlag(TRUE);
+    ClearRecordedMessageBoxes();
+    ClearScriptedMessageBoxAnswers();
+    ScriptMessageBoxAnswers({answer});
+    // The New Course dialog follows; without libraries no course is made of it.
+    ModalDialogHook old = SetModalDialogHook([](CDialog* d) { d->SendMessage(WM_COMMAND, IDOK, 0); });
+    doc.OnFileClose();
+    SetModalDialogHook(old);
+    ASSERT_FALSE(RecordedMessageBoxes().empty());
+    EXPECT_EQ(PendingScriptedMessageBoxAnswers(), 0u);
+    if (answer == IDCANCEL) {
+      EXPECT_EQ(std::string(doc.m_strName), "Changed");
+      EXPECT_EQ(std::string(doc.GetPathName()), course.string());
+    } else {
+      // The next course is untitled: a Save must not write it over the closed one.
+      EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    }
+    CLayvaneDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(course.c_str()));
+    EXPECT_EQ(std::string(reopened.m_strName), answer == IDYES ? "Changed" : "Links");
+  }
+}
+
+TEST(DocumentCommands, ExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+  Folder folder;
+  CLayvaneDoc doc;
+  const fs::path missing = folder.Path() / "no such folder" / "course.thf";
+  for (auto command : {&CLayvaneDoc::OnExportDxf, &CLayvaneDoc::OnExportBreaklines, &CLayvaneDoc::OnExportHeightGrid}) {
+    ClearRecordedMessageBoxes();
+    ScriptFileDialogAnswers({missing.string()});
+    (doc.*command)();
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_NE(RecordedMessageBoxes()[0].text.find("could not be written"), std::string::npos);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 0);
+}
