@@ -20,6 +20,7 @@
 #include "editor/view/LayvaneView.h"
 #include "model/reduction/ReduceMesh.h"
 #include "model/reduction/TerrainReduction.h"
+#include "model/sound/CSoundSource.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "turfdex/library/LibraryC.h"
 #include "base/utils/CGUIDUtils.h"
@@ -30,7 +31,6 @@
 
 bool g_bStartingUp = true;
 CWnd* g_pFoundInstance = nullptr;
-bool g_bSoundAvailable = false;
 bool g_bSoundInitialized = false;
 
 namespace {
@@ -144,6 +144,13 @@ void CLayvaneApp::ShowSplash() {
   g_pSplashWnd = splash;
 }
 
+void CLayvaneApp::DestroySplash() {
+  if (g_pSplashWnd == nullptr) return;
+  if (g_pSplashWnd->m_hWnd) g_pSplashWnd->DestroyWindow();
+  delete g_pSplashWnd;
+  g_pSplashWnd = nullptr;
+}
+
 BOOL CLayvaneApp::InitInstance() {
   m_pScript = CScriptedSession::FromEnvironment();
   if (m_pScript != nullptr) m_pScript->Install();
@@ -196,8 +203,10 @@ BOOL CLayvaneApp::InitInstance() {
                                         RUNTIME_CLASS(CLayvaneView)));
 
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) g_bStartingUp = false;
-  if (!ProcessShellCommand(commandLine)) return FALSE;
-  if (m_pMainWnd == nullptr) return FALSE;
+  const BOOL processed = ProcessShellCommand(commandLine);
+  // The course is on the screen, or start-up failed: the splash picture goes either way.
+  DestroySplash();
+  if (!processed || m_pMainWnd == nullptr) return FALSE;
 
   if (g_bStartingUp) {
     if (CMainFrame* frame = GetMainFrame()) frame->SetFileOnlyMode(true);
@@ -209,9 +218,11 @@ BOOL CLayvaneApp::InitInstance() {
   }
 
   m_pMainWnd->DragAcceptFiles(TRUE);
-  g_bSoundAvailable = m_audio.Initialize(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr) != 0;
+  g_bSoundAvailable = m_audio.Initialize(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr) != 0 ? TRUE : FALSE;
   SoundEnabled = g_bSoundAvailable ? 1 : 0;
   g_bSoundInitialized = true;
+  // The view warns once, after its first paint, that there is no sound.
+  CLayvaneView::SetSoundUnavailable(!g_bSoundAvailable);
   BuildCosineTable();
   return TRUE;
 }
@@ -239,7 +250,7 @@ void CLayvaneApp::TakeHandedOverPaths() {
 BOOL CLayvaneApp::OnIdle(LONG lCount) {
   BOOL more = FALSE;
   if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
-    if (auto* view = dynamic_cast<CLayvaneView*>(frame->GetActiveView())) more = view->OnIdle(lCount);
+    if (auto* view = dynamic_cast<CLayvaneView*>(frame->GetActiveView())) view->OnIdleWork();
     if (auto* doc = dynamic_cast<CLayvaneDoc*>(frame->GetActiveDocument())) doc->OnIdle();
   }
   TakeHandedOverPaths();

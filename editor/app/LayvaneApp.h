@@ -16,7 +16,6 @@ extern bool g_bStartingUp;
 // The main window of a running copy that this start handed over to; unused on this system,
 // where the running copy is reached through its socket and raises its own window.
 extern CWnd* g_pFoundInstance;
-extern bool g_bSoundAvailable;
 extern bool g_bSoundInitialized;
 
 // The command the Begin Session choice leads to (0: none), for the dialog's result and choice.
@@ -55,6 +54,7 @@ class CLayvaneApp : public CWinApp {
 
  private:
   void ShowSplash();
+  void DestroySplash();
   // A path handed over by a later start: the course opens here and the window comes up.
   void TakeHandedOverPaths();
 

@@ -8,6 +8,9 @@
 #include "editor/doc/CourseFileErrors.h"
 #include "model/services/FileVersion.h"
 #include "model/services/StatusProgress.h"
+#include "model/objects/CObjectManager.h"
+#include "model/shapes/ShapeArrays.h"
+#include "model/sound/CSoundSourceArray.h"
 #include "model/terrain/CTerrain.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
@@ -44,16 +47,6 @@ void ExpectNoCount(CArchive& ar, UINT itemNameId) {
   if (ar.ReadCount() != 0) Unreadable(itemNameId);
 }
 
-// Placed objects: the object manager's table of library items, an object array.
-void SerializeObjectTable(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar.WriteCount(0);
-    return;
-  }
-  ExpectNoCount(ar, kStrPlacedObjects);
-  MoveLoadProgress(ar);
-}
-
 // Hole positions: five tee sets of 18 tees, four practice positions, then per hole its shot
 // path, pins, out-of-bounds lines (galleries from 1.13, densities from 1.14), then the
 // practice pins. Empty means every position at 0 and every list empty.
@@ -82,16 +75,6 @@ void SerializeHolePositions(CArchive& ar) {
   WORD practicePins = 0;
   ar >> practicePins;
   if (practicePins != 0) Unreadable(kStrHolePositions);
-  MoveLoadProgress(ar);
-}
-
-// A document array: its element count, then the elements.
-void SerializeArray(CArchive& ar, UINT itemNameId) {
-  if (ar.IsStoring()) {
-    ar.WriteCount(0);
-    return;
-  }
-  ExpectNoCount(ar, itemNameId);
   MoveLoadProgress(ar);
 }
 
@@ -157,14 +140,30 @@ void WriteCourseFileStart(CArchive& ar, const CourseFileHeader& header) {
 
 void SerializeCourseBody(CArchive& ar, CourseFileBody& body) {
   body.terrain->Serialize(ar);
-  SerializeObjectTable(ar);
+  body.objects->Serialize(ar);
   SerializeHolePositions(ar);
-  SerializeArray(ar, kStrLandShapes);
-  SerializeArray(ar, kStrPaths);
-  SerializeArray(ar, kStrHazards);
-  SerializeArray(ar, kStrSoundSources);
+  body.landShapes->Serialize(ar);
+  body.paths->Serialize(ar);
+  body.hazards->Serialize(ar);
+  body.sounds->Serialize(ar);
   body.perimeter->Serialize(ar);
   if (ar.IsLoading()) MoveLoadProgress(ar);
+}
+
+CourseFileObjects::CourseFileObjects()
+    : terrain(std::make_unique<CTerrain>()),
+      objects(std::make_unique<CObjectManager>()),
+      landShapes(std::make_unique<CLandShapeArray>()),
+      paths(std::make_unique<CPathShapeArray>()),
+      hazards(std::make_unique<CHazardShapeArray>()),
+      sounds(std::make_unique<CSoundSourceArray>()),
+      perimeter(std::make_unique<CAreaShape>()) {}
+
+CourseFileObjects::~CourseFileObjects() = default;
+
+CourseFileBody CourseFileObjects::Body() {
+  return CourseFileBody{terrain.get(), objects.get(), landShapes.get(), paths.get(),
+                        hazards.get(), sounds.get(),  perimeter.get()};
 }
 
 CourseFileKind PeekCourseFileKind(const char* path) {
@@ -189,9 +188,7 @@ bool ReadCourseFileBytes(const void* data, size_t size, std::string* error) {
   std::unique_ptr<BYTE[]> copy(new BYTE[size > 0 ? size : 1]);
   if (size > 0) std::memcpy(copy.get(), data, size);
   CMemFile file(copy.get(), static_cast<UINT>(size));
-  CTerrain terrain;
-  TerrainShapeRecord perimeter(TerrainShapeRecord::kArea);
-  CourseFileBody body{&terrain, &perimeter};
+  CourseFileObjects objects;
   CourseFileHeader header;
   auto fail = [error](const std::string& why) {
     if (error) *error = why;
@@ -203,6 +200,7 @@ bool ReadCourseFileBytes(const void* data, size_t size, std::string* error) {
     if (kind == CourseFileKind::kForeign) return fail("not a course of this editor");
     if (kind == CourseFileKind::kTooOld) return fail("an older editor's file below version 1.11");
     if (kind == CourseFileKind::kOlderProduct) return fail("an older editor's course, which cannot be imported yet");
+    CourseFileBody body = objects.Body();
     SerializeCourseBody(ar, body);
   } catch (CException* e) {
     char text[512] = "";

@@ -8,14 +8,20 @@
 // left before anything is built from it, and what cannot be read ends in an archive
 // exception, never in a partly read course that looks whole.
 
+#include <memory>
 #include <string>
 
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 
 class CArchive;
+class CAreaShape;
+class CHazardShapeArray;
+class CLandShapeArray;
+class CObjectManager;
+class CPathShapeArray;
+class CSoundSourceArray;
 class CTerrain;
-struct TerrainShapeRecord;
 
 constexpr char kCourseFileSignature[] = "QLVR";
 constexpr char kCourseFileProduct[] = "COURSE_LAYVANE";
@@ -58,10 +64,29 @@ void WriteCourseFileStart(CArchive& ar, const CourseFileHeader& header);
 // objects; a reader that only checks a file hands its own.
 struct CourseFileBody {
   CTerrain* terrain = nullptr;
-  // Placed objects (the object manager) and hole positions come with their classes; until
-  // then the file holds them empty and a file that has any is refused.
-  // Land shapes, paths, hazards and sound sources: the same.
-  TerrainShapeRecord* perimeter = nullptr;  // the perimeter shape's stored form
+  CObjectManager* objects = nullptr;  // the table of the placed objects' library items
+  // Hole positions come with their class; until then the file holds them empty and a file
+  // that has any is refused.
+  CLandShapeArray* landShapes = nullptr;
+  CPathShapeArray* paths = nullptr;
+  CHazardShapeArray* hazards = nullptr;
+  CSoundSourceArray* sounds = nullptr;
+  CAreaShape* perimeter = nullptr;
+};
+
+// A course's objects of their own, for the readers and writers that are not the document.
+struct CourseFileObjects {
+  CourseFileObjects();
+  ~CourseFileObjects();
+  CourseFileBody Body();
+
+  std::unique_ptr<CTerrain> terrain;
+  std::unique_ptr<CObjectManager> objects;
+  std::unique_ptr<CLandShapeArray> landShapes;
+  std::unique_ptr<CPathShapeArray> paths;
+  std::unique_ptr<CHazardShapeArray> hazards;
+  std::unique_ptr<CSoundSourceArray> sounds;
+  std::unique_ptr<CAreaShape> perimeter;
 };
 
 // Stores or loads items 12 to 19. The load progress indicator, when there is one, moves on

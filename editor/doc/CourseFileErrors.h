@@ -9,12 +9,7 @@ enum : UINT {
   kStrNoOlderImport = 59181,
   kStrFileNotWritten = 59182,
   kStrBackupNotRestored = 59183,
-  kStrPlacedObjects = 59184,
   kStrHolePositions = 59185,
-  kStrLandShapes = 59186,
-  kStrPaths = 59187,
-  kStrHazards = 59188,
-  kStrSoundSources = 59189,
 };
 
 // A course holds an item that this editor cannot read yet: the open fails, naming the item.

@@ -5,7 +5,11 @@
 #include "base/registry/CRegistry.h"
 #include "base/utils/CGUIDUtils.h"
 #include "editor/frame/MainFrm.h"
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayvaneView.h"
 #include "language/Language.h"
+#include "model/objects/CObjectManager.h"
 #include "model/terrain/CTerrainTextureLookup.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -28,6 +32,8 @@ constexpr UINT kStrPlaceholderNotice = 59155;
 // The texture type whose presence makes a library fit to be the default: general ground.
 constexpr int kGeneralTerrainType = 4;
 constexpr float kNoGround = 12000.0f;
+// The plan view's navigation command that shows the whole course.
+constexpr int kZoomToFit = 11;
 
 // Shown once per run each.
 bool g_bPlaceholderNoticeDue = true;
@@ -73,7 +79,9 @@ CLayvaneDoc* GetActiveCourseDocument() {
 
 CLayvaneDoc::CLayvaneDoc() {
   m_pTerrain = new CTerrain(this);
-  // The object manager and the land editor come with their classes.
+  // The placed objects reach the document through the process-wide slot the terrain set.
+  m_pObjectManager = GetObjectManager();
+  // The land editor comes with its class.
   m_pTextureLookup = new CTerrainTextureLookup(this);
   m_holeTool.Reset();
   LoadInstalledLibraries();
@@ -85,8 +93,11 @@ CLayvaneDoc::~CLayvaneDoc() {
     CRegistry settings(HKEY_CURRENT_USER, "Layvane");
     if (settings.Valid()) settings.SetBinary("DefaultGUID", &m_guidDefaultLibrary, sizeof m_guidDefaultLibrary);
   }
+  // The placed objects stand on the terrains, so they go with them, before the table.
   delete m_pTerrain;
   m_pTerrain = nullptr;
+  DeleteObjectManager();
+  m_pObjectManager = nullptr;
   delete m_pTextureLookup;
   m_pTextureLookup = nullptr;
   for (CLibraryEntry* entry : m_libraries) delete entry;
@@ -288,7 +299,12 @@ void CLayvaneDoc::GetLibrariesInUse(CStringArray& names) {
   std::vector<GUID> guids;
   if (!CGUIDUtils::IsEmpty(m_guidPanoramaLibrary)) guids.push_back(m_guidPanoramaLibrary);
   if (m_pTerrain) m_pTerrain->CollectTextureLibraries(guids);
-  // The placed objects' and the sound sources' libraries come with their classes.
+  if (m_pObjectManager) m_pObjectManager->CollectLibraryGuids(guids);
+  {
+    CArray<GUID, const GUID&> sounds;
+    m_sounds.CollectLibraryGuids(sounds);
+    for (int i = 0; i < sounds.GetSize(); ++i) guids.push_back(sounds[i]);
+  }
   CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
   for (const GUID& guid : guids) {
     CString name;
@@ -304,6 +320,49 @@ void CLayvaneDoc::GetLibrariesInUse(CStringArray& names) {
   }
 }
 
+// ---- what the views ask ----
+
+void CLayvaneDoc::SetCourseText(const CString& name, const CString& description) {
+  if (name == m_strName && description == m_strDescription) return;
+  m_strName = name;
+  m_strDescription = description;
+  SetModifiedFlag(TRUE);
+}
+
+LibraryC* CLayvaneDoc::GetLibraryAt(int index) {
+  return index >= 0 && index < GetLibraryCount() ? m_libraries[static_cast<size_t>(index)]->GetLibrary() : nullptr;
+}
+
+CString CLayvaneDoc::GetLibraryName(int index) const {
+  return index >= 0 && index < GetLibraryCount() ? m_libraries[static_cast<size_t>(index)]->m_strName : CString();
+}
+
+GUID CLayvaneDoc::GetLibraryGuid(int index) const {
+  return index >= 0 && index < GetLibraryCount() ? m_libraries[static_cast<size_t>(index)]->m_guid : GUID{};
+}
+
+bool CLayvaneDoc::AddLibraryEntry(const CString& name, const GUID& guid, const CString& fileName) {
+  auto* entry = new CLibraryEntry;
+  entry->m_strName = name;
+  entry->m_guid = guid;
+  entry->m_strFileName = fileName;
+  entry->m_library.emplace();
+  const CString swapPath = SwapPathFor(GuidText(guid));
+  if (!entry->m_library->Init(fileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath))) {
+    delete entry;
+    return false;
+  }
+  m_libraries.push_back(entry);
+  return true;
+}
+
+void CLayvaneDoc::SetPanorama(const GUID& library, WORD index) {
+  if (IsEqualGUID(library, m_guidPanoramaLibrary) && index == m_nPanoramaIndex) return;
+  m_guidPanoramaLibrary = library;
+  m_nPanoramaIndex = index;
+  SetModifiedFlag(TRUE);
+}
+
 // ---- services ----
 
 BOOL CLayvaneDoc::IsModified() { return m_bModified; }
@@ -317,7 +376,7 @@ void CLayvaneDoc::RecordTerrainHeight(float y) {
 
 void CLayvaneDoc::SetHighlightOutline(const CPoly* pOutline) {
   m_pHighlightOutline = pOutline;
-  RedrawCameras(0, CCourseDocumentServices::kPlanView, nullptr);
+  RedrawCameras(nullptr, CCourseDocumentServices::kPlanView, false);
 }
 
 void CLayvaneDoc::GetLightDirection(D3DVECTOR* pDirection) const {
@@ -333,16 +392,30 @@ void CLayvaneDoc::GetSunDirection(float direction[3]) const {
   direction[2] = -0.366069f;
 }
 
-UINT CLayvaneDoc::CamerasForFlags(UINT nCameraFlags) {
-  const UINT all = kPlanView | kPerspectiveView | kNavigationView;
-  return nCameraFlags == 0 ? all : (nCameraFlags & all);
+CEditorCameraManager* CLayvaneDoc::GetCameraManager() const {
+  POSITION pos = GetFirstViewPosition();
+  while (pos != nullptr)
+    if (auto* view = dynamic_cast<CLayvaneView*>(GetNextView(pos))) return view->GetCameraManager();
+  return nullptr;
 }
 
-void CLayvaneDoc::RedrawCameras(LPARAM, UINT nCameraFlags, LPVOID) {
+void CLayvaneDoc::CatchUpPanes(bool bRebuildNavigation) {
+  CEditorCameraManager* manager = GetCameraManager();
+  if (manager == nullptr) return;
+  manager->ClearRenderedFlags();
+  if (bRebuildNavigation && manager->GetNavigationCamera() != nullptr) {
+    manager->ToggleNavigationView();
+    manager->ToggleNavigationView();
+  }
+  RedrawCameras(nullptr, 0, false);
+  if (CCourseViewCamera* plan = manager->GetCourseViewCamera()) plan->Navigate(kZoomToFit);
+}
+
+void CLayvaneDoc::RedrawCameras(const CRect* pGround, UINT nCameraFlags, bool bKeepProjection) {
+  CEditorCameraManager* manager = GetCameraManager();
+  if (manager == nullptr) return;
   CWaitCursor wait;
-  // Each pane named by the flags redraws through the view's camera manager, which comes with
-  // the main view.
-  (void)CamerasForFlags(nCameraFlags);
+  manager->RedrawCameras(pGround, nCameraFlags, bKeepProjection);
 }
 
 void CLayvaneDoc::PushUndo(CUndoAction* pAction) { TryPushUndo(pAction); }
@@ -374,8 +447,8 @@ void CLayvaneDoc::UndoLast() { m_undoStack.Undo(); }
 
 void CLayvaneDoc::ClearUndo() { m_undoStack.Clear(); }
 
-void CLayvaneDoc::SetBusy(bool bBusy) {
-  m_bBusy = bBusy;
+void CLayvaneDoc::SetBusy(BOOL bBusy) {
+  m_bBusy = bBusy != FALSE;
   if (CMainFrame* frame = GetMainFrame()) frame->EnableCommands(!bBusy);
 }
 
@@ -390,10 +463,18 @@ void CLayvaneDoc::SeatOnTerrain() {
 }
 
 void CLayvaneDoc::DeleteContents() {
+  // The selection holds objects of the terrains about to go.
+  if (m_pObjectManager) m_pObjectManager->ClearSelection();
   delete m_pTerrain;
   m_pTerrain = new CTerrain(this);
-  // The hole positions and the shape and sound arrays are emptied here once they are here.
-  m_perimeter = TerrainShapeRecord(TerrainShapeRecord::kArea);
+  // The hole positions are emptied here once they are here.
+  m_landShapes.RemoveAll();
+  m_paths.RemoveAll();
+  m_hazards.RemoveAll();
+  m_sounds.StopAllSounds();
+  m_sounds.RemoveAll();
+  m_sounds.FreeExtra();
+  m_perimeter = CAreaShape();
   m_pHighlightOutline = nullptr;
   m_undoStack.Clear();
   CDocument::DeleteContents();

@@ -10,13 +10,17 @@
 
 #include "editor/doc/CourseFile.h"
 #include "editor/doc/LibraryEntry.h"
-#include "model/services/CourseDocument.h"
+#include "editor/view/ViewDocument.h"
+#include "model/shapes/ShapeArrays.h"
+#include "model/sound/CSoundSourceArray.h"
 #include "model/terrain/CTerrain.h"
 #include "model/undo/CUndoStack.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/Collections.h"
 
+class CEditorCameraManager;
+class CObjectManager;
 class CTerrainTextureLookup;
 
 // The library that new courses use when the user chose none: the sample object library.
@@ -31,7 +35,7 @@ struct HoleToolState {
   void Reset() { *this = HoleToolState(); }
 };
 
-class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
+class CLayvaneDoc : public CDocument, public CViewDocument {
   DECLARE_DYNCREATE(CLayvaneDoc)
 
  public:
@@ -73,20 +77,45 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   float GetLowestTerrainHeight() const override { return m_fLowestHeight; }
   void SetHighlightOutline(const CPoly* pOutline) override;
   void GetLightDirection(D3DVECTOR* pDirection) const override;
-  // lHint carries the update rectangle (a CRect pointer or 0), pHint the bool the panes take.
-  void RedrawCameras(LPARAM lHint, UINT nCameraFlags, LPVOID pHint) override;
+  // Through the view's panes, with the wait cursor; a pane that is not open is skipped.
+  void RedrawCameras(const CRect* pGround, UINT nCameraFlags, bool bKeepProjection) override;
   void PushUndo(CUndoAction* pAction) override;
   CUndoStack* GetUndoStack() override { return &m_undoStack; }
   // The library of that GUID, as FindLibraryEntry finds it; null when there is none.
   LibraryC* FindLibrary(const GUID& guid, BOOL bRegister) override;
   CTerrainTextureLookup* GetTextureLookup() override { return m_pTextureLookup; }
+  CTerrain* GetRootTerrain() override { return m_pTerrain; }
+  // Stores the flag and enables the main frame's bars and menus when not busy.
+  void SetBusy(BOOL bBusy) override;
+  void SetToolFlag(BOOL bActive) override { m_bToolActive = bActive != FALSE; }
+
+  // ---- what the views ask of it ----
+  float GetHighestTerrainHeight() const override { return m_fHighestHeight; }
+  CString GetCourseName() const override { return m_strName; }
+  CString GetCourseDescription() const override { return m_strDescription; }
+  void SetCourseText(const CString& name, const CString& description) override;
+  bool SetCourseSize(int width, int length) override { return ResizeCourse(width, length); }
+  int GetLibraryCount() const override { return static_cast<int>(m_libraries.size()); }
+  LibraryC* GetLibraryAt(int index) override;
+  CString GetLibraryName(int index) const override;
+  GUID GetLibraryGuid(int index) const override;
+  bool AddLibraryEntry(const CString& name, const GUID& guid, const CString& fileName) override;
+  GUID GetPanoramaLibrary() const override { return m_guidPanoramaLibrary; }
+  WORD GetPanoramaIndex() const override { return m_nPanoramaIndex; }
+  void SetPanorama(const GUID& library, WORD index) override;
+  bool IsBusy() const override { return m_bBusy; }
+  bool IsLoading() const override { return m_bLoading; }
+  bool IsToolActive() const override { return m_bHoleToolActive || m_bToolActive; }
+  bool GetModelingClay() const override { return m_bModellingClay; }
+  void SetModelingClay(bool on) override { m_bModellingClay = on; }
+  void ClearUndo() override;
+  int GetLandShapeCount() const override { return static_cast<int>(m_landShapes.GetSize()); }
+  int GetPathCount() const override { return static_cast<int>(m_paths.GetSize()); }
+  int GetHazardCount() const override { return static_cast<int>(m_hazards.GetSize()); }
+  int GetSoundCount() const override { return static_cast<int>(m_sounds.GetSize()); }
+  bool HasPerimeter() const override { return m_perimeter.GetSize() > 0; }
 
   // ---- services of the editor ----
-  // The panes a redraw with these flags reaches (1 plan, 2 perspective, 4 navigation).
-  static UINT CamerasForFlags(UINT nCameraFlags);
-  void SetBusy(bool bBusy);
-  bool IsBusy() const { return m_bBusy; }
-  bool IsLoading() const { return m_bLoading; }
   void GetSunDirection(float direction[3]) const;
   const CPoly* GetHighlightOutline() const { return m_pHighlightOutline; }
   // The ground height under a point: the root terrain's, child terrains first; 12000.0 where
@@ -98,7 +127,6 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   bool PushUndoSnapshot(COwningObArray* pRecord);
   bool CanUndo() const;
   void UndoLast();
-  void ClearUndo();
 
   // ---- libraries ----
   // The entry of that GUID; when missing, a warning (once a run) and null, or with bRegister a
@@ -113,7 +141,6 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   void ReopenLibraries();
   void RemovePlaceholderLibraries();
   void GetLibrariesInUse(CStringArray& names);
-  int GetLibraryCount() const { return static_cast<int>(m_libraries.size()); }
   CLibraryEntry* GetLibraryEntry(int i) const { return m_libraries[static_cast<size_t>(i)]; }
   const GUID& GetDefaultLibrary() const { return m_guidDefaultLibrary; }
 
@@ -155,7 +182,8 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   int m_nReserved = 0;
   CTerrain* m_pTerrain = nullptr;
   CTerrainTextureLookup* m_pTextureLookup = nullptr;
-  // The placed objects (CObjectManager) come with their class.
+  // The process-wide placed-object manager; the document deletes it.
+  CObjectManager* m_pObjectManager = nullptr;
   // The land editor (CLandEditor) comes with its class; the highest and lowest heights it
   // records while terrains load are kept here meanwhile.
   float m_fHighestHeight = -99999.9f;
@@ -173,10 +201,14 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   CString m_strDescription;
   GUID m_guidPanoramaLibrary{};
   WORD m_nPanoramaIndex = 0;
-  // The land shapes, sound sources, paths and hazards come with their arrays.
-  // The perimeter, held in its stored form until the shape classes are here.
-  TerrainShapeRecord m_perimeter{TerrainShapeRecord::kArea};
+  CLandShapeArray m_landShapes;
+  CSoundSourceArray m_sounds;
+  CPathShapeArray m_paths;
+  CHazardShapeArray m_hazards;
+  CAreaShape m_perimeter;
   bool m_bHoleToolActive = false;
+  // Click placement or the forest tool is under way.
+  bool m_bToolActive = false;
 
  protected:
   // The clock of the timed backup; tests stand in their own.
@@ -192,6 +224,12 @@ class CLayvaneDoc : public CDocument, public CCourseDocumentServices {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The pane manager of the document's view; null before the view has made it.
+  CEditorCameraManager* GetCameraManager() const;
+  // The panes catch up with a course that was made or opened: their pictures are made
+  // again (the navigation pane at the course's size, when asked) and the plan view shows
+  // the whole course.
+  void CatchUpPanes(bool bRebuildNavigation);
   void LoadInstalledLibraries();
   void ChooseTerrainDefault();
   // Shows the message about a file that is not a course to open, and answers false.

@@ -16,6 +16,7 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/frame/MainFrm.h"
 #include "language/Language.h"
+#include "model/objects/CObjectManager.h"
 #include "model/terrain/CDxfWriter.h"
 #include "model/terrain/CTerrainTextureLookup.h"
 #include "platform/mfc/CFile.h"
@@ -142,7 +143,7 @@ int MakeNewCourseVertices(int width, int length, TerrainVertexList& vertices) {
 }
 
 BOOL CLayvaneDoc::OnNewDocument() {
-  // The placed-object selection is cleared here once placed objects are here.
+  if (m_pObjectManager) m_pObjectManager->ClearSelection();
   RemovePlaceholderLibraries();
   if (!CDocument::OnNewDocument()) return FALSE;
   if (!g_bStartingUp && !CreateNewCourse()) return FALSE;
@@ -153,7 +154,7 @@ BOOL CLayvaneDoc::OnNewDocument() {
 bool CLayvaneDoc::CreateNewCourse() {
   m_fHighestHeight = kStartHeight;
   m_fLowestHeight = kStartHeight;
-  // Playing sounds stop here once the sound sources are here.
+  m_sounds.StopAllSounds();
   const bool metric = InMetric();
   int width = m_nWidth;
   int length = m_nLength;
@@ -182,6 +183,7 @@ bool CLayvaneDoc::CreateNewCourse() {
 
   if (m_libraries.empty()) return false;
   const int texture = m_pTextureLookup->FindTextureOfType(m_guidDefaultLibrary, kGeneralTerrainType);
+  if (m_pObjectManager) m_pObjectManager->ClearSelection();
   delete m_pTerrain;
   m_pTerrain = new CTerrain(this);
   if (!m_pTerrain->CreateFromOutline(m_guidDefaultLibrary, static_cast<WORD>(texture), vertices, outline, nullptr,
@@ -200,7 +202,7 @@ bool CLayvaneDoc::CreateNewCourse() {
   ClearUndo();
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr);
-  RedrawCameras(0, 0, nullptr);
+  CatchUpPanes(false);
   return true;
 }
 

@@ -5,9 +5,11 @@
 #include <strings.h>
 
 #include "editor/doc/CourseFileErrors.h"
+#include "editor/app/LayvaneApp.h"
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/frame/MainFrm.h"
 #include "language/Language.h"
+#include "model/objects/CObjectManager.h"
 #include "model/services/FileVersion.h"
 #include "model/services/StatusProgress.h"
 #include "platform/mfc/CArchive.h"
@@ -109,9 +111,8 @@ void CLayvaneDoc::ResetHeader() {
 
 void CLayvaneDoc::Serialize(CArchive& ar) {
   m_holeTool.Reset();
-  CourseFileBody body{m_pTerrain, &m_perimeter};
+  CourseFileBody body{m_pTerrain, m_pObjectManager, &m_landShapes, &m_paths, &m_hazards, &m_sounds, &m_perimeter};
   if (ar.IsStoring()) {
-    // Playing sounds stop before a save once the sound sources are here.
     WriteCourseFileStart(ar, MakeHeader());
     try {
       SerializeCourseBody(ar, body);
@@ -161,8 +162,10 @@ void CLayvaneDoc::Serialize(CArchive& ar) {
     e->Delete();
     AfxThrowUserException();
   }
-  // The sound sources take the sound services and the document here once they are here; the
-  // panes catch up with the new course once the views are here.
+  CLayvaneApp* app = GetLayvaneApp();
+  m_sounds.SetAudioServices(app != nullptr ? &app->GetAudioServices() : nullptr);
+  m_sounds.SetDocument(this);
+  CatchUpPanes(true);
   const DWORD points = m_pTerrain->GetTotalPointCount();
   if (points > kTooManyPoints || points > kManyPoints) {
     CString text;
@@ -205,7 +208,7 @@ BOOL CLayvaneDoc::OnOpenDocument(LPCSTR lpszPathName) {
   // The New Course Wizard's window is asked to close here once it is here.
   if (!CheckFileBeforeOpen(lpszPathName)) return FALSE;
   RemovePlaceholderLibraries();
-  // The placed-object selection is cleared here once placed objects are here.
+  if (m_pObjectManager) m_pObjectManager->ClearSelection();
   m_fHighestHeight = -99999.9f;
   m_fLowestHeight = 99999.9f;
   m_bLoading = true;
@@ -215,7 +218,6 @@ BOOL CLayvaneDoc::OnOpenDocument(LPCSTR lpszPathName) {
     return FALSE;
   }
   if (CMainFrame* frame = GetMainFrame()) frame->SetFileOnlyMode(false);
-  // The plan view zooms to the whole course here once the views are here.
   ClearUndo();
   m_timeLastBackup = CurrentTime();
   m_bLoading = false;

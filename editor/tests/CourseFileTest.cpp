@@ -104,9 +104,8 @@ Bytes Stored(const std::function<void(CArchive&)>& store) {
 
 // A course file of an empty course with the sample header.
 Bytes EmptyCourse() {
-  CTerrain terrain;
-  TerrainShapeRecord perimeter(TerrainShapeRecord::kArea);
-  CourseFileBody body{&terrain, &perimeter};
+  CourseFileObjects objects;
+  CourseFileBody body = objects.Body();
   return Stored([&](CArchive& ar) {
     WriteCourseFileStart(ar, SampleHeader());
     SerializeCourseBody(ar, body);
@@ -333,9 +332,8 @@ TEST(CourseBackup, OfferOnOpenRestoresANewerCopyOnlyWhenAskedTo) {
     CourseFileHeader header = SampleHeader();
     header.name = "Cove";
     WriteCourseFileStart(ar, header);
-    CTerrain terrain;
-    TerrainShapeRecord perimeter(TerrainShapeRecord::kArea);
-    CourseFileBody body{&terrain, &perimeter};
+    CourseFileObjects objects;
+    CourseFileBody body = objects.Body();
     SerializeCourseBody(ar, body);
   });
   struct Case {
@@ -419,4 +417,41 @@ TEST(CourseDocument, UndoGoesThroughTheStackAndAnOpenedCourseStartsWithNone) {
   ASSERT_TRUE(doc.OnOpenDocument(course.c_str()));
   EXPECT_FALSE(doc.CanUndo());
   EXPECT_EQ(applied, 1);
+}
+
+TEST(CourseFile, ShapesAndSoundsRoundTripThroughTheDocument) {
+  Folder folder;
+  const fs::path first = folder.Path() / "first.lyc";
+  const fs::path second = folder.Path() / "second.lyc";
+  Bytes bytes = Stored([](CArchive& ar) {
+    WriteCourseFileStart(ar, SampleHeader());
+    CourseFileObjects objects;
+    CAreaShape land;
+    for (auto [x, z] : {std::pair{1000.0f, 1000.0f}, {5000.0f, 1200.0f}, {4000.0f, 6000.0f}}) land.Add(CShapePoint(x, z));
+    objects.landShapes->Add(land);
+    objects.hazards->Add(land);
+    objects.hazards->Add(land);
+    CPathShape path;
+    path.Add(CShapePoint(2000.0f, 2000.0f));
+    path.Add(CShapePoint(3000.0f, 2500.0f));
+    objects.paths->Add(path);
+    objects.sounds->Add(CSoundSource());
+    *objects.perimeter = land;
+    CourseFileBody body = objects.Body();
+    SerializeCourseBody(ar, body);
+  });
+  WriteBytes(first, bytes);
+  TestDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(first.c_str()));
+  EXPECT_EQ(doc.GetLandShapeCount(), 1);
+  EXPECT_EQ(doc.GetHazardCount(), 2);
+  EXPECT_EQ(doc.GetPathCount(), 1);
+  EXPECT_EQ(doc.GetSoundCount(), 1);
+  EXPECT_TRUE(doc.HasPerimeter());
+  ASSERT_TRUE(doc.OnSaveDocument(second.c_str()));
+  EXPECT_EQ(ReadBytes(second), bytes);
+  // A new course starts with none of them.
+  doc.DeleteContents();
+  EXPECT_EQ(doc.GetLandShapeCount() + doc.GetHazardCount() + doc.GetPathCount() + doc.GetSoundCount(), 0);
+  EXPECT_FALSE(doc.HasPerimeter());
 }

@@ -55,8 +55,14 @@ ProgramRun Start(const ProgramHome& home, const std::vector<std::string>& argume
   const fs::path scriptPath = home.Folder() / (name + ".script");
   std::ofstream(scriptPath) << script;
   run.output = home.Folder() / (name + ".out");
+  // Sound goes to no file: the program starts with sound on any machine, sound card or not.
+  const fs::path soundConf = home.Folder() / "openal.conf";
+  std::ofstream(soundConf) << "[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n";
   run.pid = ::fork();
   if (run.pid == 0) {
+    ::setenv("ALSOFT_CONF", soundConf.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
     ::setenv("LAYVANE_HOME", home.Folder().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     if (!script.empty()) ::setenv("LAYVANE_SCRIPT", scriptPath.c_str(), 1);

@@ -1,6 +1,6 @@
 // Writes the sample course that a newcomer opens: the generated course of the picture tool
-// (holes with tee boxes, fairways, greens and bunkers, and a pond, on rolling ground) as a
-// course file of the editor.
+// (holes with tee boxes, fairways, greens and bunkers, a pond, trees and a club house, on
+// rolling ground) as a course file of the editor.
 //
 //   samplecourse <data folder> <course file>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "editor/doc/CourseFile.h"
+#include "model/objects/CObjectManager.h"
 #include "model/terrain/CTerrain.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
@@ -20,15 +21,6 @@ namespace {
 
 // The sample course's identity, the same in every build.
 constexpr GUID kSampleCourseGuid = {0x5B0E2C71, 0x9D44, 0x4E8A, {0xA1, 0x6F, 0x33, 0x07, 0xC8, 0x52, 0xEE, 0x19}};
-
-// Placed objects do not go into course files yet: the terrains drop the ones they stand
-// (the club house), which they own.
-void DropObjects(CTerrain* terrain) {
-  CObArray& objects = terrain->GetObjects();
-  for (int k = 0; k < objects.GetSize(); ++k) delete objects.GetAt(k);
-  objects.RemoveAll();
-  for (int i = 0; i < terrain->GetChildCount(); ++i) DropObjects(terrain->GetChild(i));
-}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "samplecourse: %s\n", message.c_str());
@@ -44,11 +36,8 @@ int main(int argc, char** argv) {
   }
   std::string error;
   scene::CourseOptions options;
-  options.trees = 0;  // placed objects are not kept in course files yet
   auto course = scene::Course::Generate(argv[1], options, &error);
   if (!course) return Fail(error);
-
-  DropObjects(course->Root());
 
   CourseFileHeader header;
   header.guid = kSampleCourseGuid;
@@ -56,13 +45,17 @@ int main(int argc, char** argv) {
   header.length = static_cast<int>(course->Size());
   header.panoramaLibrary = course->Library()->GetId();
   header.name = "Sample Course";
-  header.description = "A course to look round: three holes with tee boxes, fairways, greens and bunkers, and a pond.";
+  header.description = "A course to look round: three holes with tee boxes, fairways, greens and bunkers, a pond, trees and a club house.";
 
   // Written beside the target and moved over it once complete.
   const std::string target = argv[2];
   const std::string temporary = target + ".writing-" + std::to_string(::getpid());
-  TerrainShapeRecord perimeter(TerrainShapeRecord::kArea);
-  CourseFileBody body{course->Root(), &perimeter};
+  // The placed objects name their library items in the process-wide table, as the editor's
+  // do; the shapes and sounds of a course made from terrains alone are empty.
+  CourseFileObjects empty;
+  CourseFileBody body = empty.Body();
+  body.terrain = course->Root();
+  body.objects = GetObjectManager();
   try {
     CFile file(temporary.c_str(), CFile::modeCreate | CFile::modeWrite);
     {
