@@ -254,3 +254,34 @@ TEST(Program, InstalledCopyRegistersItsOwnDataOnItsFirstStart) {
     EXPECT_NE(reports[0].find(" libraries=1 "), std::string::npos);
   }
 }
+
+// The course's own dialogs from the menus: Course Properties renames the course without
+// resizing it, the Point Count Indicator opens over the plan view and closes.
+TEST(Program, CoursePropertiesAndPointCountFromTheMenus) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const std::string script =
+      "dialog 289 click 1256\n"
+      "dialog 289 click 1\n"
+      "dialog 267 text 1158 Links\n"
+      "dialog 267 click 1\n"
+      "command 32909\n"
+      "dialog 266 text 1158 Old Links\n"
+      "dialog 266 text 1159 Renamed\n"
+      "dialog 266 click 1\n"
+      "command 32933\n"
+      "dialog 276 click 1\n"
+      "report\n"
+      "box no\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM}, "offscreen", script, "dialogs");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  EXPECT_FALSE(LinesStartingWith(output, "dialog: 276").empty());
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(" modified=1 "), std::string::npos);
+  EXPECT_NE(reports[0].find(" width=54000 length=54000 "), std::string::npos);
+  EXPECT_NE(reports[0].find(" name=Old Links"), std::string::npos);
+}

@@ -1,3 +1,4 @@
+#include "editor/dialogs/PlanViewDialogs.h"
 #include "editor/view/ViewCommands.h"
 
 #include "editor/cameras/CourseViewCamera.h"
@@ -95,8 +96,6 @@ bool IsPending(UINT id) {
   switch (id) {
     case ID_VIEW_LIBRARIAN:        // the librarian window
     case ID_VIEW_POWER_CATALOG:    // the New Course Wizard's window
-    case ID_COURSE_PROPERTIES:     // the Course Properties dialog
-    case ID_TOOLS_POINT_COUNT:     // the Point Count Indicator
       return true;
     default:
       return false;
@@ -278,6 +277,15 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_TOOLS_REPAIR_COURSE: view.RepairCourse(); return true;
     case ID_IMPORT_LIBRARY: view.ImportLibrary(); return true;
     case ID_TOOLS_GRID_SETTINGS: if (plan) plan->EditGridSettings(); return true;
+    case ID_TOOLS_POINT_COUNT:
+      if (plan) {
+        // The plan view highlights while the slider moves; closing the dialog clears it.
+        CPointCountDlg dialog(&view);
+        dialog.m_showPointCountObjects = [plan](int threshold) { plan->ShowPointCountObjects(threshold); };
+        dialog.DoModal();
+        plan->ShowPointCountObjects(0);
+      }
+      return true;
     default:
       return false;
   }
@@ -313,6 +321,7 @@ State Query(CLayvaneView& view, UINT id) {
       case ID_SCROLL_DOWN:
       case ID_VIEW_AUTO_FOCUS:
       case ID_TOOLS_GRID_SETTINGS:
+      case ID_TOOLS_POINT_COUNT:
         s.enabled = plan;
         break;
       case ID_TOOLS_ROTATE: s.enabled = plan && tools; check(c.Mode() == Manager::kToolRotate); break;
