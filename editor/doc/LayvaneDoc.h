@@ -174,6 +174,16 @@ class CLayvaneDoc : public CDocument, public CViewDocument {
   afx_msg void OnExportDxf();
   afx_msg void OnExportBreaklines();
   afx_msg void OnExportHeightGrid();
+  afx_msg void OnExportLayoutShapes();
+
+  // ---- layout shape files ----
+  // Replaces the land shapes by those of the file, each taking the texture of its stored name
+  // from its library where the library has one of that name. A file that cannot be read
+  // leaves the shapes as they were and throws the framework's file or archive exception.
+  void LoadLayoutShapes(LPCSTR lpszPathName);
+  // Writes the land shapes and their texture names (an empty name where the library is
+  // missing) to the file, through a temporary file beside it; false when it cannot.
+  bool WriteLayoutShapes(LPCSTR lpszPathName);
 
   // ---- the course (members in the order the course keeps them) ----
   GUID m_guidCourse{};

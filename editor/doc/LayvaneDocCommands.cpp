@@ -12,6 +12,7 @@
 #include "base/utils/CGUIDUtils.h"
 #include "editor/app/LayvaneApp.h"
 #include "editor/dialogs/CoursePropertiesDlg.h"
+#include "editor/dialogs/LayoutShapeExportDlg.h"
 #include "editor/doc/CourseFileErrors.h"
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/frame/MainFrm.h"
@@ -19,6 +20,7 @@
 #include "model/objects/CObjectManager.h"
 #include "model/terrain/CDxfWriter.h"
 #include "model/terrain/CTerrainTextureLookup.h"
+#include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CWinApp.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr UINT kStrFailedToCreate = 59075;
 constexpr UINT kStrRegisteredCourse = 59120;
 constexpr UINT kStrNoResize = 59190;
+constexpr UINT kStrNoHolePositions = 59159;
 constexpr float kStartHeight = 12000.0f;
 constexpr float kGridStep = 720.0f;  // 20 yards
 constexpr float kEdgeInset = 0.1f;
@@ -104,7 +107,7 @@ BEGIN_MESSAGE_MAP(CLayvaneDoc, CDocument)
   ON_COMMAND(kCmdCompileCourse, OnCompileCourse)
   ON_UPDATE_COMMAND_UI(kCmdCompileCourse, OnUpdateNotYetAvailable)
   ON_UPDATE_COMMAND_UI(kCmdImportLibrary, OnUpdateNotYetAvailable)
-  ON_UPDATE_COMMAND_UI(kCmdExportLayoutShapes, OnUpdateNotYetAvailable)
+  ON_COMMAND(kCmdExportLayoutShapes, OnExportLayoutShapes)
   ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileCommand)
@@ -376,4 +379,84 @@ void CLayvaneDoc::OnExportHeightGrid() {
   ExportTerrain(".thf", "THF Files (.thf)", [this](const std::string& path) {
     return WriteTerrainFile(path, [this](CFile& file) { return m_pTerrain->ExportHeightGrid(file); });
   });
+}
+
+// ---- layout shape files ----
+
+void CLayvaneDoc::LoadLayoutShapes(LPCSTR lpszPathName) {
+  CFile file(lpszPathName, CFile::modeRead | CFile::shareDenyWrite);
+  CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+  // Read whole before anything changes: a damaged file must not leave half the shapes.
+  CLandShapeArray shapes;
+  shapes.Serialize(ar);
+  for (int i = 0; i < shapes.GetSize(); ++i) {
+    CString name;
+    ar >> name;
+    GUID library{};
+    WORD index = 0;
+    shapes[i].GetTexture(library, index);
+    LibraryC* pLibrary = GetLibrary(library, TRUE);
+    if (pLibrary == nullptr) continue;
+    for (int t = 0; t < pLibrary->GetTextureCount(); ++t) {
+      const char* textureName = pLibrary->GetTextureName(t);
+      if (textureName != nullptr && name == textureName) {
+        shapes[i].SetTexture(library, static_cast<WORD>(t));
+        break;
+      }
+    }
+  }
+  ar.Close();
+  m_landShapes.RemoveAll();
+  for (int i = 0; i < shapes.GetSize(); ++i) m_landShapes.Add(shapes[i]);
+}
+
+bool CLayvaneDoc::WriteLayoutShapes(LPCSTR lpszPathName) {
+  return WriteFileAtomically(ResolveWindowsPath(lpszPathName), [this](const std::string& path) {
+    try {
+      CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+      CArchive ar(&file, CArchive::store);
+      m_landShapes.Serialize(ar);
+      for (int i = 0; i < m_landShapes.GetSize(); ++i) {
+        GUID library{};
+        WORD index = 0;
+        m_landShapes[i].GetTexture(library, index);
+        // Looked up without standing in a placeholder: an export changes no library list.
+        LibraryC* pLibrary = FindLoadedLibrary(library);
+        const char* name = pLibrary != nullptr && index < pLibrary->GetTextureCount() ? pLibrary->GetTextureName(index)
+                                                                                       : nullptr;
+        ar << CString(name != nullptr ? name : "");
+      }
+      ar.Close();
+      file.Close();
+    } catch (CException* e) {
+      e->Delete();
+      return false;
+    }
+    return true;
+  });
+}
+
+void CLayvaneDoc::OnExportLayoutShapes() {
+  CLayoutShapeExportDlg dialog(AfxGetMainWnd());
+  dialog.m_nShapeCount = static_cast<int>(m_landShapes.GetSize());
+  for (;;) {
+    const INT_PTR result = dialog.DoModal();
+    // Cancel ends the export whatever the box says.
+    if (result != IDOK) return;
+    if (!dialog.m_bIncludeShotPath) break;
+    if (dialog.m_nHole < 0) return;
+    // The document keeps no hole positions yet, so no hole has its tees, shot path and pins.
+    CString text;
+    text.Format(kStrNoHolePositions, dialog.m_nHole + 1);
+    AfxMessageBox(text, MB_OK);
+  }
+  CFileDialog save(FALSE, ".lsf", nullptr, OFN_OVERWRITEPROMPT, "Layout Shape Files (*.lsf)|*.lsf|All Files (*.*)|*.*||",
+                   AfxGetMainWnd());
+  if (save.DoModal() != IDOK) return;
+  const CString path = save.GetPathName();
+  if (!WriteLayoutShapes(path)) {
+    CString text;
+    text.Format("Unable to open file <%s>.\n", static_cast<LPCSTR>(path));
+    AfxMessageBox(text, MB_OK);
+  }
 }
