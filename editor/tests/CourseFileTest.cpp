@@ -112,22 +112,7 @@ Bytes EmptyCourse() {
   });
 }
 
-class Folder {
- public:
-  Folder() {
-    EditorTestHome::Use();
-    std::string pattern = (fs::temp_directory_path() / "course-file-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using Folder = EditorTestFolder;
 
 // A document whose clock the test sets, and whose file can be made to fail at its nth write.
 class TestDoc : public CLayvaneDoc {

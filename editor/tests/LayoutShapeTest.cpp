@@ -30,25 +30,20 @@ namespace {
 class SampleLibrary {
  public:
   SampleLibrary() {
-    EditorTestHome::Use();
-    std::string pattern = (fs::temp_directory_path() / "layout-shapes-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) folder_ = pattern;
-    const std::string command = std::string("'") + LAYVANE_LIBBUILDER + "' '" + folder_.string() + "' --register";
+    const std::string command = std::string("'") + LAYVANE_LIBBUILDER + "' '" + Folder().string() + "' --register";
     ok_ = std::system(command.c_str()) == 0;
   }
   ~SampleLibrary() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
     CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
     CStringArray keys;
     if (libraries.Valid()) libraries.EnumKeys(keys);
     for (int i = 0; i < keys.GetSize(); ++i) libraries.DeleteKey(keys[i]);
   }
   bool Ok() const { return ok_; }
-  const fs::path& Folder() const { return folder_; }
+  const fs::path& Folder() const { return folder_.Path(); }
 
  private:
-  fs::path folder_;
+  EditorTestFolder folder_{"layout-shapes"};
   bool ok_ = false;
 };
 
