@@ -253,9 +253,9 @@ TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
       {ID_OBJECT_PROPERTIES, {true, true, false, true, true}},
       {ID_TOOLS_FOREST, {false, false, false, false, false}},  // no land shape is selected
       {ID_TOOLS_CLICK_OBJECT, {true, true, false, true, true}},
+      {ID_TOOLS_POINT_COUNT, {true, true, false, true, true}},
       // Wired, but their work is not in the editor yet: never offered.
       {ID_VIEW_LIBRARIAN, {false, false, false, false, false}},
-      {ID_COURSE_PROPERTIES, {false, false, false, false, false}},
   };
   for (Doc d : {kEmpty, kCourse, kBusy, kToolOpen, kPlacing}) {
     setState(d);
@@ -267,6 +267,8 @@ TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
     }
   }
   setState(kCourse);
+  // Course Properties is the document's command: the view leaves its state to the document.
+  EXPECT_FALSE(Update(ID_COURSE_PROPERTIES).enableSet);
   // Sky Picker and Panorama leave their items as they are.
   EXPECT_FALSE(Update(ID_TOOLS_SKY_PICKER).enableSet);
   // An id the view does not know goes on to the document.
