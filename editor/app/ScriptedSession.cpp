@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/doc/LayvaneDoc.h"
+#include "model/services/ObjectServices.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -243,7 +244,9 @@ void CScriptedSession::Run(const Step& step) {
     line << "report: path=" << static_cast<LPCSTR>(doc->GetPathName()) << " modified=" << (doc->IsModified() ? 1 : 0)
          << " width=" << doc->GetCourseWidth() << " length=" << doc->GetCourseLength()
          << " points=" << (doc->m_pTerrain ? doc->m_pTerrain->GetTotalPointCount() : 0)
-         << " libraries=" << doc->GetLibraryCount() << " name=" << static_cast<LPCSTR>(doc->m_strName);
+         << " libraries=" << doc->GetLibraryCount()
+         << " device=" << (g_pObjectEditor != nullptr && g_pObjectEditor->GetCourseViewDevice() != nullptr ? 1 : 0)
+         << " name=" << static_cast<LPCSTR>(doc->m_strName);
     Say(line.str());
   } else if (step.verb == "screenshot") {
     PumpMessagesFor(50);

@@ -114,6 +114,8 @@ class CLayvaneDoc : public CDocument, public CViewDocument {
   int GetHazardCount() const override { return static_cast<int>(m_hazards.GetSize()); }
   int GetSoundCount() const override { return static_cast<int>(m_sounds.GetSize()); }
   bool HasPerimeter() const override { return m_perimeter.GetSize() > 0; }
+  CLandShapeArray* GetLandShapes() override { return &m_landShapes; }
+  CPathShapeArray* GetPathShapes() override { return &m_paths; }
 
   // ---- services of the editor ----
   void GetSunDirection(float direction[3]) const;

@@ -218,8 +218,10 @@ TEST(Program, StartsUnderAnXServer) {
   SCOPED_TRACE(output);
   const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
   ASSERT_EQ(reports.size(), 1u);
-  // A first start offers the sample course as the previous one.
+  // A first start offers the sample course as the previous one, drawn by the plan view, whose
+  // device the placed objects' pictures decode on.
   EXPECT_NE(reports[0].find(" name=Sample Course"), std::string::npos);
+  EXPECT_NE(reports[0].find(" device=1 "), std::string::npos);
   EXPECT_TRUE(fs::exists(picture));
 }
 
