@@ -6,6 +6,7 @@
 #include "base/utils/CGUIDUtils.h"
 #include "editor/frame/MainFrm.h"
 #include "editor/cameras/CourseViewCamera.h"
+#include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/LayvaneView.h"
 #include "language/Language.h"
@@ -81,7 +82,7 @@ CLayvaneDoc::CLayvaneDoc() {
   m_pTerrain = new CTerrain(this);
   // The placed objects reach the document through the process-wide slot the terrain set.
   m_pObjectManager = GetObjectManager();
-  // The land editor comes with its class.
+  m_pLandEditor = new CLandEditor(this);
   m_pTextureLookup = new CTerrainTextureLookup(this);
   m_holeTool.Reset();
   LoadInstalledLibraries();
@@ -98,6 +99,8 @@ CLayvaneDoc::~CLayvaneDoc() {
   m_pTerrain = nullptr;
   DeleteObjectManager();
   m_pObjectManager = nullptr;
+  delete m_pLandEditor;
+  m_pLandEditor = nullptr;
   delete m_pTextureLookup;
   m_pTextureLookup = nullptr;
   for (CLibraryEntry* entry : m_libraries) delete entry;
@@ -370,8 +373,13 @@ BOOL CLayvaneDoc::IsModified() { return m_bModified; }
 void CLayvaneDoc::SetModifiedFlag(BOOL bModified) { m_bModified = bModified; }
 
 void CLayvaneDoc::RecordTerrainHeight(float y) {
-  m_fHighestHeight = std::max(m_fHighestHeight, y);
-  m_fLowestHeight = std::min(m_fLowestHeight, y);
+  m_pLandEditor->m_fHighest = std::max(m_pLandEditor->m_fHighest, y);
+  m_pLandEditor->m_fLowest = std::min(m_pLandEditor->m_fLowest, y);
+}
+
+CPaneCamera* CLayvaneDoc::GetPerspectiveCamera() {
+  CEditorCameraManager* manager = GetCameraManager();
+  return manager != nullptr ? manager->GetPerspectiveCamera() : nullptr;
 }
 
 void CLayvaneDoc::SetHighlightOutline(const CPoly* pOutline) {

@@ -11,6 +11,7 @@
 #include "editor/doc/CourseFile.h"
 #include "editor/doc/LibraryEntry.h"
 #include "editor/view/ViewDocument.h"
+#include "model/land/dialogs/CLandDialogs.h"
 #include "model/shapes/ShapeArrays.h"
 #include "model/sound/CSoundSourceArray.h"
 #include "model/terrain/CTerrain.h"
@@ -35,7 +36,7 @@ struct HoleToolState {
   void Reset() { *this = HoleToolState(); }
 };
 
-class CLayvaneDoc : public CDocument, public CViewDocument {
+class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHost {
   DECLARE_DYNCREATE(CLayvaneDoc)
 
  public:
@@ -74,7 +75,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument {
   int GetCourseWidth() const override { return m_nWidth; }
   int GetCourseLength() const override { return m_nLength; }
   void RecordTerrainHeight(float y) override;
-  float GetLowestTerrainHeight() const override { return m_fLowestHeight; }
+  float GetLowestTerrainHeight() const override { return m_pLandEditor->m_fLowest; }
   void SetHighlightOutline(const CPoly* pOutline) override;
   void GetLightDirection(D3DVECTOR* pDirection) const override;
   // Through the view's panes, with the wait cursor; a pane that is not open is skipped.
@@ -85,12 +86,15 @@ class CLayvaneDoc : public CDocument, public CViewDocument {
   LibraryC* FindLibrary(const GUID& guid, BOOL bRegister) override;
   CTerrainTextureLookup* GetTextureLookup() override { return m_pTextureLookup; }
   CTerrain* GetRootTerrain() override { return m_pTerrain; }
+  // ---- what the land tools ask of it ----
+  CPaneCamera* GetPerspectiveCamera() override;
+  void Undo() override { UndoLast(); }
   // Stores the flag and enables the main frame's bars and menus when not busy.
   void SetBusy(BOOL bBusy) override;
   void SetToolFlag(BOOL bActive) override { m_bToolActive = bActive != FALSE; }
 
   // ---- what the views ask of it ----
-  float GetHighestTerrainHeight() const override { return m_fHighestHeight; }
+  float GetHighestTerrainHeight() const override { return m_pLandEditor->m_fHighest; }
   CString GetCourseName() const override { return m_strName; }
   CString GetCourseDescription() const override { return m_strDescription; }
   void SetCourseText(const CString& name, const CString& description) override;
@@ -196,10 +200,8 @@ class CLayvaneDoc : public CDocument, public CViewDocument {
   CTerrainTextureLookup* m_pTextureLookup = nullptr;
   // The process-wide placed-object manager; the document deletes it.
   CObjectManager* m_pObjectManager = nullptr;
-  // The land editor (CLandEditor) comes with its class; the highest and lowest heights it
-  // records while terrains load are kept here meanwhile.
-  float m_fHighestHeight = -99999.9f;
-  float m_fLowestHeight = 99999.9f;
+  // The engine of the land tools; it also keeps the highest and lowest terrain heights.
+  CLandEditor* m_pLandEditor = nullptr;
   std::vector<CLibraryEntry*> m_libraries;
   GUID m_guidDefaultLibrary{};
   // The hole positions (CCoursePositionInfo) come with their class.

@@ -15,6 +15,7 @@
 #include "editor/dialogs/LayoutShapeExportDlg.h"
 #include "editor/doc/CourseFileErrors.h"
 #include "editor/doc/LayvaneDoc.h"
+#include "model/land/dialogs/CRandomizeTerrainDlg.h"
 #include "editor/frame/MainFrm.h"
 #include "language/Language.h"
 #include "model/objects/CObjectManager.h"
@@ -155,8 +156,8 @@ BOOL CLayvaneDoc::OnNewDocument() {
 }
 
 bool CLayvaneDoc::CreateNewCourse() {
-  m_fHighestHeight = kStartHeight;
-  m_fLowestHeight = kStartHeight;
+  m_pLandEditor->m_fHighest = kStartHeight;
+  m_pLandEditor->m_fLowest = kStartHeight;
   m_sounds.StopAllSounds();
   const bool metric = InMetric();
   int width = m_nWidth;
@@ -199,7 +200,11 @@ bool CLayvaneDoc::CreateNewCourse() {
   m_guidPanoramaLibrary = m_guidDefaultLibrary;
   m_nPanoramaIndex = 0;
   CGUIDUtils::CreateGUID(m_guidCourse);
-  // The Randomize Terrain offer and the New Course Wizard come with their classes.
+  {
+    CRandomizeTerrainDlg relief(AfxGetMainWnd());
+    if (relief.DoModal() == IDOK) m_pLandEditor->RandomizeTerrain(relief.GetSeverity(), relief.GetChangeArea());
+  }
+  // The New Course Wizard comes with its class.
   if (CMainFrame* frame = GetMainFrame()) frame->SetWizardMode(false);
   m_pHighlightOutline = nullptr;
   ClearUndo();

@@ -209,8 +209,8 @@ BOOL CLayvaneDoc::OnOpenDocument(LPCSTR lpszPathName) {
   if (!CheckFileBeforeOpen(lpszPathName)) return FALSE;
   RemovePlaceholderLibraries();
   if (m_pObjectManager) m_pObjectManager->ClearSelection();
-  m_fHighestHeight = -99999.9f;
-  m_fLowestHeight = 99999.9f;
+  m_pLandEditor->m_fHighest = -99999.9f;
+  m_pLandEditor->m_fLowest = 99999.9f;
   m_bLoading = true;
   OfferBackupOnOpen(lpszPathName);
   if (!CDocument::OnOpenDocument(lpszPathName)) {
