@@ -15,6 +15,7 @@
 
 #include "model/objects/CObjectManager.h"
 #include "model/tests/TerrainTestUtil.h"
+#include "render/testsupport/RendererFixture.h"
 #include "model/terrain/CTerrainCollector.h"
 #include "model/undo/CUndoStack.h"
 #include "turfdex/library/LibraryC.h"
@@ -45,31 +46,11 @@ inline Bytes BoxModel(const Box& b) {
   return out;
 }
 
-// An uncompressed 32-bit DDS image of one colour (0xAARRGGBB).
+// A DDS image of one colour (0xAARRGGBB), as a library's texture item takes it.
 inline Bytes SolidDds(int width, int height, DWORD argb) {
-  Bytes out;
-  auto u32 = [&out](DWORD v) {
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<BYTE>(v >> (8 * k)));
-  };
-  out = {'D', 'D', 'S', ' '};
-  u32(124);
-  u32(0x100F);  // caps, height, width, pitch, pixel format
-  u32(DWORD(height));
-  u32(DWORD(width));
-  u32(DWORD(width) * 4);
-  for (int k = 0; k < 13; ++k) u32(0);  // depth, mipmaps, reserved
-  u32(32);
-  u32(0x41);  // RGB with alpha
-  u32(0);
-  u32(32);
-  u32(0x00FF0000);
-  u32(0x0000FF00);
-  u32(0x000000FF);
-  u32(0xFF000000);
-  u32(0x1000);  // a texture
-  for (int k = 0; k < 4; ++k) u32(0);
-  for (int k = 0; k < width * height; ++k) u32(argb);
-  return out;
+  const DWORD w = DWORD(width), h = DWORD(height);
+  const Bytes stored = rendertest::LibraryTexture(0, w, h, rendertest::SolidArgb(w, h, argb));
+  return Bytes(stored.begin() + 4, stored.end());  // without the size word the library puts in front
 }
 
 struct GuidLess {
