@@ -1,0 +1,248 @@
+// Writes the seed corpus of every fuzz target: small files made by our own writers (and the
+// sample libraries the build ships), one folder per target under the folder given.
+// Usage: fuzz_seeds <folder>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/bitmaps/CDib.h"
+#include "base/utils/TBCrush.h"
+#include "base/utils/TBFile.h"
+#include "model/services/FileVersion.h"
+#include "model/shapes/CPoly.h"
+#include "model/terrain/CTerrain.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CList.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/RegistryStore.h"
+#include "tools/libbuilder/Content.h"
+#include "tools/render/png/Png.h"
+#include "turfdex/writer/LibraryWriter.h"
+
+namespace {
+
+std::filesystem::path g_root;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
+  const std::filesystem::path folder = g_root / target;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+template <class Write>
+Bytes Archived(Write write) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+  }
+  return Bytes(file.GetData(), file.GetData() + file.GetLength());
+}
+
+Rgba Checks(int x, int y) { return Rgba{BYTE(x * 40), BYTE(y * 40), BYTE((x ^ y) * 20), BYTE(255 - x * 10)}; }
+
+void Libraries() {
+  LibraryWriter small;
+  small.SetName("Seed");
+  small.SetVersion(5);
+  TextureItem t;
+  t.name = "tile.dds";
+  t.image = MakeDdsDxt1(8, 8, Checks);
+  t.info.description = "texture";
+  small.AddTexture(t);
+  BlockItem sound;
+  sound.data = MakeWav(64, [](int i) { return float(i % 8) / 8.0f; });
+  small.AddSound(sound);
+  const Bytes seed = small.Build();
+  LibraryWriter defaults, skydome;
+  BuildDefaultLibrary(defaults);
+  BuildSkydomeLibrary(skydome);
+  for (const char* target : {"library", "course"}) {
+    Put(target, "small.qcl", seed);
+    Put(target, "default.qcl", defaults.Build());
+    Put(target, "skydome.qcl", skydome.Build());
+  }
+}
+
+void Archives() {
+  std::vector<TerrainVertex> corners;
+  for (int i = 0; i < 4; ++i) {
+    TerrainVertex v{};
+    v.x = float((i & 1) * 360);
+    v.z = float((i >> 1) * 360);
+    v.y = float(i * 12);
+    corners.push_back(v);
+  }
+  CPoly poly;
+  for (const TerrainVertex& v : {corners[0], corners[1], corners[3], corners[2]}) poly.AddPoint(v);
+  CTerrain terrain;
+  TerrainVertexList outline = {corners[0], corners[1], corners[3], corners[2]};
+  TerrainBreakline ring{{0, 1, 2, 3, 0}};
+  terrain.CreateFromOutline(GUID{}, 0, outline, ring, nullptr, nullptr);
+  // The first byte chooses the file version: the last of the target's list is the current.
+  Bytes p = Archived([&](CArchive& ar) { poly.Serialize(ar); });
+  p.insert(p.begin(), 4);
+  Put("terrain", "poly", p);
+  Bytes t = Archived([&](CArchive& ar) { terrain.Serialize(ar); });
+  t.insert(t.begin(), 4);
+  Put("terrain", "terrain", t);
+  t[0] = 2;  // the same bytes read at the older product's version
+  Put("terrain", "terrain-1.11", t);
+
+  Put("archive", "values", Archived([](CArchive& ar) {
+        ar << static_cast<WORD>(0);  // no object
+        ar << CString("a course name");
+        ar.WriteCount(3);
+        CDWordArray dwords;
+        dwords.Add(1);
+        dwords.Add(0xFFFFFFFF);
+        dwords.Serialize(ar);
+        CWordArray words;
+        words.Add(7);
+        words.Serialize(ar);
+        CStringArray strings;
+        strings.Add("one");
+        strings.Add(CString('x', 300));
+        strings.Serialize(ar);
+        CObList none;
+        none.Serialize(ar);
+        ar.WriteCount(0);
+        ar << static_cast<WORD>(0);
+      }));
+  // An object of the target's own leaf class, then a back reference to it.
+  Put("archive", "objects", Archived([](CArchive& ar) {
+        ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(1) << static_cast<WORD>(9);
+        ar.Write("CFuzzLeaf", 9);
+        ar << static_cast<DWORD>(5) << CString("leaf");
+        ar << CString("text");
+        ar.WriteCount(0);
+        for (int i = 0; i < 5; ++i) ar.WriteCount(0);
+        ar << static_cast<WORD>(1);
+      }));
+}
+
+void Bitmaps() {
+  const Bytes bmp = MakeBmp24(5, 3, Checks);
+  Put("bmp", "24bit.bmp", bmp);
+  CDib dib(bmp.data(), bmp.size());
+  const std::string path = (g_root / "bmp" / "written.bmp").string();
+  dib.Write(path.c_str());
+  // A thumbnail record: the 40-byte header, three masks, then the pixels.
+  Bytes record(52 + 4 * 4 * 4, 0);
+  BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = 4;
+  h.biHeight = 4;
+  h.biPlanes = 1;
+  h.biBitCount = 32;
+  h.biCompression = BI_BITFIELDS;
+  std::memcpy(record.data(), &h, 40);
+  const DWORD masks[3] = {0xFF0000, 0xFF00, 0xFF};
+  std::memcpy(record.data() + 40, masks, 12);
+  Put("bmp", "swap", record);
+  // Run-length coded, 8-bit: two runs and the picture's end.
+  Bytes rle(14 + 40 + 8 + 8, 0);
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;
+  fh.bfSize = DWORD(rle.size());
+  fh.bfOffBits = 14 + 40 + 8;
+  h = BITMAPINFOHEADER{};
+  h.biSize = 40;
+  h.biWidth = 3;
+  h.biHeight = 2;
+  h.biPlanes = 1;
+  h.biBitCount = 8;
+  h.biCompression = BI_RLE8;
+  h.biSizeImage = 8;
+  h.biClrUsed = 2;
+  const BYTE palette[8] = {0, 0, 255, 0, 255, 0, 0, 0};
+  const BYTE code[8] = {3, 1, 0, 0, 3, 0, 0, 1};
+  std::memcpy(rle.data(), &fh, 14);
+  std::memcpy(rle.data() + 14, &h, 40);
+  std::memcpy(rle.data() + 54, palette, 8);
+  std::memcpy(rle.data() + 62, code, 8);
+  Put("bmp", "rle8.bmp", rle);
+}
+
+void Textures() {
+  Put("texture", "argb.dds", MakeDdsArgb(8, 8, Checks));
+  Put("texture", "dxt1.dds", MakeDdsDxt1(8, 8, Checks));
+  Bytes sized = MakeDdsDxt1(4, 4, Checks);
+  const DWORD word = DWORD(sized.size());
+  sized.insert(sized.begin(), reinterpret_cast<const BYTE*>(&word), reinterpret_cast<const BYTE*>(&word) + 4);
+  Put("texture", "block.dds", sized);
+}
+
+void Sounds() {
+  Put("wav", "tone.wav", MakeWav(200, [](int i) { return (i % 20) < 10 ? 0.5f : -0.5f; }));
+}
+
+void Registry() {
+  using namespace layvane::registry;
+  Key root;
+  Key* key = root.AddSubkey("Software")->AddSubkey("Vornix")->AddSubkey("Quelvor 06");
+  key->SetValue("Install Dir", REG_SZ, Bytes{'C', ':', '\\', 0});
+  key->SetValue("Metric", REG_DWORD, Bytes{1, 0, 0, 0});
+  key->AddSubkey("Layvane")->SetValue("Position", REG_BINARY, Bytes{1, 2, 3, 4, 5});
+  const std::string text = FormatHive(root, "HKEY_CURRENT_USER");
+  Put("registry", "hkcu.reg", Bytes(text.begin(), text.end()));
+}
+
+void Profiles() {
+  const std::string path = (g_root / "profile" / "defaults.ini").string();
+  std::filesystem::create_directories(g_root / "profile");
+  WritePrivateProfileStringA("Tree Lighting", "ambient", "0.25", path.c_str());
+  WritePrivateProfileStringA("Tree Lighting", "Count", "3", path.c_str());
+  WritePrivateProfileStringA("Holes", "Tee1", "1.5,2,3", path.c_str());
+  WritePrivateProfileStringA("Holes", "Name", "\"Quoted\"", path.c_str());
+}
+
+void Blocks() {
+  const char text[] = "the quick brown fox jumps over the lazy dog, the quick brown fox again";
+  Bytes packed(TBCrushBound(sizeof text));
+  packed.resize(TBCrush(packed.data(), text, sizeof text));
+  Put("tbfile", "crushed", packed);
+  const std::string path = (g_root / "tbfile" / "blocks.tb").string();
+  TBFile file;
+  if (file.Open(path.c_str(), "wb")) {
+    file.Compress(text, sizeof text, 3);
+    file.Compress(text, 10, 0);
+    file.Close();
+  }
+}
+
+void Pictures() {
+  std::filesystem::create_directories(g_root / "png");
+  std::vector<uint32_t> pixels;
+  for (int i = 0; i < 12; ++i) pixels.push_back(0x00102030u * uint32_t(i));
+  std::string error;
+  png::Write((g_root / "png" / "small.png").string(), 4, 3, pixels, &error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  g_root = argv[1];
+  Libraries();
+  Archives();
+  Bitmaps();
+  Textures();
+  Sounds();
+  Registry();
+  Profiles();
+  Blocks();
+  Pictures();
+  return 0;
+}
