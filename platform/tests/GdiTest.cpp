@@ -83,6 +83,14 @@ TEST(Gdi, ColorRefToPixelIsExactOnBothDepths) {
   EXPECT_EQ(SetPixel(c16.dc(), -1, 0, 0), CLR_INVALID);
 }
 
+// Masks come from bitmap headers: one channel may claim every bit of the pixel.
+TEST(Gdi, AChannelMaskOfAllBitsReadsItsTopByte) {
+  const PixelConverter wide(PixelMasks{32, 0xFFFFFFFF, 0, 0, 0});
+  EXPECT_EQ(wide.ToColorRef(0xFFFFFFFF), RGB(255, 0, 0));
+  EXPECT_EQ(wide.ToColorRef(0x80FFFFFF), RGB(128, 0, 0));
+  EXPECT_EQ(wide.ToArgb(0x12345678), 0xFF120000u);
+}
+
 TEST(Gdi, RectanglesFramesAndLinesFollowGdiEdges) {
   GdiCanvas c(7, 6, PixelMasks::Xrgb8888());
   HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));

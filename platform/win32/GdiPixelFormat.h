@@ -65,7 +65,9 @@ class PixelConverter {
   DWORD Unpack(DWORD pixel, int channel) const {
     const Channel& ch = channels_[channel];
     if (ch.bits == 0) return 0;
-    DWORD v = (pixel >> ch.shift) & ((1u << ch.bits) - 1);
+    // A bitmap's own masks may claim all 32 bits for one channel.
+    const DWORD mask = ch.bits >= 32 ? 0xFFFFFFFFu : (1u << ch.bits) - 1;
+    DWORD v = (pixel >> ch.shift) & mask;
     if (ch.bits >= 8) return v >> (ch.bits - 8);
     // Repeat the bits downwards: 5 bits abcde give abcdeabc.
     DWORD wide = 0;
