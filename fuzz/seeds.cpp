@@ -20,6 +20,7 @@
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
 #include "platform/win32/RegistryStore.h"
 #include "tools/libbuilder/Content.h"
 #include "tools/render/png/Png.h"

@@ -1,6 +1,6 @@
 // The terrain and polygon archives, at each file version a course document can carry (the
-// first byte chooses it): read, and what reads whole is written and read again to the same
-// bytes.
+// first byte chooses it): read, and what reads whole is written in the current layout and
+// read again to the same bytes.
 #include <cstdint>
 #include <vector>
 
@@ -41,11 +41,15 @@ Bytes Store(Object& object) {
   return Bytes(file.GetData(), file.GetData() + file.GetLength());
 }
 
-// What reads whole writes out again, and that reads back to the same bytes.
+// What reads whole, at whichever version, writes out again in the current layout, and that
+// reads back to the same bytes.
 template <class Object>
-void ReadBack(const BYTE* data, size_t size) {
+void ReadBack(float version, const BYTE* data, size_t size) {
+  g_fCourseFileVersion = version;
   Object first;
-  if (!Load(first, data, size)) return;
+  const bool read = Load(first, data, size);
+  g_fCourseFileVersion = kCurrentCourseFileVersion;
+  if (!read) return;
   const Bytes written = Store(first);
   Object second;
   FUZZ_CHECK(Load(second, written.data(), written.size()));
@@ -57,17 +61,8 @@ void ReadBack(const BYTE* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static const float kVersions[] = {1.04f, 1.06f, 1.11f, 1.13f, kCurrentCourseFileVersion};
-  g_fCourseFileVersion = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
-  ++data;
-  --size;
-  ReadBack<CPoly>(data, size);
-  // The terrain writes the current layout only: older ones are read, not rewritten.
-  if (g_fCourseFileVersion == kCurrentCourseFileVersion) {
-    ReadBack<CTerrain>(data, size);
-  } else {
-    CTerrain terrain;
-    Load(terrain, data, size);
-  }
-  g_fCourseFileVersion = kCurrentCourseFileVersion;
+  const float version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
+  ReadBack<CPoly>(version, data + 1, size - 1);
+  ReadBack<CTerrain>(version, data + 1, size - 1);
   return 0;
 }
