@@ -19,6 +19,7 @@
 #include "platform/qt/internal/QtInternal.h"
 #include "platform/win32/Cursors.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/Menus.h"
 
 namespace {
 
@@ -226,7 +227,11 @@ BOOL QtWindowBackend::DestroyWindow(HWND window) {
   if (object->widget) object->widget->hide();
   SendDestroy(object);
   SendNcDestroy(object);
+  // As on Windows, a window's menu goes with it; one taken off before (SetMenu) stays.
+  HMENU menu = object->menu;
+  object->menu = nullptr;
   Unregister(object);
+  if (menu && ::IsMenu(menu)) ::DestroyMenu(menu);
   return TRUE;
 }
 

@@ -39,7 +39,9 @@ TEST(NoDisplay, NoWindowIsMadeAndNoHandleIsAWindow) {
   EXPECT_EQ(GetParent(notAWindow), nullptr);
   EXPECT_EQ(GetFocus(), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_FALSE(SetMenu(notAWindow, CreateMenu()));
+  HMENU menu = CreateMenu();
+  EXPECT_FALSE(SetMenu(notAWindow, menu));
+  DestroyMenu(menu);
   EXPECT_EQ(GetMenu(notAWindow), nullptr);
   PumpMessagesFor(5);
   EXPECT_FALSE(PumpWaitingMessages());
