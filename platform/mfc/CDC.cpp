@@ -18,7 +18,8 @@ CDC::~CDC() {
 
 CDC* CDC::FromHandle(HDC hDC) {
   if (!hDC) return nullptr;
-  static std::map<HDC, CDC*> wrappers;
+  // Temporary wrappers are kept for the life of the process, with the table that holds them.
+  static auto& wrappers = *new std::map<HDC, CDC*>;
   auto it = wrappers.find(hDC);
   if (it != wrappers.end()) return it->second;
   auto* dc = new CDC;

@@ -9,13 +9,15 @@
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
+// Both tables live as long as the process: wrappers are looked up, and temporaries kept,
+// until the very end.
 std::map<HMENU, CMenu*>& Wrappers() {
-  static std::map<HMENU, CMenu*> wrappers;
-  return wrappers;
+  static auto* wrappers = new std::map<HMENU, CMenu*>;
+  return *wrappers;
 }
 std::map<HMENU, CMenu*>& Temporaries() {
-  static std::map<HMENU, CMenu*> temporaries;
-  return temporaries;
+  static auto* temporaries = new std::map<HMENU, CMenu*>;
+  return *temporaries;
 }
 }  // namespace
 

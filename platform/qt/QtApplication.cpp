@@ -15,7 +15,14 @@
 namespace {
 
 int g_notifyDepth = 0;
-std::vector<WindowObject*> g_retired;
+// What is still retired when the process ends goes with it: no handler runs after that.
+struct RetiredWindows {
+  std::vector<WindowObject*> list;
+  ~RetiredWindows() {
+    for (WindowObject* object : list) delete object;
+  }
+};
+RetiredWindows g_retired;
 
 class PlatformApplication : public QApplication {
  public:
@@ -62,15 +69,15 @@ int NotifyDepth() {
 }
 
 void RetireWindowObject(WindowObject* object) {
-  g_retired.push_back(object);
+  g_retired.list.push_back(object);
 }
 
 // Records are kept until no handler can still hold one, so a handle that outlives its
 // window is refused by the table instead of reading freed memory.
 void FreeRetiredWindowObjects() {
   if (g_notifyDepth > 0) return;
-  for (WindowObject* object : g_retired) delete object;
-  g_retired.clear();
+  for (WindowObject* object : g_retired.list) delete object;
+  g_retired.list.clear();
 }
 
 // The backend lives as long as the process: window calls made while it ends still reach it.

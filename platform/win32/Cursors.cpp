@@ -15,9 +15,11 @@
 
 namespace {
 
+// Cursor handles are shared and never freed (as Windows' shared cursors are): the table
+// lives as long as the process, so nothing is torn down under a late caller.
 std::set<CursorShape*>& Cursors() {
-  static std::set<CursorShape*> cursors;
-  return cursors;
+  static auto* cursors = new std::set<CursorShape*>;
+  return *cursors;
 }
 
 HCURSOR Register(CursorShape* object) {
