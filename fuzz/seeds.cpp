@@ -24,6 +24,7 @@
 #include "platform/win32/RegistryStore.h"
 #include "tools/libbuilder/Content.h"
 #include "tools/render/png/Png.h"
+#include "turfdex/testsupport/LayoutCourse.h"
 #include "turfdex/writer/LibraryWriter.h"
 
 namespace {
@@ -71,6 +72,8 @@ void Libraries() {
     Put(target, "default.qcl", defaults.Build());
     Put(target, "skydome.qcl", skydome.Build());
   }
+  // A compiled course with a patch, every position list and a light record.
+  Put("course", "layout.qcr", LayoutCourse().Build());
 }
 
 void Archives() {
