@@ -11,14 +11,18 @@
 #include "base/bitmaps/CDib.h"
 #include "base/utils/TBCrush.h"
 #include "base/utils/TBFile.h"
+#include "fuzz/ArchiveRoundTrip.h"
 #include "model/services/FileVersion.h"
 #include "model/shapes/CPoly.h"
+#include "model/shapes/ShapeArrays.h"
+#include "model/sound/CSoundSourceArray.h"
 #include "model/terrain/CTerrain.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CString.h"
+#include "platform/testsupport/RunLengthBitmap.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/RegistryStore.h"
@@ -36,17 +40,6 @@ void Put(const std::string& target, const std::string& name, const Bytes& bytes)
   std::filesystem::create_directories(folder);
   std::ofstream(folder / name, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-template <class Write>
-Bytes Archived(Write write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return Bytes(file.GetData(), file.GetData() + file.GetLength());
 }
 
 Rgba Checks(int x, int y) { return Rgba{BYTE(x * 40), BYTE(y * 40), BYTE((x ^ y) * 20), BYTE(255 - x * 10)}; }
@@ -92,16 +85,16 @@ void Archives() {
   TerrainBreakline ring{{0, 1, 2, 3, 0}};
   terrain.CreateFromOutline(GUID{}, 0, outline, ring, nullptr, nullptr);
   // The first byte chooses the file version: the last of the target's list is the current.
-  Bytes p = Archived([&](CArchive& ar) { poly.Serialize(ar); });
+  Bytes p = fuzz::Stored([&](CArchive& ar) { poly.Serialize(ar); });
   p.insert(p.begin(), 4);
   Put("terrain", "poly", p);
-  Bytes t = Archived([&](CArchive& ar) { terrain.Serialize(ar); });
+  Bytes t = fuzz::Stored([&](CArchive& ar) { terrain.Serialize(ar); });
   t.insert(t.begin(), 4);
   Put("terrain", "terrain", t);
   t[0] = 2;  // the same bytes read at the older product's version
   Put("terrain", "terrain-1.11", t);
 
-  Put("archive", "values", Archived([](CArchive& ar) {
+  Put("archive", "values", fuzz::Stored([](CArchive& ar) {
         ar << static_cast<WORD>(0);  // no object
         ar << CString("a course name");
         ar.WriteCount(3);
@@ -122,7 +115,7 @@ void Archives() {
         ar << static_cast<WORD>(0);
       }));
   // An object of the target's own leaf class, then a back reference to it.
-  Put("archive", "objects", Archived([](CArchive& ar) {
+  Put("archive", "objects", fuzz::Stored([](CArchive& ar) {
         ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(1) << static_cast<WORD>(9);
         ar.Write("CFuzzLeaf", 9);
         ar << static_cast<DWORD>(5) << CString("leaf");
@@ -131,6 +124,34 @@ void Archives() {
         for (int i = 0; i < 5; ++i) ar.WriteCount(0);
         ar << static_cast<WORD>(1);
       }));
+}
+
+// The document's shape arrays and sound sources, one after the other, at the current version.
+void Shapes() {
+  CLandShapeArray land;
+  CAreaShape area;
+  area.SetSize(3);
+  for (int k = 0; k < 3; ++k) area[k] = CShapePoint(float(k * 120), float((k * k) * 60));
+  land.InsertOrdered(area);
+  CHazardShapeArray hazards;
+  hazards.InsertOrdered(area);
+  CPathShapeArray paths;
+  paths.SetSize(1);
+  paths[0].SetSize(2);
+  paths[0][1] = CShapePoint(240, 0);
+  paths[0].SetWidth(36);
+  CSoundSourceArray sounds;
+  sounds.SetSize(1);
+  sounds[0].SetRadius(300);
+  sounds[0].SetLoop(1);
+  Bytes shapes = fuzz::Stored([&](CArchive& ar) {
+    land.Serialize(ar);
+    hazards.Serialize(ar);
+    paths.Serialize(ar);
+    sounds.Serialize(ar);
+  });
+  shapes.insert(shapes.begin(), 4);
+  Put("shapes", "shapes", shapes);
 }
 
 void Bitmaps() {
@@ -152,28 +173,7 @@ void Bitmaps() {
   const DWORD masks[3] = {0xFF0000, 0xFF00, 0xFF};
   std::memcpy(record.data() + 40, masks, 12);
   Put("bmp", "swap", record);
-  // Run-length coded, 8-bit: two runs and the picture's end.
-  Bytes rle(14 + 40 + 8 + 8, 0);
-  BITMAPFILEHEADER fh{};
-  fh.bfType = 0x4D42;
-  fh.bfSize = DWORD(rle.size());
-  fh.bfOffBits = 14 + 40 + 8;
-  h = BITMAPINFOHEADER{};
-  h.biSize = 40;
-  h.biWidth = 3;
-  h.biHeight = 2;
-  h.biPlanes = 1;
-  h.biBitCount = 8;
-  h.biCompression = BI_RLE8;
-  h.biSizeImage = 8;
-  h.biClrUsed = 2;
-  const BYTE palette[8] = {0, 0, 255, 0, 255, 0, 0, 0};
-  const BYTE code[8] = {3, 1, 0, 0, 3, 0, 0, 1};
-  std::memcpy(rle.data(), &fh, 14);
-  std::memcpy(rle.data() + 14, &h, 40);
-  std::memcpy(rle.data() + 54, palette, 8);
-  std::memcpy(rle.data() + 62, code, 8);
-  Put("bmp", "rle8.bmp", rle);
+  Put("bmp", "rle8.bmp", TwoRunRle8Bitmap());
 }
 
 void Textures() {
@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
   g_root = argv[1];
   Libraries();
   Archives();
+  Shapes();
   Bitmaps();
   Textures();
   Sounds();
