@@ -68,8 +68,9 @@ T* Wrap(HGDIOBJ handle) {
   if (!handle) return nullptr;
   auto it = Permanent().find(handle);
   if (it != Permanent().end()) return static_cast<T*>(it->second);
-  // Handles that no object owns get one wrapper each, kept for the process.
-  static std::map<HGDIOBJ, CGdiObject*> temporaries;
+  // Handles that no object owns get one wrapper each, kept for the process with the table
+  // that holds them.
+  static auto& temporaries = *new std::map<HGDIOBJ, CGdiObject*>;
   auto t = temporaries.find(handle);
   if (t != temporaries.end()) return static_cast<T*>(t->second);
   T* wrapper = new T;
