@@ -21,8 +21,10 @@ std::map<HMENU, CMenu*>& Temporaries() {
 }
 }  // namespace
 
+// As the framework's: a menu still attached goes with its object (Detach keeps it). The
+// temporaries of FromHandle are never deleted, so they never destroy what they wrap.
 CMenu::~CMenu() {
-  if (m_hMenu) Detach();
+  if (m_hMenu) DestroyMenu();
 }
 
 CMenu* CMenu::FromHandle(HMENU hMenu) {

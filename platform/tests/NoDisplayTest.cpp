@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/Cursors.h"
 #include "platform/win32/Menus.h"
@@ -83,6 +84,26 @@ TEST(NoDisplay, DialogsAndMenusAnswerAsCancelled) {
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 0);
   DestroyMenu(menu);
   ClearRecordedPopupMenus();
+}
+
+// As the framework's: a menu object destroys the menu it holds, with its pop-ups, unless the
+// menu was detached first.
+TEST(NoDisplay, AMenuObjectDestroysItsMenuUnlessDetached) {
+  HMENU held = nullptr, popup = nullptr, kept = nullptr;
+  {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    popup = CreatePopupMenu();
+    AppendMenu(menu.m_hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "Popup");
+    held = menu.m_hMenu;
+    CMenu other;
+    ASSERT_TRUE(other.CreateMenu());
+    kept = other.Detach();
+  }
+  EXPECT_FALSE(IsMenu(held));
+  EXPECT_FALSE(IsMenu(popup));
+  EXPECT_TRUE(IsMenu(kept));
+  DestroyMenu(kept);
 }
 
 class NoDisplayApp : public CWinApp {
