@@ -8,6 +8,7 @@
 #include "model/shapes/CPoly.h"
 #include "model/terrain/CTerrain.h"
 #include "model/terrain/CTinBuilder.h"
+#include "model/undo/CUndoAction.h"
 
 class FakeCourseDocument : public CCourseDocumentServices {
  public:
@@ -29,7 +30,8 @@ class FakeCourseDocument : public CCourseDocumentServices {
   void SetHighlightOutline(const CPoly* p) override { highlights.push_back(p); }
   void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0.0f, -1.0f, 0.0f); }
   void RedrawCameras(const CRect*, UINT, bool) override {}
-  void PushUndo(CUndoAction*) override {}
+  // The document owns what is pushed; this one keeps no undo steps.
+  void PushUndo(CUndoAction* pAction) override { delete pAction; }
 
   BOOL modified = FALSE;
   float highest = -1e30f;
