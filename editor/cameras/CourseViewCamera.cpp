@@ -4,7 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/geometry/GeometryHelpers.h"
 #include "base/registry/CRegistry.h"
+#include "editor/cameras/PerspectiveViewCamera.h"
+#include "editor/view/EditorCameraManager.h"
+#include "model/objects/CObjectManager.h"
+#include "model/undo/COwningObArray.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Cursors.h"
 #include "editor/view/ViewDocument.h"
 #include "render/renderer/GenRender.h"
 
@@ -15,6 +22,7 @@ CCourseViewCamera::CCourseViewCamera(CDisplay& display, unsigned short type, DWO
   const int length = document ? document->GetCourseLength() : 0;
   m_vPosition = D3DVECTOR(float(width / 2), 112000.0f, float(length / 2));
   m_vDirection = D3DVECTOR(0.0f, -1.0f, 0.0f);
+  m_vRotationCentre = D3DVECTOR(m_vPosition.x, 12000.0f, m_vPosition.z);
 }
 
 CCourseViewCamera::~CCourseViewCamera() {
@@ -36,4 +44,541 @@ CFloatRect CCourseViewCamera::GetVisibleArea() {
   const float halfWidth = height > 0 ? halfDepth * float(width) / float(height) : halfDepth;
   return CFloatRect(m_vPosition.x - halfWidth, m_vPosition.z + halfDepth, m_vPosition.x + halfWidth,
                     m_vPosition.z - halfDepth);
+}
+
+namespace {
+using Mgr = CEditorCameraManager;
+// The caption band of the pane: a press there grabs what lies under it before the caption.
+constexpr int kCaptionPressBand = 19;
+// A zoom rectangle must be larger than this in both directions.
+constexpr int kMinZoomRect = 10;
+constexpr int kZoomIn = 9;
+constexpr int kZoomOut = 8;
+
+bool LoadTheCursor(UINT resource) {
+  CWinApp* app = AfxGetApp();
+  HCURSOR cursor = app ? app->LoadCursor(resource) : nullptr;
+  if (!cursor) return false;
+  ::SetCursor(cursor);
+  return true;
+}
+}  // namespace
+
+// ---- mouse and keys ----
+
+bool CCourseViewCamera::PreProcessMouseMessage(tagMOUSEMESSAGE message, UINT flags, const CPoint& point) {
+  CPoint local = point;
+  DisplayToCamera(local);
+  if (message == MOUSE_LBUTTONDOWN && local.y < kCaptionPressBand) {
+    if (EditState() == Mgr::kEditHoleTool) {
+      if (HoleToolCaptionPress(local)) return true;
+    } else {
+      m_ptPress = local;
+      TakeCapture();
+      if (SelectAt(local)) {
+        SetMode(Mgr::kToolMove);
+        BeginDrag(local);
+        return true;
+      }
+    }
+  }
+  return CEditCamera::PreProcessMouseMessage(message, flags, point);
+}
+
+void CCourseViewCamera::OnLButtonDown(UINT flags, CPoint point) {
+  m_ptPress = point;
+  TakeCapture();
+  switch (ToolMode()) {
+    case Mgr::kToolMeasure:
+      BeginMeasure(point);
+      return;
+    case Mgr::kToolSelectZoom: {
+      GiveCapture();
+      CRect rect;
+      if (TrackZoomRect(point, rect)) {
+        rect.NormalizeRect();
+        if (rect.Width() > kMinZoomRect && rect.Height() > kMinZoomRect) {
+          ZoomToRect(rect);
+          RefreshOverlay();
+          SetSelectMode();
+        }
+      }
+      return;
+    }
+    case Mgr::kToolZoomIn:
+      ZoomAtPoint(kZoomIn, point.x, point.y);
+      return;
+    case Mgr::kToolZoomOut:
+      SetMode(Mgr::kToolZoomIn);
+      ZoomAtPoint(kZoomIn, point.x, point.y);
+      UpdateCursor();
+      return;
+    case Mgr::kToolHandScroll:
+      BeginHandScroll(point);
+      return;
+    default:
+      break;
+  }
+  if (EditState() == Mgr::kEditHoleTool && HoleToolLButtonDown(point)) return;
+  CEditCamera::OnLButtonDown(flags, point);
+  if (ToolMode() == Mgr::kToolRotate) {
+    m_bRotating = 1;
+    if (BeginRotate(point)) RefreshOverlay();
+  }
+}
+
+void CCourseViewCamera::OnLButtonUp(UINT flags, CPoint point) {
+  GiveCapture();
+  const int mode = ToolMode();
+  if (mode == Mgr::kToolMeasure) {
+    EndMeasure(point);
+  } else if (mode == Mgr::kToolHandScroll) {
+    EndHandScroll(point);
+    SetScrollOffset(0, 0);
+    PanByScreenDelta(m_ptPress.x, m_ptPress.y, point.x, point.y);
+  } else if (EditState() == Mgr::kEditHoleTool && HoleToolLButtonUp(point)) {
+    return;
+  }
+  CEditCamera::OnLButtonUp(flags, point);
+  if (mode == Mgr::kToolRotate) {
+    EndRotate(point);
+    m_bRotating = 0;
+    RefreshOverlay();
+  }
+}
+
+void CCourseViewCamera::OnRButtonDown(UINT flags, CPoint point) {
+  CEditCamera::OnRButtonDown(flags, point);
+  const int mode = ToolMode();
+  if (mode == Mgr::kToolZoomIn) {
+    SetMode(Mgr::kToolZoomOut);
+    ZoomAtPoint(kZoomOut, point.x, point.y);
+    UpdateCursor();
+  } else if (mode == Mgr::kToolZoomOut) {
+    ZoomAtPoint(kZoomOut, point.x, point.y);
+  }
+  // A right click ends the hand-scroll tool.
+  if (EditState() != Mgr::kEditHoleTool && EditState() != Mgr::kEditPlacement && ToolMode() == Mgr::kToolHandScroll)
+    SetSelectMode();
+}
+
+void CCourseViewCamera::OnLButtonDblClk(UINT flags, CPoint point) {
+  CEditCamera::OnLButtonDblClk(flags, point);
+  if (ToolMode() == Mgr::kToolSelect && (flags & MK_CONTROL)) {
+    DeselectAll();
+    bool any = false;
+    if (CObjectManager* objects = Objects()) any = objects->SelectAt(point, this, TRUE) != FALSE;
+    if (!any) SelectSameSoundsAt(point);
+    RefreshOverlay();
+  }
+}
+
+void CCourseViewCamera::OnMouseMove(UINT flags, CPoint point) {
+  const int mode = ToolMode();
+  if (EditState() == Mgr::kEditHoleTool && mode != Mgr::kToolMeasure && mode != Mgr::kToolHandScroll) {
+    HoleToolMouseMove(point);
+    return;
+  }
+  switch (mode) {
+    case Mgr::kToolSelect:
+      UpdateHover(point);
+      break;
+    case Mgr::kToolMove:
+      if (DragTo(point)) RefreshOverlay();
+      break;
+    case Mgr::kToolRotate:
+      if (m_bRotating && RotateTo(point)) RefreshOverlay();
+      break;
+    case Mgr::kToolFreehand:
+      if (m_Polyline.GetSize() > 0) {
+        m_ptCurrent = point;
+        RefreshOverlay();
+      }
+      break;
+    case Mgr::kToolMeasure:
+      MeasureTo(point);
+      break;
+    case Mgr::kToolHandScroll:
+      if (m_bHandScrolling) {
+        HandScrollTo(point);
+        CPoint offset;
+        PointDifference(offset, m_ptCurrent, m_ptPress);
+        SetScrollOffset(offset.x, offset.y);
+        DrawOffset(offset.x, offset.y);
+      }
+      break;
+    default:
+      break;
+  }
+  (void)flags;
+}
+
+void CCourseViewCamera::OnChar(UINT ch, UINT, UINT) {
+  if (ch != VK_ESCAPE) return;
+  if (ToolMode() == Mgr::kToolFreehand) CancelTool();
+  SetSelectMode();
+  if (DeselectAll()) RefreshOverlay();
+}
+
+void CCourseViewCamera::OnKeyUp(UINT ch, UINT, UINT) {
+  if (ch == VK_CONTROL) {
+    if (CEditorCameraManager* manager = GetEditorManager())
+      if (CRenderCamera* perspective = manager->GetPerspectiveCamera())
+        perspective->UpdateImage(CRect(0, 0, 0, 0), false);
+    m_bCtrlHeld = 0;
+  } else if (ch == VK_DELETE && EditState() == Mgr::kEditHoleTool) {
+    HoleToolDelete();
+  } else if (ch == VK_INSERT) {
+    DuplicateSelectedItems();
+  }
+}
+
+bool CCourseViewCamera::UpdateCursor() {
+  switch (ToolMode()) {
+    case Mgr::kToolSelectZoom:
+      if (LoadTheCursor(166)) return true;
+      break;
+    case Mgr::kToolZoomIn:
+    case Mgr::kToolZoomOut:
+      if (LoadTheCursor(279)) return true;
+      break;
+    case Mgr::kToolHandScroll:
+      if (LoadTheCursor(282)) return true;
+      break;
+    default:
+      break;
+  }
+  if (CEditCamera::UpdateCursor()) return true;
+  return ToolMode() == Mgr::kToolRotate && LoadTheCursor(134);
+}
+
+// ---- the generic edit operations ----
+
+bool CCourseViewCamera::SelectAt(const CPoint& point) {
+  if (m_bShowCameraIcon && HitTestCameraIcon(point)) return true;
+  if (CEditCamera::SelectAt(point)) return true;
+  if (m_bShowSounds && m_bGateSounds && SelectSoundAt(point)) return true;
+  if (m_bShowPaths && m_bGatePaths && SelectPathAt(point)) return true;
+  if (m_bShowHazards && m_bGateHazards && SelectHazardAt(point)) return true;
+  return m_bShowPerimeter && m_bGatePerimeter && SelectPerimeterAt(point);
+}
+
+bool CCourseViewCamera::SelectInRect(const CRect& rect) {
+  bool any = CEditCamera::SelectInRect(rect);
+  if (m_bShowSounds && m_bGateSounds && SelectSoundsInRect(rect)) any = true;
+  if (m_bShowPaths && m_bGatePaths && SelectPathsInRect(rect)) any = true;
+  if (m_bShowHazards && m_bGateHazards && SelectHazardsInRect(rect)) any = true;
+  if (m_bShowPerimeter && m_bGatePerimeter && SelectPerimeterInRect(rect)) any = true;
+  return any;
+}
+
+bool CCourseViewCamera::SelectInLasso(const CScreenPointArray& points) {
+  bool any = false;
+  if (GetDrawObjects() && m_bGateObjects)
+    if (CObjectManager* objects = Objects()) {
+      std::vector<CPoint> polygon(points.GetData(), points.GetData() + points.GetSize());
+      any = objects->SelectInPolygon(polygon, this) != FALSE;
+    }
+  if (m_bShowSounds && m_bGateSounds && SelectSoundsInLasso(points)) any = true;
+  if (m_bShowPaths && m_bGatePaths && SelectPathsInLasso(points)) any = true;
+  if (SelectLandShapesInLasso(points)) any = true;
+  if (m_bShowHazards && m_bGateHazards && SelectHazardsInLasso(points)) any = true;
+  if (m_bShowPerimeter && m_bGatePerimeter && SelectPerimeterInLasso(points)) any = true;
+  return any;
+}
+
+bool CCourseViewCamera::DeselectAll() {
+  bool any = CEditCamera::DeselectAll();
+  if (m_bShowSounds && m_bGateSounds && DeselectSounds()) any = true;
+  if (m_bShowPaths && m_bGatePaths && DeselectPaths()) any = true;
+  if (m_bShowHazards && m_bGateHazards && DeselectHazards()) any = true;
+  if (m_bShowPerimeter && m_bGatePerimeter && DeselectPerimeter()) any = true;
+  return any;
+}
+
+bool CCourseViewCamera::HasSelection(bool withObjects) {
+  if (HasSelectedSounds() || HasSelectedPaths() || HasSelectedLandShapes() || HasSelectedHazardPoints() ||
+      HasSelectedPerimeterPoints())
+    return true;
+  if (!withObjects) return false;
+  CObjectManager* objects = Objects();
+  return objects && objects->GetSelection().GetSize() > 0;
+}
+
+bool CCourseViewCamera::UpdateHover(const CPoint& point) {
+  m_bOverItem = m_bOverHandle = 0;
+  auto item = [this] { return m_bOverItem = 1, true; };
+  auto handle = [this] { return m_bOverHandle = 1, true; };
+  if (m_bShowCameraIcon && IsOverCameraIcon(point)) return item();
+  if (CEditCamera::UpdateHover(point)) return true;
+  if (m_bShowSounds) {
+    if (IsOverSoundRadius(point)) return handle();
+    if (IsOverSound(point)) return item();
+  }
+  if (m_bShowPaths) {
+    if (IsOverPathHandle(point)) return handle();
+    if (IsOverPath(point)) return item();
+  }
+  if (m_bShowHazards) {
+    if (IsOverHazardHandle(point)) return handle();
+    if (IsOverHazard(point)) return item();
+  }
+  if (m_bShowPerimeter) {
+    if (IsOverPerimeterHandle(point)) return handle();
+    if (IsOverPerimeter(point)) return item();
+  }
+  return false;
+}
+
+bool CCourseViewCamera::ShowContextMenu(const CPoint& point) {
+  if (m_bShowCameraIcon && ShowCameraMenu(point)) return true;
+  if (m_bShowSounds) {
+    const bool onSelected = IsSelectedSoundAt(point);
+    bool selected = false;
+    if (!onSelected) {
+      DeselectSounds();
+      selected = SelectAt(point);
+    }
+    if (onSelected || selected) {
+      // The sound menu acts on the sounds alone.
+      m_bGateSounds = 0;
+      const bool changed = DeselectAll();
+      m_bGateSounds = 1;
+      if (changed) RefreshOverlay();
+    }
+    if (ShowSoundMenu(point)) return true;
+  }
+  if (m_bShowPaths && ShowPathMenu(point)) return true;
+  if (m_bShowHazards && ShowHazardMenu(point)) return true;
+  if (m_bShowPerimeter && ShowPerimeterMenu(point)) return true;
+  return ShowEditMenus(point);
+}
+
+bool CCourseViewCamera::OnItemDoubleClick(const CPoint& point) {
+  if (CEditCamera::OnItemDoubleClick(point)) return true;
+  if (m_bShowCameraIcon && CameraIconDoubleClick(point)) return true;
+  if (m_bShowSounds && PlaySoundAt(point)) return true;
+  return m_bShowPaths && DropPathAt(point);
+}
+
+void CCourseViewCamera::AddDragUndo(const CPoint& point, COwningObArray* record) {
+  CEditCamera::AddDragUndo(point, record);
+  if (m_bShowHazards && BeginHazardDrag()) AddHazardsUndo(record);
+  if (m_bShowPaths && BeginPathDrag()) AddPathsUndo(record);
+  if (m_bShowPerimeter && BeginPerimeterDrag()) AddPerimeterUndo(record);
+  if (m_bShowSounds && BeginSoundDrag()) AddSoundsUndo(record);
+}
+
+bool CCourseViewCamera::DragSelectionTo(const CPoint& point) {
+  bool any = CEditCamera::DragSelectionTo(point);
+  if (m_bShowCameraIcon && DragCameraIcon(point)) any = true;
+  if (m_bShowSounds && DragSoundsTo(point)) any = true;
+  if (m_bShowPaths && DragPathsTo(point)) any = true;
+  if (m_bShowHazards && DragHazardsTo(point)) any = true;
+  if (m_bShowPerimeter && DragPerimeterTo(point)) any = true;
+  return any;
+}
+
+bool CCourseViewCamera::FinishDrag(const CPoint& point) {
+  CEditCamera::FinishDrag(point);
+  if (m_bShowCameraIcon) EndCameraIconDrag(point);
+  return false;
+}
+
+namespace {
+// The kinds that turn about the rotation centre, in their order; 0 stands for land shapes.
+enum RotateKind { kRotSounds = 1, kRotPaths = 2, kRotLand = 0, kRotHazards = 3, kRotPerimeter = 4 };
+}  // namespace
+
+bool CCourseViewCamera::BeginRotate(const CPoint& point) {
+  const CPoint centre(int(std::lround(m_fRotationCentreX)), int(std::lround(m_fRotationCentreY)));
+  auto* record = new COwningObArray;
+  bool any = false;
+  if (m_bShowSounds && BeginKindRotate(kRotSounds, point, centre)) any |= AddSoundsUndo(record);
+  if (m_bShowPaths && BeginKindRotate(kRotPaths, point, centre)) any |= AddPathsUndo(record);
+  if (m_bShowLandShapes && BeginKindRotate(kRotLand, point, centre)) any |= AddLandShapesUndo(record);
+  if (m_bShowHazards && BeginKindRotate(kRotHazards, point, centre)) any |= AddHazardsUndo(record);
+  if (m_bShowPerimeter && BeginKindRotate(kRotPerimeter, point, centre)) any |= AddPerimeterUndo(record);
+  if (CObjectManager* objects = Objects())
+    if (objects->BeginRotate(m_vRotationCentre, PointAngleDegrees(centre, point), record)) any = true;
+  PushCompound(record);
+  return any;
+}
+
+bool CCourseViewCamera::RotateTo(const CPoint& point) {
+  const CPoint centre(int(std::lround(m_fRotationCentreX)), int(std::lround(m_fRotationCentreY)));
+  const float angle = PointAngleDegrees(centre, point);
+  bool any = false;
+  auto turned = [&](bool t) {
+    if (t) {
+      any = true;
+      MarkModified();
+    }
+  };
+  if (m_bShowSounds) turned(RotateSoundsTo(angle));
+  if (m_bShowPaths) turned(RotatePathsTo(angle));
+  if (m_bShowLandShapes) turned(RotateLandShapesTo(angle));
+  if (m_bShowHazards) turned(RotateHazardsTo(angle));
+  if (m_bShowPerimeter) turned(RotatePerimeterTo(angle));
+  if (CObjectManager* objects = Objects())
+    if (objects->RotateTo(angle)) any = true;
+  m_fLastRotation = angle;
+  return any;
+}
+
+bool CCourseViewCamera::EndRotate(const CPoint& point) {
+  const CPoint centre(int(std::lround(m_fRotationCentreX)), int(std::lround(m_fRotationCentreY)));
+  if (m_bShowSounds) EndKindRotate(kRotSounds, point, centre);
+  if (m_bShowPaths) EndKindRotate(kRotPaths, point, centre);
+  if (m_bShowLandShapes) EndKindRotate(kRotLand, point, centre);
+  if (m_bShowHazards) EndKindRotate(kRotHazards, point, centre);
+  if (m_bShowPerimeter) EndKindRotate(kRotPerimeter, point, centre);
+  CObjectManager* objects = Objects();
+  if (objects && objects->EndRotate(PointAngleDegrees(centre, point))) {
+    if (m_pDocument) m_pDocument->RedrawCameras(nullptr, 0, false);
+    return true;
+  }
+  return false;
+}
+
+bool CCourseViewCamera::DeleteSelectedItems() {
+  auto* record = new COwningObArray;
+  // One question about the point minimum for every kind, and its one answer.
+  bool asked = false, answeredOk = false;
+  bool any = false;
+  if (m_bShowSounds && DeleteSelectedSounds(record)) any = true;
+  if (m_bShowPaths && DeleteSelectedPathPoints(record, asked, answeredOk)) any = true;
+  if (m_bShowLandShapes && DeleteSelectedLandShapePoints(record, asked, answeredOk)) any = true;
+  if (m_bShowHazards && DeleteSelectedHazardPoints(record, asked, answeredOk)) any = true;
+  if (m_bShowPerimeter && DeleteSelectedPerimeterPoints(record, asked, answeredOk)) {
+    any = true;
+    if (m_pDocument && !m_pDocument->HasPerimeter()) m_bShowPerimeter = m_bShowCourseBounds = 0;
+  }
+  if (CObjectManager* objects = Objects()) {
+    const int before = record->GetSize();
+    const bool hadSelection = objects->GetSelection().GetSize() > 0;
+    objects->DeleteSelection(record, FALSE);
+    if (hadSelection || record->GetSize() > before) any = true;
+  }
+  PushCompound(record);
+  if (any) MarkModified();
+  return any;
+}
+
+bool CCourseViewCamera::DuplicateSelectedItems() {
+  // Duplicates reach every kind, shown or not.
+  bool any = DuplicateSelectedSounds();
+  any |= DuplicateSelectedPaths();
+  any |= DuplicateSelectedLandShapes();
+  any |= DuplicateSelectedHazards();
+  any |= DuplicateSelectedPerimeterPoints();
+  if (any) MarkModified();
+  return any;
+}
+
+void CCourseViewCamera::DeleteSelection() {
+  if (DeleteSelectedItems()) RefreshOverlay();
+}
+
+void CCourseViewCamera::DuplicateSelection() {
+  if (DuplicateSelectedItems()) RefreshOverlay();
+}
+
+// ---- shapes and tools ----
+
+void CCourseViewCamera::FinishShape() {
+  CEditCamera::FinishShape();
+  switch (ShapeKind()) {
+    case Mgr::kShapePath:
+      FinishPath();
+      break;
+    case Mgr::kShapeHazard:
+      FinishHazard();
+      break;
+    case Mgr::kShapePerimeter:
+      FinishPerimeter();
+      break;
+    case Mgr::kShapeLasso:
+      FinishLasso();
+      break;
+    default:
+      break;
+  }
+}
+
+void CCourseViewCamera::FinishPath() {
+  if (m_Polyline.GetSize() < 2)
+    ClearPolyline();
+  else if (CreatePath(m_Polyline))
+    RefreshOverlay();
+}
+
+void CCourseViewCamera::FinishHazard() {
+  if (m_Polyline.GetSize() < 3)
+    ClearPolyline();
+  else if (CreateHazard(m_Polyline))
+    RefreshOverlay();
+}
+
+void CCourseViewCamera::FinishPerimeter() {
+  if (m_Polyline.GetSize() < 3) {
+    ClearPolyline();
+  } else if (CreatePerimeter(m_Polyline)) {
+    m_bShowCourseBounds = 1;
+    RefreshOverlay();
+  }
+}
+
+void CCourseViewCamera::FinishLasso() {
+  if (m_Polyline.GetSize() < 3) {
+    ClearPolyline();
+  } else if (SelectInLasso(m_Polyline)) {
+    m_bShowCourseBounds = 1;
+    RefreshOverlay();
+  }
+}
+
+void CCourseViewCamera::BeginMeasure(const CPoint& point) {
+  m_ptCurrent = point;
+  m_bMeasuring = 1;
+  RefreshOverlay();
+}
+void CCourseViewCamera::EndMeasure(const CPoint&) { m_bMeasuring = 0; }
+void CCourseViewCamera::MeasureTo(const CPoint& point) {
+  m_ptCurrent = point;
+  RefreshOverlay();
+}
+void CCourseViewCamera::BeginHandScroll(const CPoint& point) {
+  m_ptCurrent = point;
+  m_bHandScrolling = 1;
+  RefreshOverlay();
+}
+void CCourseViewCamera::EndHandScroll(const CPoint&) { m_bHandScrolling = 0; }
+void CCourseViewCamera::HandScrollTo(const CPoint& point) { m_ptCurrent = point; }
+
+void CCourseViewCamera::EndObjectPlacement() {
+  if (CEditorCameraManager* manager = GetEditorManager()) manager->SetEditState(Mgr::kEditNone);
+}
+
+void CCourseViewCamera::BeginObjectPlacement() {
+  if (CEditorCameraManager* manager = GetEditorManager()) {
+    manager->SetShapeKind(Mgr::kShapeNone);
+    manager->SetToolMode(Mgr::kToolSelect);
+    manager->SetEditState(Mgr::kEditPlacement);
+  }
+}
+
+void CCourseViewCamera::ResetToolState() {
+  if (CEditorCameraManager* manager = GetEditorManager()) {
+    manager->SetEditState(Mgr::kEditNone);
+    manager->SetToolMode(Mgr::kToolSelect);
+    manager->SetShapeKind(Mgr::kShapeNone);
+  }
+  m_bRotating = m_bMeasuring = m_bHandScrolling = m_bOverItem = m_bOverHandle = 0;
+  m_nCameraIconPart = 0;
+  m_bShowPaths = m_bShowLandShapes = m_bShowTerrainObjects = 1;
+  m_bShowCameraIcon = m_bShowHazards = m_bShowSounds = m_bShowPerimeter = m_bShowHoles = m_bShowCourseBounds = 0;
+  m_bGateObjects = m_bGatePaths = m_bGateLandShapes = m_bGateHazards = m_bGateSounds = m_bGatePerimeter = 1;
+  if (CEditorCameraManager* manager = GetEditorManager())
+    if (manager->GetPerspectiveCamera()) m_bShowCameraIcon = 1;
 }

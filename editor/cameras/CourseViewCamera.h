@@ -1,10 +1,10 @@
 // The course plan view ("Work Window", pane 1): the pane that looks straight down on the
 // course and in which the 2D editing happens.
 //
-// For now this is the part the main view, its commands, the navigation view and the Layers
-// bar stand on: the camera straight down over the course, the display switches, the pane's
-// placement in the settings, its visible ground area, and the operations the commands
-// reach, which do nothing until the plan view's editing, navigation and drawing fill them.
+// It adds to the edit camera the remaining tools (rotate, measure, zoom, hand scroll), the
+// per-tool mouse dispatch, and the generic edit operations that run every kind it edits in a
+// fixed order. The kinds (sounds, paths, hazards, perimeter, the camera icon) plug in
+// through their slots, which answer false until their editing fills them.
 #pragma once
 
 #include "base/geometry/CFloatRect.h"
@@ -16,6 +16,147 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   CCourseViewCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager,
                     CViewDocument* document, float viewRoll);
   ~CCourseViewCamera() override;
+
+  // ---- the mouse and keys ----
+  bool PreProcessMouseMessage(tagMOUSEMESSAGE message, UINT flags, const CPoint& point) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnRButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonDblClk(UINT flags, CPoint point) override;
+  void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  void OnKeyUp(UINT ch, UINT repeat, UINT flags) override;
+  bool UpdateCursor() override;
+
+  // ---- the generic edit operations over every kind ----
+  bool SelectInRect(const CRect& rect) override;
+  bool SelectAt(const CPoint& point) override;
+  bool DeselectAll() override;
+  bool IsHandScrolling() override { return m_bHandScrolling != 0; }
+  bool UpdateHover(const CPoint& point) override;
+  void FinishShape() override;
+  bool ShowContextMenu(const CPoint& point) override;
+  bool OnItemDoubleClick(const CPoint& point) override;
+  void AddDragUndo(const CPoint& point, COwningObArray* record) override;
+  bool FinishDrag(const CPoint& point) override;
+  bool DragSelectionTo(const CPoint& point) override;
+  virtual bool SelectInLasso(const CScreenPointArray& points);
+  virtual bool BeginRotate(const CPoint& point);
+  virtual bool RotateTo(const CPoint& point);
+  virtual bool EndRotate(const CPoint& point);
+  virtual bool DeleteSelectedItems();
+  virtual bool DuplicateSelectedItems();
+
+  // ---- tools ----
+  virtual void ResetToolState();
+  virtual void EndObjectPlacement();
+  virtual void BeginObjectPlacement();
+  virtual void PanByScreenDelta(int, int, int, int) {}
+  virtual void ZoomAtPoint(int, int, int) {}
+  virtual void ZoomToRect(const CRect&) {}
+  virtual void FinishPath();
+  virtual void FinishHazard();
+  virtual void FinishPerimeter();
+  virtual void FinishLasso();
+  virtual void BeginMeasure(const CPoint& point);
+  virtual void EndMeasure(const CPoint& point);
+  virtual void MeasureTo(const CPoint& point);
+  virtual void BeginHandScroll(const CPoint& point);
+  virtual void EndHandScroll(const CPoint& point);
+  virtual void HandScrollTo(const CPoint& point);
+  // The rubber band of the Select Zoom tool: the dragged rectangle, pane-relative, or false.
+  virtual bool TrackZoomRect(const CPoint&, CRect&) { return false; }
+  // The hole tool sees presses, releases and moves first; true when it took one.
+  virtual bool HoleToolLButtonDown(const CPoint&) { return false; }
+  virtual bool HoleToolLButtonUp(const CPoint&) { return false; }
+  virtual void HoleToolMouseMove(const CPoint&) {}
+  virtual bool HoleToolCaptionPress(const CPoint&) { return false; }
+  virtual void HoleToolDelete() {}
+  virtual bool SelectSameSoundsAt(const CPoint&) { return false; }
+
+  // ---- the kinds' slots ----
+  // Camera icon.
+  virtual bool HitTestCameraIcon(const CPoint&) { return false; }
+  virtual bool IsOverCameraIcon(const CPoint&) { return false; }
+  virtual bool DragCameraIcon(const CPoint&) { return false; }
+  virtual bool EndCameraIconDrag(const CPoint&) { return false; }
+  virtual bool ShowCameraMenu(const CPoint&) { return false; }
+  virtual bool CameraIconDoubleClick(const CPoint&) { return false; }
+  // Sounds.
+  virtual bool SelectSoundAt(const CPoint&) { return false; }
+  virtual bool SelectSoundsInRect(const CRect&) { return false; }
+  virtual bool SelectSoundsInLasso(const CScreenPointArray&) { return false; }
+  virtual bool DeselectSounds() { return false; }
+  virtual bool HasSelectedSounds() { return false; }
+  virtual bool IsSelectedSoundAt(const CPoint&) { return false; }
+  virtual bool IsOverSoundRadius(const CPoint&) { return false; }
+  virtual bool IsOverSound(const CPoint&) { return false; }
+  virtual bool BeginSoundDrag() { return false; }
+  virtual bool AddSoundsUndo(COwningObArray*) { return false; }
+  virtual bool DragSoundsTo(const CPoint&) { return false; }
+  virtual bool ShowSoundMenu(const CPoint&) { return false; }
+  virtual bool PlaySoundAt(const CPoint&) { return false; }
+  virtual bool RotateSoundsTo(float) { return false; }
+  virtual bool DeleteSelectedSounds(COwningObArray*) { return false; }
+  virtual bool DuplicateSelectedSounds() { return false; }
+  // Paths.
+  virtual bool SelectPathAt(const CPoint&) { return false; }
+  virtual bool SelectPathsInRect(const CRect&) { return false; }
+  virtual bool SelectPathsInLasso(const CScreenPointArray&) { return false; }
+  virtual bool DeselectPaths() { return false; }
+  virtual bool IsOverPathHandle(const CPoint&) { return false; }
+  virtual bool IsOverPath(const CPoint&) { return false; }
+  virtual bool BeginPathDrag() { return false; }
+  virtual bool AddPathsUndo(COwningObArray*) { return false; }
+  virtual bool DragPathsTo(const CPoint&) { return false; }
+  virtual bool ShowPathMenu(const CPoint&) { return false; }
+  virtual bool DropPathAt(const CPoint&) { return false; }
+  virtual bool RotatePathsTo(float) { return false; }
+  virtual bool DeleteSelectedPathPoints(COwningObArray*, bool&, bool&) { return false; }
+  virtual bool DuplicateSelectedPaths() { return false; }
+  // Hazards.
+  virtual bool SelectHazardAt(const CPoint&) { return false; }
+  virtual bool SelectHazardsInRect(const CRect&) { return false; }
+  virtual bool SelectHazardsInLasso(const CScreenPointArray&) { return false; }
+  virtual bool DeselectHazards() { return false; }
+  virtual bool HasSelectedHazardPoints() { return false; }
+  virtual bool IsOverHazardHandle(const CPoint&) { return false; }
+  virtual bool IsOverHazard(const CPoint&) { return false; }
+  virtual bool BeginHazardDrag() { return false; }
+  virtual bool AddHazardsUndo(COwningObArray*) { return false; }
+  virtual bool DragHazardsTo(const CPoint&) { return false; }
+  virtual bool ShowHazardMenu(const CPoint&) { return false; }
+  virtual bool RotateHazardsTo(float) { return false; }
+  virtual bool DeleteSelectedHazardPoints(COwningObArray*, bool&, bool&) { return false; }
+  virtual bool DuplicateSelectedHazards() { return false; }
+  // Perimeter.
+  virtual bool SelectPerimeterAt(const CPoint&) { return false; }
+  virtual bool SelectPerimeterInRect(const CRect&) { return false; }
+  virtual bool SelectPerimeterInLasso(const CScreenPointArray&) { return false; }
+  virtual bool DeselectPerimeter() { return false; }
+  virtual bool HasSelectedPerimeterPoints() { return false; }
+  virtual bool IsOverPerimeterHandle(const CPoint&) { return false; }
+  virtual bool IsOverPerimeter(const CPoint&) { return false; }
+  virtual bool BeginPerimeterDrag() { return false; }
+  virtual bool AddPerimeterUndo(COwningObArray*) { return false; }
+  virtual bool DragPerimeterTo(const CPoint&) { return false; }
+  virtual bool ShowPerimeterMenu(const CPoint&) { return false; }
+  virtual bool RotatePerimeterTo(float) { return false; }
+  virtual bool DeleteSelectedPerimeterPoints(COwningObArray*, bool&, bool&) { return false; }
+  virtual bool DuplicateSelectedPerimeterPoints() { return false; }
+  // Land shapes (beyond the edit camera's).
+  virtual bool RotateLandShapesTo(float) { return false; }
+  virtual bool DeleteSelectedLandShapePoints(COwningObArray*, bool&, bool&) { return false; }
+  virtual bool DuplicateSelectedLandShapes() { return false; }
+  // The kinds' rotation start and end; each kind answers whether it has something to turn.
+  virtual bool BeginKindRotate(int /*kind*/, const CPoint&, const CPoint&) { return false; }
+  virtual void EndKindRotate(int /*kind*/, const CPoint&, const CPoint&) {}
+  // The edit camera's menus (objects, land shapes, terrain objects).
+  virtual bool ShowEditMenus(const CPoint&) { return false; }
+  // Freehand shapes of the kinds.
+  virtual bool CreatePath(const CScreenPointArray&) { return false; }
+  virtual bool CreateHazard(const CScreenPointArray&) { return false; }
+  virtual bool CreatePerimeter(const CScreenPointArray&) { return false; }
 
   // The ground the pane shows (inches), for the camera's height over the lowest ground.
   virtual CFloatRect GetVisibleArea();
@@ -33,9 +174,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void FlattenLand() {}
   virtual void ToggleHoleTool() {}
   virtual bool HasHoleTool() { return false; }
-  virtual bool HasSelection(bool) { return false; }
-  virtual void DeleteSelection() {}
-  virtual void DuplicateSelection() {}
+  virtual bool HasSelection(bool withObjects);
+  virtual void DeleteSelection();
+  virtual void DuplicateSelection();
   virtual void SelectAllLandShapes(bool) {}
   virtual void SelectAllHazards() {}
   virtual void SelectAllPaths() {}
@@ -76,6 +217,16 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   BYTE m_bShowMesh = 0;
   BYTE m_bShowCompleteHoles = 0;
   BYTE m_bShowPerimeterOutline = 0;
+
+  // Tool state of the plan view's own tools.
+  D3DVECTOR m_vRotationCentre{0.0f, 12000.0f, 0.0f};
+  float m_fRotationCentreX = 0.0f, m_fRotationCentreY = 0.0f;
+  BYTE m_bMeasuring = 0;
+  BYTE m_bHandScrolling = 0;
+  int m_nCameraIconPart = 0;
+  int m_nSavedEditState = 0;
+  float m_fLastRotation = 0.0f;
+  BYTE m_bCtrlHeld = 0;
 
  protected:
   // Whether the destructor stores the pane's placement ("CourseView"); the wizard's view,

@@ -1,10 +1,41 @@
 #include "editor/cameras/EditCamera.h"
 
+#include <cfloat>
+#include <memory>
+
 #include "editor/view/EditorCameraManager.h"
+#include "editor/view/ViewDocument.h"
+#include "model/objects/CObjectManager.h"
+#include "model/shapes/ShapeArrays.h"
+#include "model/terrain/CTerrainTextureLookup.h"
+#include "model/undo/COwningObArray.h"
+#include "model/undo/CUndoStack.h"
+#include "model/undo/ShapeUndo.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Cursors.h"
+
+namespace {
+// Land shapes are drawn finely while nothing moves, coarsely during a drag or rotation.
+constexpr int kFineResolution = 401;
+constexpr int kCoarseResolution = 41;
+// A freehand shape closes on a click this close to its first point.
+constexpr int kCloseDistance = 3;
+
+bool SetTheCursor(UINT resource) {
+  CWinApp* app = AfxGetApp();
+  HCURSOR cursor = app ? app->LoadCursor(resource) : nullptr;
+  if (!cursor) return false;
+  ::SetCursor(cursor);
+  return true;
+}
+}  // namespace
 
 CEditCamera::CEditCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager,
                          CViewDocument* document, float viewRoll)
-    : CRenderCamera(display, type, styles, manager, document, viewRoll) {}
+    : CRenderCamera(display, type, styles, manager, document, viewRoll) {
+  m_SelectionPens[0].CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  m_SelectionPens[1].CreatePen(PS_SOLID, 1, RGB(255, 255, 0));
+}
 
 bool CEditCamera::OnDraw() {
   if (!IsImageRendered()) return false;
@@ -25,21 +56,51 @@ void CEditCamera::RefreshOverlay() {
 void CEditCamera::DrawOverlayLayer() {
   CDC* dc = BeginOverlay();
   if (!dc) return;
+  if (m_bShowLandShapes) DrawLandShapes(dc);
+  if (GetDrawObjects())
+    if (CObjectManager* objects = Objects()) objects->DrawSelection(this, dc);
+  if (ToolMode() == CEditorCameraManager::kToolFreehand && m_Polyline.GetSize() > 0) {
+    CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* old = dc->SelectObject(&white);
+    dc->MoveTo(m_Polyline[0]);
+    for (int k = 1; k < m_Polyline.GetSize(); ++k) dc->LineTo(m_Polyline[k]);
+    dc->LineTo(m_ptCurrent);
+    dc->SelectObject(old);
+  }
   DrawOverlays(dc);
   EndOverlay(dc);
 }
 
-void CEditCamera::SetToolMode(int mode) {
+// ---- tool state ----
+
+int CEditCamera::ToolMode() const {
+  const CEditorCameraManager* manager = GetEditorManager();
+  return manager ? manager->GetToolMode() : 0;
+}
+int CEditCamera::EditState() const {
+  const CEditorCameraManager* manager = GetEditorManager();
+  return manager ? manager->GetEditState() : 0;
+}
+int CEditCamera::ShapeKind() const {
+  const CEditorCameraManager* manager = GetEditorManager();
+  return manager ? manager->GetShapeKind() : 0;
+}
+void CEditCamera::SetMode(int mode) {
   if (CEditorCameraManager* manager = GetEditorManager()) manager->SetToolMode(mode);
+}
+void CEditCamera::SetKind(int kind) {
+  if (CEditorCameraManager* manager = GetEditorManager()) manager->SetShapeKind(kind);
+}
+
+void CEditCamera::SetToolMode(int mode) {
+  SetMode(mode);
   UpdateCursor();
 }
 
 void CEditCamera::BeginShape(int kind) {
-  if (CEditorCameraManager* manager = GetEditorManager()) {
-    manager->SetToolMode(CEditorCameraManager::kToolFreehand);
-    manager->SetShapeKind(kind);
-  }
+  SetMode(CEditorCameraManager::kToolFreehand);
   UpdateCursor();
+  SetKind(kind);
   if (kind == CEditorCameraManager::kShapePerimeter) {
     m_bShowCourseBounds = 1;
     RefreshOverlay();
@@ -47,10 +108,466 @@ void CEditCamera::BeginShape(int kind) {
 }
 
 void CEditCamera::CancelTool() {
-  if (CEditorCameraManager* manager = GetEditorManager()) {
-    manager->SetShapeKind(0);
-    manager->SetToolMode(CEditorCameraManager::kToolSelect);
-  }
+  SetKind(CEditorCameraManager::kShapeNone);
+  SetMode(CEditorCameraManager::kToolSelect);
   UpdateCursor();
+  m_Polyline.RemoveAll();
+  m_Polyline.FreeExtra();
   RefreshOverlay();
+}
+
+void CEditCamera::TakeCapture() {
+  if (CCameraManager* manager = m_pManager)
+    if (manager->GetCapture() != this) manager->SetCapture(this);
+}
+void CEditCamera::GiveCapture() {
+  if (CCameraManager* manager = m_pManager)
+    if (manager->GetCapture() == this) manager->ReleaseCapture();
+}
+
+CLandShapeArray* CEditCamera::LandShapes() { return m_pDocument ? m_pDocument->GetLandShapes() : nullptr; }
+
+CObjectManager* CEditCamera::Objects() { return GetObjectManager(); }
+
+void CEditCamera::MarkModified() {
+  if (m_pDocument) m_pDocument->SetModifiedFlag(TRUE);
+}
+
+bool CEditCamera::PushCompound(COwningObArray* record) {
+  std::unique_ptr<COwningObArray> owned(record);
+  if (!owned || owned->GetSize() == 0) return false;
+  CUndoStack* stack = m_pDocument ? m_pDocument->GetUndoStack() : nullptr;
+  if (!stack) return false;
+  // The stack owns the record from here, whether the push worked or not.
+  try {
+    stack->PushCompound(owned.release());
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+// ---- mouse ----
+
+void CEditCamera::OnLButtonDown(UINT flags, CPoint point) {
+  m_ptPress = point;
+  TakeCapture();
+  if (EditState() == CEditorCameraManager::kEditPlacement) {
+    D3DVECTOR ground;
+    if (CObjectManager* objects = Objects())
+      if (ScreenToGround(point, &ground)) objects->PlaceObject(ground);
+    return;
+  }
+  const int mode = ToolMode();
+  if (mode == CEditorCameraManager::kToolSelect) {
+    if (!(flags & MK_SHIFT)) {
+      bool changed = false;
+      if (!(flags & MK_CONTROL)) changed = DeselectAll();
+      if (SelectAt(point)) {
+        SetMode(CEditorCameraManager::kToolMove);
+        UpdateCursor();
+        BeginDrag(point);
+        RefreshOverlay();
+      } else if (TrackSelectionRect(point) || changed) {
+        RefreshOverlay();
+      }
+    } else if (TrackSelectionRect(point)) {
+      RefreshOverlay();
+    }
+  } else if (mode == CEditorCameraManager::kToolFreehand) {
+    if (m_Polyline.GetSize() > 0) {
+      const CPoint first = m_Polyline[0];
+      const CRect closeBox(first.x - kCloseDistance, first.y - kCloseDistance, first.x + kCloseDistance,
+                           first.y + kCloseDistance);
+      if (closeBox.PtInRect(point)) {
+        CloseShape();
+        m_ptCurrent = m_ptPress;
+        return;
+      }
+    }
+    m_Polyline.Add(point);
+  }
+  m_ptCurrent = m_ptPress;
+}
+
+void CEditCamera::CloseShape() {
+  GiveCapture();
+  DeselectAll();
+  FinishShape();
+  SetKind(CEditorCameraManager::kShapeNone);
+  SetMode(CEditorCameraManager::kToolSelect);
+  UpdateCursor();
+  m_Polyline.RemoveAll();
+  m_Polyline.FreeExtra();
+  RefreshOverlay();
+}
+
+void CEditCamera::OnLButtonUp(UINT, CPoint point) {
+  GiveCapture();
+  const int mode = ToolMode();
+  if (mode == CEditorCameraManager::kToolMove) {
+    EndDrag(point);
+    SetMode(CEditorCameraManager::kToolSelect);
+    UpdateCursor();
+  } else if (mode == CEditorCameraManager::kToolFreehand) {
+    // Moves keep reaching the pane between the clicks of a shape.
+    TakeCapture();
+  }
+}
+
+void CEditCamera::OnRButtonDown(UINT, CPoint point) {
+  const int state = EditState();
+  if (state == CEditorCameraManager::kEditPlacement || state == CEditorCameraManager::kEditHoleTool) return;
+  const int mode = ToolMode();
+  if (mode == CEditorCameraManager::kToolSelect) {
+    if (ShowContextMenu(point)) RefreshOverlay();
+  } else if (mode == CEditorCameraManager::kToolFreehand) {
+    m_Polyline.Add(point);
+    CloseShape();
+  }
+}
+
+void CEditCamera::OnLButtonDblClk(UINT flags, CPoint point) {
+  const int mode = ToolMode();
+  if (mode == CEditorCameraManager::kToolSelect && !(flags & MK_CONTROL)) {
+    if (OnItemDoubleClick(point)) RefreshOverlay();
+  } else if (mode == CEditorCameraManager::kToolFreehand) {
+    m_Polyline.Add(point);
+    CloseShape();
+  }
+}
+
+void CEditCamera::OnMouseMove(UINT, CPoint point) {
+  const int mode = ToolMode();
+  if (EditState() == CEditorCameraManager::kEditHoleTool && mode != CEditorCameraManager::kToolMeasure) return;
+  if (mode == CEditorCameraManager::kToolSelect) {
+    UpdateHover(point);
+  } else if (mode == CEditorCameraManager::kToolMove) {
+    if (DragTo(point)) RefreshOverlay();
+  } else if (mode == CEditorCameraManager::kToolFreehand && m_Polyline.GetSize() > 0) {
+    m_ptCurrent = point;
+    RefreshOverlay();
+  }
+}
+
+bool CEditCamera::UpdateCursor() {
+  const int state = EditState();
+  if (state == CEditorCameraManager::kEditPlacement) return SetTheCursor(241);
+  if (state == CEditorCameraManager::kEditBusy) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    return true;
+  }
+  switch (ToolMode()) {
+    case CEditorCameraManager::kToolSelect:
+      if (m_bOverHandle) return SetTheCursor(235);
+      if (m_bOverItem) return SetTheCursor(130);
+      return false;
+    case CEditorCameraManager::kToolMove:
+      ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+      return true;
+    case CEditorCameraManager::kToolFreehand:
+      return SetTheCursor(130);
+    case CEditorCameraManager::kToolMeasure:
+      return SetTheCursor(135);
+    default:
+      return false;
+  }
+}
+
+// ---- the placed objects' view ----
+
+BOOL CEditCamera::ScreenToGround(const CPoint& point, D3DVECTOR* ground) {
+  if (!ground) return FALSE;
+  const TerrainVertex v = ScreenToWorld(point, true);
+  *ground = D3DVECTOR(v.x, GroundAt(v.x, v.z), v.z);
+  return TRUE;
+}
+CPoint CEditCamera::GroundToScreen(const D3DVECTOR& ground) { return WorldToScreen(ground, true); }
+void CEditCamera::ClientToScreen(CPoint* point) {
+  if (point) CRenderCamera::ClientToScreen(*point);
+}
+CPen* CEditCamera::GetSelectionPen(int n) { return n >= 0 && n < 2 ? &m_SelectionPens[n] : nullptr; }
+
+// ---- selection ----
+
+bool CEditCamera::SelectInRect(const CRect& rect) {
+  bool changed = false;
+  if (GetDrawObjects() && m_bGateObjects)
+    if (CObjectManager* objects = Objects()) changed = objects->SelectInRect(ScreenRectToWorld(rect, true)) != FALSE;
+  if (SelectLandShapePointsInRect(rect)) changed = true;
+  return changed;
+}
+
+bool CEditCamera::SelectAt(const CPoint& point) {
+  if (GetDrawObjects() && m_bGateObjects)
+    if (CObjectManager* objects = Objects())
+      if (objects->SelectAt(point, this, FALSE)) return true;
+  return SelectLandShapeAt(point);
+}
+
+bool CEditCamera::DeselectAll() {
+  bool changed = false;
+  if (GetDrawObjects() && m_bGateObjects)
+    if (CObjectManager* objects = Objects()) changed = objects->ClearSelection() != FALSE;
+  if (DeselectLandShapes()) changed = true;
+  return changed;
+}
+
+bool CEditCamera::UpdateHover(const CPoint& point) {
+  m_bOverItem = m_bOverHandle = 0;
+  if (!m_bShowLandShapes) return false;
+  if (IsOverLandShapeHandle(point)) {
+    m_bOverHandle = 1;
+    return true;
+  }
+  m_bOverItem = IsOverLandShape(point) ? 1 : 0;
+  return m_bOverItem != 0;
+}
+
+void CEditCamera::FinishShape() {
+  if (ShapeKind() == CEditorCameraManager::kShapeLand) FinishLandShape();
+}
+
+bool CEditCamera::OnItemDoubleClick(const CPoint& point) { return m_bShowLandShapes && DropLandShapeAt(point); }
+
+bool CEditCamera::SelectLandShapesInLasso(const CScreenPointArray& points) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
+  bool any = false;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].SelectPointsInLasso(points, this)) any = true;
+  return any;
+}
+
+bool CEditCamera::SelectLandShapePointsInRect(const CRect& rect) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
+  bool any = false;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].SelectPointsInScreenRect(rect, this)) any = true;
+  return any;
+}
+
+bool CEditCamera::SelectLandShapeAt(const CPoint& point) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
+  // A control point near the click wins over a shape that merely contains it.
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].SelectPointsNear(point.x, point.y, this)) return true;
+  return FindLandShapeAt(point) != nullptr;
+}
+
+bool CEditCamera::DeselectLandShapes() {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
+  bool any = false;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].DeselectAllPoints()) any = true;
+  return any;
+}
+
+CAreaShape* CEditCamera::FindLandShapeAt(const CPoint& point) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return nullptr;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].SelectAllIfInside(point.x, point.y, this)) return &(*shapes)[k];
+  return nullptr;
+}
+
+bool CEditCamera::HasSelectedLandShapes() {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return false;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].HasSelectedPoints()) return true;
+  return false;
+}
+
+bool CEditCamera::GetFirstSelectedPoint(D3DVECTOR& out) {
+  out.x = out.z = FLT_MAX;
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return false;
+  for (int k = 0; k < shapes->GetSize(); ++k) {
+    CAreaShape& shape = (*shapes)[k];
+    if (shape.HasSelectedPoints() && shape.GetSize() > 0) {
+      out.x = shape[0].x;
+      out.z = shape[0].z;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- drag ----
+
+bool CEditCamera::BeginDrag(const CPoint& point) {
+  m_bDragging = 1;
+  m_ptDragStart = point;
+  auto* record = new COwningObArray;
+  AddDragUndo(point, record);
+  m_bDragPushed = PushCompound(record);
+  return false;
+}
+
+void CEditCamera::AddDragUndo(const CPoint& point, COwningObArray* record) {
+  if (m_bShowLandShapes && HasSelectedLandShapes()) AddLandShapesUndo(record);
+  if (CObjectManager* objects = Objects()) {
+    D3DVECTOR ground;
+    if (ScreenToGround(point, &ground)) objects->BeginDrag(ground, record);
+  }
+}
+
+bool CEditCamera::EndDrag(const CPoint& point) {
+  // A press and release at one point moved nothing: its record goes again, and the edit
+  // before it stays on top.
+  if (point == m_ptDragStart && m_bDragPushed)
+    if (CUndoStack* stack = m_pDocument ? m_pDocument->GetUndoStack() : nullptr) stack->DiscardLast();
+  m_bDragPushed = false;
+  FinishDrag(point);
+  m_bDragging = 0;
+  return false;
+}
+
+bool CEditCamera::FinishDrag(const CPoint& point) {
+  if (m_bShowLandShapes) EndLandShapeDrag(point);
+  if (CObjectManager* objects = Objects()) {
+    D3DVECTOR ground;
+    if (ScreenToGround(point, &ground) && objects->EndDrag(ground) && m_pDocument)
+      m_pDocument->RedrawCameras(nullptr, 0, false);
+  }
+  return false;
+}
+
+bool CEditCamera::DragTo(const CPoint& point) {
+  const bool moved = DragSelectionTo(point);
+  if (moved) MarkModified();
+  m_ptCurrent = point;
+  return moved;
+}
+
+bool CEditCamera::DragSelectionTo(const CPoint& point) {
+  bool moved = m_bShowLandShapes && DragLandShapesTo(point);
+  if (CObjectManager* objects = Objects()) {
+    D3DVECTOR ground;
+    if (ScreenToGround(point, &ground) && objects->DragTo(ground)) moved = true;
+  }
+  return moved;
+}
+
+bool CEditCamera::EndLandShapeDrag(const CPoint&) {
+  if (CLandShapeArray* shapes = LandShapes())
+    for (int k = 0; k < shapes->GetSize(); ++k)
+      if ((*shapes)[k].HasSelectedPoints()) (*shapes)[k].BuildCurve(this, true);
+  return false;
+}
+
+bool CEditCamera::DragLandShapesTo(const CPoint& point) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return false;
+  D3DVECTOR offset;
+  ScreenDeltaToWorld(offset, point.x, point.y, m_ptCurrent.x, m_ptCurrent.y);
+  offset.y = 0.0f;
+  bool any = false;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].MoveSelectedPoints(offset)) any = true;
+  return any;
+}
+
+void CEditCamera::ScreenDeltaToWorld(D3DVECTOR& out, int x1, int y1, int x2, int y2) {
+  const TerrainVertex a = ScreenToWorld(CPoint(x1, y1), true);
+  const TerrainVertex b = ScreenToWorld(CPoint(x2, y2), true);
+  out = D3DVECTOR(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+bool CEditCamera::AddLandShapesUndo(COwningObArray* record) {
+  if (record) record->Add(new CLandShapesUndo(LandShapes(), this));
+  return true;
+}
+
+bool CEditCamera::RemoveLandShape(CAreaShape* shape) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return false;
+  for (int k = shapes->GetSize() - 1; k >= 0; --k)
+    if (&(*shapes)[k] == shape) {
+      shapes->RemoveAt(k);
+      return true;
+    }
+  return false;
+}
+
+// ---- freehand land shape ----
+
+void CEditCamera::FinishLandShape() {
+  if (m_Polyline.GetSize() >= 3) {
+    if (CreateLandShape(m_Polyline)) RefreshOverlay();
+  } else {
+    ClearPolyline();
+  }
+}
+
+void CEditCamera::ClearPolyline() {
+  m_bShowCourseBounds = 0;
+  m_Polyline.RemoveAll();
+  RefreshOverlay();
+}
+
+bool CEditCamera::CreateLandShape(const CScreenPointArray& points) {
+  CLandShapeArray* shapes = LandShapes();
+  if (points.GetSize() == 0 || !shapes) return false;
+  CAreaShape shape;
+  for (int k = 0; k < points.GetSize(); ++k) {
+    const TerrainVertex v = ScreenToWorld(points[k], true);
+    CShapePoint p;
+    p.x = v.x;
+    p.z = v.z;
+    shape.Add(p);
+  }
+  if (shape.IsClockwise()) shape.ReversePoints();
+  if (CTerrainTextureLookup* lookup = m_pDocument->GetTextureLookup()) {
+    const GUID library = m_pDocument->GetLibraryCount() > 0 ? m_pDocument->GetLibraryGuid(0) : GUID{};
+    const int texture = lookup->FindTextureOfType(library, 2);
+    if (texture >= 0) shape.SetTexture(library, WORD(texture));
+  }
+  shape.SelectAllPoints();
+  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
+  shapes->InsertOrdered(shape);
+  MarkModified();
+  m_bShowLandShapes = 1;
+  return true;
+}
+
+// ---- drawing ----
+
+void CEditCamera::DrawLandShapes(CDC* dc) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return;
+  const bool fine = !m_bRotating && !m_bDragging;
+  for (int k = 0; k < shapes->GetSize(); ++k) {
+    CAreaShape& shape = (*shapes)[k];
+    if (fine) shape.SetResolution(kFineResolution);
+    shape.DrawOutline(dc, this);
+    if (shape.HasSelectedPoints()) shape.DrawHandles(dc, this);
+    if (fine) shape.SetResolution(kCoarseResolution);
+  }
+}
+
+void CEditCamera::DrawLandShapesOffset(CDC* dc, int dx, int dy) {
+  if (CLandShapeArray* shapes = LandShapes())
+    for (int k = 0; k < shapes->GetSize(); ++k) (*shapes)[k].DrawOutlineOffset(dc, this, dx, dy);
+}
+
+bool CEditCamera::IsOverLandShape(const CPoint& point) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return false;
+  const TerrainVertex v = ScreenToWorld(point, true);
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].HitTest(v.x, v.y, v.z)) return true;
+  return false;
+}
+
+bool CEditCamera::IsOverLandShapeHandle(const CPoint& point) {
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return false;
+  for (int k = 0; k < shapes->GetSize(); ++k)
+    if ((*shapes)[k].HasSelectedPoints() && (*shapes)[k].HasPointAt(point, this)) return true;
+  return false;
 }

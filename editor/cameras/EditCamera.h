@@ -1,17 +1,22 @@
 // The editing layer of the panes in which the course is edited (the plan view and the
 // perspective view).
 //
-// For now this holds what the main view, its commands and the Layers bar need of it: the
-// layer flags and selection gates, the overlay layer, the tool-mode switches and the camera
-// accessors, with the slots they reach. Selection, dragging, shape creation, context menus,
-// drops and cursors come with the plan view's editing, which fills the slots declared here.
+// It holds the mouse protocol of the select, move and freehand tools, the selection of
+// placed objects and floating land shapes, the drag of that selection with its undo record,
+// the freehand land shape, the overlay layer and the cursors; a derived pane adds its own
+// kinds through the slots below.
 #pragma once
 
 #include "editor/cameras/RenderCamera.h"
+#include "model/services/ObjectServices.h"
 
+class CAreaShape;
+class CLandShapeArray;
 class CLibraryItem;
+class CObjectManager;
+class COwningObArray;
 
-class CEditCamera : public CRenderCamera {
+class CEditCamera : public CRenderCamera, public CGroundPane {
  public:
   CEditCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager, CViewDocument* document,
               float viewRoll);
@@ -28,14 +33,59 @@ class CEditCamera : public CRenderCamera {
     m_bShowCourseBounds = 1;
   }
 
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnRButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonDblClk(UINT flags, CPoint point) override;
+  bool UpdateCursor() override;
+
+  // ---- the placed objects' view of the pane ----
+  BOOL ScreenToGround(const CPoint& point, D3DVECTOR* ground) override;
+  CPoint GroundToScreen(const D3DVECTOR& ground) override;
+  void ClientToScreen(CPoint* point) override;
+  using CRenderCamera::ClientToScreen;
+  CPen* GetSelectionPen(int n) override;
+
   // ---- slots the editing fills ----
-  virtual bool SelectInRect(const CRect&) { return false; }
-  virtual bool SelectAt(const CPoint&) { return false; }
-  virtual bool DeselectAll() { return false; }
+  virtual bool SelectInRect(const CRect& rect);
+  virtual bool SelectAt(const CPoint& point);
+  virtual bool DeselectAll();
   virtual bool IsHandScrolling() { return false; }
+  virtual bool TrackSelectionRect(const CPoint&) { return false; }
+  virtual bool UpdateHover(const CPoint& point);
+  virtual void FinishShape();
+  virtual bool OnItemDoubleClick(const CPoint& point);
+  virtual bool SelectLandShapesInLasso(const CScreenPointArray& points);
+  virtual bool SelectLandShapePointsInRect(const CRect& rect);
+  virtual bool SelectLandShapeAt(const CPoint& point);
+  virtual bool DeselectLandShapes();
+  virtual CAreaShape* FindLandShapeAt(const CPoint& point);
+  virtual bool DropLandShapeAt(const CPoint&) { return false; }
+  virtual bool BeginDrag(const CPoint& point);
+  virtual void AddDragUndo(const CPoint& point, COwningObArray* record);
+  virtual bool EndDrag(const CPoint& point);
+  virtual bool FinishDrag(const CPoint& point);
+  virtual bool DragTo(const CPoint& point);
+  virtual bool DragSelectionTo(const CPoint& point);
+  virtual bool CreateLandShape(const CScreenPointArray& points);
+  virtual bool RemoveLandShape(CAreaShape* shape);
+  virtual bool BeginLandShapeDrag() { return HasSelectedLandShapes(); }
+  virtual bool EndLandShapeDrag(const CPoint& point);
+  virtual bool DragLandShapesTo(const CPoint& point);
+  virtual void DrawLandShapesOffset(CDC* dc, int dx, int dy);
+  virtual void DrawLandShapes(CDC* dc);
+  virtual bool IsOverLandShape(const CPoint& point);
+  virtual bool IsOverLandShapeHandle(const CPoint& point);
+  virtual bool AddLandShapesUndo(COwningObArray* record);
+  virtual void FinishLandShape();
+  virtual void ClearPolyline();
+  virtual bool GetFirstSelectedPoint(D3DVECTOR& out);
+  virtual void ScreenDeltaToWorld(D3DVECTOR& out, int x1, int y1, int x2, int y2);
+  virtual void PointDifference(CPoint& out, const CPoint& a, const CPoint& b) { out = CPoint(a.x - b.x, a.y - b.y); }
   virtual BOOL DropCatalogItem(int, int, CLibraryItem*) { return FALSE; }
   virtual bool ShowContextMenu(const CPoint&) { return false; }
-  virtual bool HasSelectedLandShapes() { return false; }
+  virtual bool HasSelectedLandShapes();
   virtual void DeleteLandShape() {}
   virtual void DuplicateLandShape() {}
   virtual void DropLandShape() {}
@@ -60,8 +110,26 @@ class CEditCamera : public CRenderCamera {
   void SetSelectMode() { SetToolMode(0); }
   void BeginShape(int kind);
   void CancelTool();
+  // Empties the polyline without a refresh.
+  void ResetPolyline() { m_Polyline.RemoveAll(); }
+  // The document's land shapes, or null when it keeps none.
+  CLandShapeArray* LandShapes();
+  // The placed objects' manager; a test pane may give its own.
+  virtual CObjectManager* Objects();
+  // The ground height the editor uses at (x, z): 12000 where no triangle is under it.
+  float GroundAt(float x, float z) const { return GroundHeight(x, z); }
   // Draws the overlay layer on the pane's picture and shows it.
   void DrawOverlayLayer();
+
+  CPoint m_ptPress{0, 0};
+  CPoint m_ptCurrent{0, 0};
+  BYTE m_bRotating = 0;
+  BYTE m_bOverItem = 0;
+  BYTE m_bOverHandle = 0;
+  CRect m_rcRubberBand{0, 0, 0, 0};
+  BYTE m_bDragging = 0;
+  // The clicks of the shape being created (mode 3).
+  CScreenPointArray m_Polyline;
 
   // Layer flags: 1 = the kind is shown and editable in this pane.
   BYTE m_bShowCameraIcon = 0;
@@ -81,4 +149,26 @@ class CEditCamera : public CRenderCamera {
   BYTE m_bGateHazards = 1;
   BYTE m_bGateSounds = 1;
   BYTE m_bGatePerimeter = 1;
+
+ protected:
+  int ToolMode() const;
+  int EditState() const;
+  int ShapeKind() const;
+  void SetMode(int mode);
+  void SetKind(int kind);
+  // Takes the mouse for this pane unless it holds it; and gives it back.
+  void TakeCapture();
+  void GiveCapture();
+  // The freehand shape is finished (closing, right or double click): the selection goes, the
+  // shape is made, the tool returns to select mode.
+  void CloseShape();
+  // Pushes the compound record when it holds an action, else deletes it; whether it was
+  // pushed.
+  bool PushCompound(COwningObArray* record);
+  void MarkModified();
+
+  CPen m_SelectionPens[2];
+  // The press of the drag under way and whether its start pushed a record.
+  CPoint m_ptDragStart{0, 0};
+  bool m_bDragPushed = false;
 };
