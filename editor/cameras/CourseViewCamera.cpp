@@ -6,6 +6,7 @@
 
 #include "base/geometry/GeometryHelpers.h"
 #include "base/registry/CRegistry.h"
+#include "editor/cameras/NavigationViewCamera.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
 #include "model/objects/CObjectManager.h"
@@ -581,4 +582,117 @@ void CCourseViewCamera::ResetToolState() {
   m_bGateObjects = m_bGatePaths = m_bGateLandShapes = m_bGateHazards = m_bGateSounds = m_bGatePerimeter = 1;
   if (CEditorCameraManager* manager = GetEditorManager())
     if (manager->GetPerspectiveCamera()) m_bShowCameraIcon = 1;
+}
+
+// ---- navigation ----
+
+namespace {
+const float kTanEighthPi = std::tan(0.39269908f);
+// The camera never comes closer to the ground than this.
+constexpr float kLowestAboveGround = 250.0f;
+}  // namespace
+
+void CCourseViewCamera::ComputeSteps() {
+  const float h = m_vPosition.y - GroundUnderCamera();
+  const float w = 2.0f * h * kTanEighthPi;
+  m_fSmallStepX = m_fSmallStepZ = 0.25f * w;
+  m_fFineStepX = m_fFineStepZ = 0.1f * w;
+  m_fZoomInStep = m_fZoomOutStep = 0.5f * h;
+}
+
+float CCourseViewCamera::GetMaxHeight() {
+  const int width = m_pDocument ? m_pDocument->GetCourseWidth() : 0;
+  const int length = m_pDocument ? m_pDocument->GetCourseLength() : 0;
+  return GroundUnderCamera() + (float(std::max(width, length) / 2) + 3600.0f) / kTanEighthPi;
+}
+
+void CCourseViewCamera::GetZoomToFitPosition(D3DVECTOR& out) {
+  const int width = m_pDocument ? m_pDocument->GetCourseWidth() : 0;
+  const int length = m_pDocument ? m_pDocument->GetCourseLength() : 0;
+  const float a = 0.78539816f * 0.5f - 0.015f;
+  float d = float(length) * 0.5f / std::tan(a);
+  const int pixelsHigh = m_Rect.Height();
+  const float aspect = pixelsHigh > 0 ? float(m_Rect.Width()) / float(pixelsHigh) : 1.0f;
+  if (aspect < 3.0f) d = std::max(d, float(width) * 0.5f / std::tan(aspect * a));
+  const float x = float(width / 2), z = float(length / 2);
+  out = D3DVECTOR(x, GroundAt(x, z) + d, z);
+}
+
+void CCourseViewCamera::AfterMove() {
+  ComputeSteps();
+  if (m_pDocument) m_pDocument->RedrawCameras(nullptr, CCourseDocumentServices::kPlanView, false);
+  if (CEditorCameraManager* manager = GetEditorManager())
+    if (CNavigationViewCamera* navigation = manager->GetNavigationCamera()) navigation->UpdateAreaFromPlanView();
+}
+
+void CCourseViewCamera::Navigate(int code) {
+  EndViewChange();
+  const int width = m_pDocument ? m_pDocument->GetCourseWidth() : 0;
+  const int length = m_pDocument ? m_pDocument->GetCourseLength() : 0;
+  D3DVECTOR next = m_vPosition;
+  // The edge test looks at the position before the step, so a step may pass the edge.
+  switch (code) {
+    case 0:
+      if (next.z < float(length)) next.z += m_fSmallStepZ;
+      break;
+    case 1:
+      if (next.z > 0.0f) next.z -= m_fSmallStepZ;
+      break;
+    case 2:
+      if (next.x < float(width)) next.x += m_fSmallStepX;
+      break;
+    case 3:
+      if (next.x > 0.0f) next.x -= m_fSmallStepX;
+      break;
+    case 11:
+      GetZoomToFitPosition(next);
+      break;
+    default:
+      return;
+  }
+  if (next.x == m_vPosition.x && next.y == m_vPosition.y && next.z == m_vPosition.z) return;
+  m_vPosition = next;
+  AfterMove();
+}
+
+void CCourseViewCamera::ZoomAtPoint(int code, int x, int y) {
+  const TerrainVertex clicked = ScreenToWorld(CPoint(x, y), true);
+  const float ground = GroundUnderCamera();
+  ComputeSteps();
+  float height = m_vPosition.y;
+  if (code == 8)
+    height = std::min(height + m_fZoomOutStep, 2.0f * GetMaxHeight());
+  else if (code == 9)
+    height = std::max(height - m_fZoomInStep, ground + kLowestAboveGround);
+  // At a limit the camera stays, and does not centre on the click either.
+  if (height == m_vPosition.y) return;
+  m_vPosition = D3DVECTOR(clicked.x, height, clicked.z);
+  AfterMove();
+}
+
+void CCourseViewCamera::ZoomToRect(const CRect& rect) {
+  BeginViewChange();
+  const TerrainVertex p1 = ScreenToWorld(rect.TopLeft(), true);
+  const TerrainVertex p2 = ScreenToWorld(rect.BottomRight(), true);
+  const float dx = p2.x - p1.x, dz = p1.z - p2.z;
+  const float extent = (m_Rect.Width() > m_Rect.Height() && dx > dz) ? dx : dz;
+  const float above = extent * 0.5f / kTanEighthPi;
+  const float x = p1.x + dx * 0.5f, z = p1.z - dz * 0.5f;
+  const float ground = GroundAt(x, z);
+  float height = std::max(ground + above, ground + kLowestAboveGround);
+  m_vPosition = D3DVECTOR(x, height, z);
+  height = std::min(height, 2.0f * GetMaxHeight());
+  m_vPosition.y = height;
+  EndViewChange();
+  AfterMove();
+}
+
+void CCourseViewCamera::PanByScreenDelta(int x1, int y1, int x2, int y2) {
+  const TerrainVertex a = ScreenToWorld(CPoint(x1, y1), true);
+  const TerrainVertex b = ScreenToWorld(CPoint(x2, y2), true);
+  EndViewChange();
+  m_vPosition.x += a.x - b.x;
+  m_vPosition.z += a.z - b.z;
+  EndViewChange();
+  AfterMove();
 }

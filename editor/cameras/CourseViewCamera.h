@@ -51,9 +51,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void ResetToolState();
   virtual void EndObjectPlacement();
   virtual void BeginObjectPlacement();
-  virtual void PanByScreenDelta(int, int, int, int) {}
-  virtual void ZoomAtPoint(int, int, int) {}
-  virtual void ZoomToRect(const CRect&) {}
+  virtual void PanByScreenDelta(int x1, int y1, int x2, int y2);
+  virtual void ZoomAtPoint(int code, int x, int y);
+  virtual void ZoomToRect(const CRect& rect);
   virtual void FinishPath();
   virtual void FinishHazard();
   virtual void FinishPerimeter();
@@ -160,10 +160,17 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
 
   // The ground the pane shows (inches), for the camera's height over the lowest ground.
   virtual CFloatRect GetVisibleArea();
-  virtual void BeginViewChange() {}
-  virtual void EndViewChange() {}
-  // Pans and zooms by command (2 left, 3 right, 0 up, 1 down, 11 cancel zoom).
-  virtual void Navigate(int) {}
+  virtual void BeginViewChange() { ComputeSteps(); }
+  virtual void EndViewChange() { ComputeSteps(); }
+  // Pans and zooms by command (0 up, 1 down, 2 +x, 3 -x, 11 zoom to fit).
+  virtual void Navigate(int code);
+  // The pan and zoom steps, all in proportion to the camera's height over the ground.
+  virtual void ComputeSteps();
+  virtual void GetZoomToFitPosition(D3DVECTOR& out);
+  virtual float GetMaxHeight();
+  float GetSmallPanStep() const { return m_fSmallStepX; }
+  float GetFinePanStep() const { return m_fFineStepX; }
+  float GetZoomStep() const { return m_fZoomInStep; }
   virtual void SetRotationCentre() {}
   virtual int CountSelectedLandShapes() { return 0; }
   // The forest tool fills the one wholly selected land shape.
@@ -227,6 +234,14 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   int m_nSavedEditState = 0;
   float m_fLastRotation = 0.0f;
   BYTE m_bCtrlHeld = 0;
+  float m_fSmallStepX = 0.0f, m_fSmallStepZ = 0.0f, m_fFineStepX = 0.0f, m_fFineStepZ = 0.0f;
+  float m_fZoomInStep = 0.0f, m_fZoomOutStep = 0.0f;
+
+ protected:
+  // The camera went to a new place: the steps follow, the pane redraws and the navigation
+  // view moves its rectangle.
+  void AfterMove();
+  float GroundUnderCamera() const { return GroundAt(m_vPosition.x, m_vPosition.z); }
 
  protected:
   // Whether the destructor stores the pane's placement ("CourseView"); the wizard's view,
