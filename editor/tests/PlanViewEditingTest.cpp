@@ -1,0 +1,131 @@
+// Editing in the plan view through its window, as a user would: a freehand land shape drawn
+// with clicks and closed on its first point, then selected with a click and dragged, each
+// step checked in the document's land shapes and its undo stack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/testsupport/StandInDocument.h"
+#include "editor/testsupport/ViewHarness.h"
+#include "editor/tests/EditorTestHome.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/ViewCommandIds.h"
+#include "language/Language.h"
+#include "model/undo/CUndoStack.h"
+
+namespace {
+
+using viewcmd::ID_TOOLS_LAND_SHAPE;
+
+// The stand-in document with a real undo stack under it.
+class StackDocument : public StandInDocument {
+ public:
+  StackDocument() { stack.SetLimit(20); }
+  CUndoStack* GetUndoStack() override { return &stack; }
+  void PushUndo(CUndoAction* action) override { stack.Push(action); }
+  CUndoStack stack;
+};
+
+class PlanViewEditing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EditorTestHome::Use();
+    GetTxtInstance();
+    document_.libraries.push_back({"Default", GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, nullptr});
+    harness_ = std::make_unique<ViewHarness>();
+    view_ = harness_->Open(document_);
+    ASSERT_TRUE(view_);
+    manager_ = view_->GetCameraManager();
+    plan_ = manager_->GetCourseViewCamera();
+    ASSERT_TRUE(plan_);
+  }
+  void TearDown() override { harness_.reset(); }
+  void Click(int x, int y) {
+    view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+  void Drag(int x1, int y1, int x2, int y2) {
+    view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y1));
+    view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((x1 + x2) / 2, (y1 + y2) / 2));
+    view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x2, y2));
+    view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
+  }
+  CAreaShape& Shape() { return document_.landShapeArray[0]; }
+
+  StackDocument document_;
+  std::unique_ptr<ViewHarness> harness_;
+  CLayvaneView* view_ = nullptr;
+  CEditorCameraManager* manager_ = nullptr;
+  CCourseViewCamera* plan_ = nullptr;
+};
+
+TEST_F(PlanViewEditing, ALandShapeIsDrawnClosedSelectedAndDraggedWithOneUndoEntryPerEdit) {
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  ASSERT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolFreehand);
+  ASSERT_EQ(manager_->GetShapeKind(), CEditorCameraManager::kShapeLand);
+  // Clockwise on the screen; a click 1 pixel from the first point closes without adding.
+  Click(300, 300);
+  Click(500, 300);
+  Click(500, 500);
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 0);
+  Click(301, 301);
+  ASSERT_EQ(document_.landShapeArray.GetSize(), 1);
+  EXPECT_EQ(Shape().GetSize(), 3);
+  EXPECT_FALSE(Shape().IsClockwise());
+  EXPECT_TRUE(Shape().AllPointsSelected());
+  EXPECT_EQ(document_.stack.GetCount(), 1);
+  EXPECT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolSelect);
+  EXPECT_EQ(manager_->GetShapeKind(), CEditorCameraManager::kShapeNone);
+  EXPECT_EQ(plan_->m_Polyline.GetSize(), 0);
+
+  // A click on empty ground deselects; a click inside selects the whole shape, and a press
+  // and release at one point leaves no undo entry behind.
+  Click(150, 650);
+  EXPECT_FALSE(Shape().HasSelectedPoints());
+  Click(433, 367);
+  EXPECT_TRUE(Shape().AllPointsSelected());
+  EXPECT_EQ(document_.stack.GetCount(), 1);
+  EXPECT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolSelect);
+
+  // A drag moves every point by the same ground offset, and one undo puts them back.
+  const float x0 = Shape()[0].x, z0 = Shape()[0].z, x2 = Shape()[2].x;
+  Drag(433, 367, 473, 367);
+  EXPECT_EQ(document_.stack.GetCount(), 2);
+  const float moved = Shape()[0].x - x0;
+  EXPECT_GT(std::abs(moved), 1.0f);
+  EXPECT_FLOAT_EQ(Shape()[2].x - x2, moved);
+  EXPECT_FLOAT_EQ(Shape()[0].z, z0);
+  EXPECT_TRUE(document_.stack.Undo());
+  EXPECT_FLOAT_EQ(Shape()[0].x, x0);
+}
+
+TEST_F(PlanViewEditing, ShortShapesAreDroppedAndEscapeCancelsTheClicks) {
+  // A right click adds its point and finishes: two points are too few for a land shape.
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  view_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(400, 300));
+  view_->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(400, 300));
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 0);
+  EXPECT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolSelect);
+  // With the right click as its third point the shape is kept.
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  Click(400, 300);
+  view_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(400, 400));
+  view_->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(400, 400));
+  ASSERT_EQ(document_.landShapeArray.GetSize(), 1);
+  EXPECT_EQ(Shape().GetSize(), 3);
+  // Escape throws the clicks away, returns to select mode and deselects everything.
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(600, 300);
+  Click(650, 300);
+  plan_->OnChar(VK_ESCAPE, 1, 0);
+  EXPECT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolSelect);
+  EXPECT_EQ(plan_->m_Polyline.GetSize(), 0);
+  EXPECT_FALSE(Shape().HasSelectedPoints());
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 1);
+}
+
+}  // namespace
