@@ -6,6 +6,8 @@
 
 #include "base/geometry/GeometryHelpers.h"
 #include "base/registry/CRegistry.h"
+#include "language/Language.h"
+#include "model/shapes/CPoly.h"
 #include "editor/cameras/NavigationViewCamera.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
@@ -24,12 +26,22 @@ CCourseViewCamera::CCourseViewCamera(CDisplay& display, unsigned short type, DWO
   m_vPosition = D3DVECTOR(float(width / 2), 112000.0f, float(length / 2));
   m_vDirection = D3DVECTOR(0.0f, -1.0f, 0.0f);
   m_vRotationCentre = D3DVECTOR(m_vPosition.x, 12000.0f, m_vPosition.z);
+  CRegistry registry(HKEY_CURRENT_USER, "Layvane");
+  if (registry.Valid() && registry.OpenKey("CourseView", TRUE)) {
+    DWORD value = 0;
+    if (registry.GetLong("GridSpacing", value)) m_nGridSpacing = int(value);
+    if (registry.GetLong("ShowGrid", value)) m_bShowGrid = int(value) > 0 ? 1 : 0;
+    if (registry.GetLong("GridMeasurement", value)) m_nGridMeasurement = short(value);
+  }
 }
 
 CCourseViewCamera::~CCourseViewCamera() {
   if (!m_bStorePlacement) return;
   CRegistry registry(HKEY_CURRENT_USER, "Layvane");
   if (!registry.Valid() || !registry.OpenKey("CourseView", TRUE)) return;
+  registry.SetLong("GridSpacing", DWORD(m_nGridSpacing));
+  registry.SetLong("ShowGrid", m_bShowGrid ? 1 : 0);
+  registry.SetLong("GridMeasurement", DWORD(m_nGridMeasurement));
   registry.SetLong("FullScreen", IsFullWindow() ? 1 : 0);
   if (!IsFullWindow()) {
     const int32_t rect[4] = {int32_t(m_Rect.left), int32_t(m_Rect.top), int32_t(m_Rect.right), int32_t(m_Rect.bottom)};
@@ -695,4 +707,117 @@ void CCourseViewCamera::PanByScreenDelta(int x1, int y1, int x2, int y2) {
   m_vPosition.z += a.z - b.z;
   EndViewChange();
   AfterMove();
+}
+
+// ---- drawing ----
+
+namespace {
+// More dots than this would be denser than the pane's pixels; such a grid is not drawn.
+constexpr long long kMaxGridDots = 250000;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+}  // namespace
+
+int CCourseViewCamera::GridSpacingInches(int spacing, int measurement, bool metric) {
+  // A spacing below 1 would never step; it draws no grid.
+  if (spacing < 1) return 0;
+  if (metric) return int(std::lround(double(spacing) * 39.37));
+  return spacing * (measurement != 0 ? 36 : 12);
+}
+
+void CCourseViewCamera::DrawOnImage(CDC* dc) {
+  if (m_bShowGrid) DrawGrid(dc);
+}
+
+void CCourseViewCamera::DrawGrid(CDC* dc) {
+  const int s = GridSpacingInches(m_nGridSpacing, m_nGridMeasurement, InMetric());
+  if (s <= 0 || !m_pDocument) return;
+  const float width = float(m_pDocument->GetCourseWidth()), length = float(m_pDocument->GetCourseLength());
+  CPoint a = WorldToScreen(0.0f, GroundAt(0.0f, 0.0f), 0.0f, true);
+  CPoint b = WorldToScreen(width, GroundAt(width, length), length, true);
+  CRect screen(a, b);
+  screen.NormalizeRect();
+  CRect visible;
+  if (!visible.IntersectRect(&screen, CRect(0, 0, m_Rect.Width(), m_Rect.Height()))) return;
+  const TerrainVertex p = ScreenToWorld(visible.TopLeft(), true);
+  const TerrainVertex q = ScreenToWorld(visible.BottomRight(), true);
+  const float minX = std::max(0.0f, std::min(p.x, q.x)), maxX = std::min(width, std::max(p.x, q.x));
+  const float minZ = std::max(0.0f, std::min(p.z, q.z)), maxZ = std::min(length, std::max(p.z, q.z));
+  if (minX > maxX || minZ > maxZ) return;
+  const long long firstX = (long long)std::ceil(minX / float(s)), lastX = (long long)std::floor(maxX / float(s));
+  const long long firstZ = (long long)std::ceil(minZ / float(s)), lastZ = (long long)std::floor(maxZ / float(s));
+  if ((lastX - firstX + 1) * (lastZ - firstZ + 1) > kMaxGridDots) return;
+  for (long long i = firstX; i <= lastX; ++i)
+    for (long long k = firstZ; k <= lastZ; ++k) {
+      const float x = float(i * s), z = float(k * s);
+      dc->SetPixel(WorldToScreen(x, GroundAt(x, z), z, true), kWhite);
+    }
+}
+
+void CCourseViewCamera::DrawOverlays(CDC* dc) {
+  if (m_bShowCourseBounds && m_pDocument) {
+    const float width = float(m_pDocument->GetCourseWidth()), length = float(m_pDocument->GetCourseLength());
+    const CPoint a = WorldToScreen(0.1f, GroundAt(0.1f, 0.1f), 0.1f, true);
+    const CPoint b = WorldToScreen(width - 0.1f, GroundAt(width - 0.1f, length - 0.1f), length - 0.1f, true);
+    CRect bounds(a, b);
+    bounds.NormalizeRect();
+    dc->DrawFocusRect(&bounds);
+  }
+  DrawKindOverlays(dc);
+  if (ToolMode() == CEditorCameraManager::kToolMeasure && m_bMeasuring) {
+    CPen yellow(PS_SOLID, 1, kYellow);
+    CPen* old = dc->SelectObject(&yellow);
+    dc->MoveTo(m_ptPress);
+    dc->LineTo(m_ptCurrent);
+    dc->SelectObject(old);
+    DrawMeasureText(dc, FormatMeasure());
+  }
+  if (m_pHighlight) DrawPolygonOutline(dc, *m_pHighlight, kRed);
+}
+
+void CCourseViewCamera::DrawPolygonOutline(CDC* dc, const CPoly& outline, COLORREF colour) {
+  const int n = outline.GetPointCount();
+  if (n < 2) return;
+  std::vector<POINT> points;
+  points.reserve(size_t(n) + 1);
+  for (int k = 0; k < n; ++k) {
+    const TerrainVertex* v = outline.GetPoint(k);
+    if (!v) return;
+    const CPoint p = WorldToScreen(v->x, v->y, v->z, true);
+    points.push_back({p.x, p.y});
+  }
+  points.push_back(points.front());
+  CPen pen(PS_SOLID, 1, colour);
+  CPen* old = dc->SelectObject(&pen);
+  dc->Polyline(points.data(), int(points.size()));
+  dc->SelectObject(old);
+}
+
+CString CCourseViewCamera::FormatMeasure() {
+  const TerrainVertex a = ScreenToWorld(m_ptPress, true);
+  const TerrainVertex b = ScreenToWorld(m_ptCurrent, true);
+  const float ground = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
+  CString distance, rise, out;
+  PrintShortDistance(distance, ground, true);
+  PrintShortDistance(rise, b.y - a.y, true);
+  out.Format("%s\n%s", static_cast<LPCSTR>(distance), static_cast<LPCSTR>(rise));
+  return out;
+}
+
+void CCourseViewCamera::DrawMeasureText(CDC* dc, const CString& text) {
+  CRect box(m_ptCurrent.x, m_ptCurrent.y, m_ptCurrent.x + 100, m_ptCurrent.y + 100);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF colour = dc->SetTextColor(kWhite);
+  dc->DrawText(text, &box, DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX);
+  dc->SetTextColor(colour);
+  dc->SetBkMode(mode);
+}
+
+void CCourseViewCamera::DrawOffset(int dx, int dy) {
+  CDC* dc = BeginOverlay();
+  if (!dc) return;
+  if (m_bShowLandShapes) DrawLandShapesOffset(dc, dx, dy);
+  DrawKindOffsets(dc, dx, dy);
+  EndOverlay(dc);
 }

@@ -74,6 +74,23 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void HoleToolDelete() {}
   virtual bool SelectSameSoundsAt(const CPoint&) { return false; }
 
+  // ---- drawing ----
+  void DrawOnImage(CDC* dc) override;
+  void DrawOverlays(CDC* dc) override;
+  void DrawOffset(int dx, int dy) override;
+  virtual void DrawGrid(CDC* dc);
+  virtual CString FormatMeasure();
+  virtual void DrawMeasureText(CDC* dc, const CString& text);
+  // The kinds' overlays (perimeter, hazards, paths, sounds, holes, camera icon) and their
+  // outlines shifted by a hand-scroll drag.
+  virtual void DrawKindOverlays(CDC*) {}
+  virtual void DrawKindOffsets(CDC*, int, int) {}
+  void DrawPolygonOutline(CDC* dc, const CPoly& outline, COLORREF colour);
+  // The grid's dot spacing in inches; 0 (no grid) for a spacing below 1.
+  static int GridSpacingInches(int spacing, int measurement, bool metric);
+  // The outline the document wants shown in red, or null; not owned.
+  void SetHighlightOutline(const CPoly* outline) { m_pHighlight = outline; }
+
   // ---- the kinds' slots ----
   // Camera icon.
   virtual bool HitTestCameraIcon(const CPoint&) { return false; }
@@ -234,6 +251,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   int m_nSavedEditState = 0;
   float m_fLastRotation = 0.0f;
   BYTE m_bCtrlHeld = 0;
+  int m_nGridSpacing = 100;
+  short m_nGridMeasurement = 1;
+  const CPoly* m_pHighlight = nullptr;
   float m_fSmallStepX = 0.0f, m_fSmallStepZ = 0.0f, m_fFineStepX = 0.0f, m_fFineStepZ = 0.0f;
   float m_fZoomInStep = 0.0f, m_fZoomOutStep = 0.0f;
 

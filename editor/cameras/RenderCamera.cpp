@@ -234,6 +234,14 @@ void CRenderCamera::RenderCourseImage() {
     DrawAfterTerrain();
     if (FAILED(m_ImageCopy.GetSurfaceDesc(&desc))) return;
     r->Blt(r, whole, &m_ImageCopy, whole);
+    if (HDC hdc = m_ImageCopy.GetDC()) {
+      CDC dc;
+      dc.Attach(hdc);
+      DrawOnImage(&dc);
+      dc.Detach();
+      m_ImageCopy.ReleaseDC(hdc);
+      r->Blt(&m_ImageCopy, whole, r, whole);
+    }
     r->GetZBuffer(m_pDepthCopy);
     ++m_nFullRenders;
   }

@@ -59,6 +59,8 @@ class CRenderCamera : public CCamera, public CPaneCamera {
   virtual void UpdateImage(const CRect& ground, bool keepProjection);
   virtual bool DrawBeforeTerrain() { return false; }
   virtual bool DrawAfterTerrain() { return false; }
+  // Drawing that becomes part of the kept picture of a full render (the plan view's grid).
+  virtual void DrawOnImage(CDC*) {}
   virtual void RenderCourseImage();
   void RefreshOverlay() override {}
   virtual CDC* BeginOverlay() { return GetOverlayDC(); }
