@@ -67,14 +67,6 @@ constexpr int kCaptionPressBand = 19;
 constexpr int kMinZoomRect = 10;
 constexpr int kZoomIn = 9;
 constexpr int kZoomOut = 8;
-
-bool LoadTheCursor(UINT resource) {
-  CWinApp* app = AfxGetApp();
-  HCURSOR cursor = app ? app->LoadCursor(resource) : nullptr;
-  if (!cursor) return false;
-  ::SetCursor(cursor);
-  return true;
-}
 }  // namespace
 
 // ---- mouse and keys ----
@@ -249,20 +241,20 @@ void CCourseViewCamera::OnKeyUp(UINT ch, UINT, UINT) {
 bool CCourseViewCamera::UpdateCursor() {
   switch (ToolMode()) {
     case Mgr::kToolSelectZoom:
-      if (LoadTheCursor(166)) return true;
+      if (SetResourceCursor(166)) return true;
       break;
     case Mgr::kToolZoomIn:
     case Mgr::kToolZoomOut:
-      if (LoadTheCursor(279)) return true;
+      if (SetResourceCursor(279)) return true;
       break;
     case Mgr::kToolHandScroll:
-      if (LoadTheCursor(282)) return true;
+      if (SetResourceCursor(282)) return true;
       break;
     default:
       break;
   }
   if (CEditCamera::UpdateCursor()) return true;
-  return ToolMode() == Mgr::kToolRotate && LoadTheCursor(134);
+  return ToolMode() == Mgr::kToolRotate && SetResourceCursor(134);
 }
 
 // ---- the generic edit operations ----

@@ -20,15 +20,15 @@ constexpr int kFineResolution = 401;
 constexpr int kCoarseResolution = 41;
 // A freehand shape closes on a click this close to its first point.
 constexpr int kCloseDistance = 3;
+}  // namespace
 
-bool SetTheCursor(UINT resource) {
+bool CEditCamera::SetResourceCursor(UINT resource) {
   CWinApp* app = AfxGetApp();
   HCURSOR cursor = app ? app->LoadCursor(resource) : nullptr;
   if (!cursor) return false;
   ::SetCursor(cursor);
   return true;
 }
-}  // namespace
 
 CEditCamera::CEditCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager,
                          CViewDocument* document, float viewRoll)
@@ -252,23 +252,23 @@ void CEditCamera::OnMouseMove(UINT, CPoint point) {
 
 bool CEditCamera::UpdateCursor() {
   const int state = EditState();
-  if (state == CEditorCameraManager::kEditPlacement) return SetTheCursor(241);
+  if (state == CEditorCameraManager::kEditPlacement) return SetResourceCursor(241);
   if (state == CEditorCameraManager::kEditBusy) {
     ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     return true;
   }
   switch (ToolMode()) {
     case CEditorCameraManager::kToolSelect:
-      if (m_bOverHandle) return SetTheCursor(235);
-      if (m_bOverItem) return SetTheCursor(130);
+      if (m_bOverHandle) return SetResourceCursor(235);
+      if (m_bOverItem) return SetResourceCursor(130);
       return false;
     case CEditorCameraManager::kToolMove:
       ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
       return true;
     case CEditorCameraManager::kToolFreehand:
-      return SetTheCursor(130);
+      return SetResourceCursor(130);
     case CEditorCameraManager::kToolMeasure:
-      return SetTheCursor(135);
+      return SetResourceCursor(135);
     default:
       return false;
   }

@@ -166,6 +166,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane {
   // pushed.
   bool PushCompound(COwningObArray* record);
   void MarkModified();
+  // Sets the program's cursor resource; false when it cannot be loaded.
+  static bool SetResourceCursor(UINT resource);
 
   CPen m_SelectionPens[2];
   // The press of the drag under way and whether its start pushed a record.

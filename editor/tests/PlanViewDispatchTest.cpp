@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "editor/cameras/CourseViewCamera.h"
-#include "editor/testsupport/StandInDocument.h"
-#include "editor/testsupport/ViewHarness.h"
-#include "editor/tests/EditorTestHome.h"
+#include "editor/tests/PlanViewFixture.h"
 #include "editor/view/EditorCameraManager.h"
 #include "language/Language.h"
 #include "model/shapes/ShapeArrays.h"
@@ -169,29 +167,22 @@ class RecordingPlan : public CCourseViewCamera {
   int depth = 0;
 };
 
-class PlanViewDispatch : public ::testing::Test {
+class PlanViewDispatch : public PlanViewFixture<> {
  protected:
   void SetUp() override {
-    EditorTestHome::Use();
-    GetTxtInstance();
-    document_.libraries.push_back({"Default", GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, nullptr});
-    harness_ = std::make_unique<ViewHarness>();
-    ASSERT_TRUE(harness_->Open(document_));
-    manager_ = harness_->view->GetCameraManager();
+    PlanViewFixture::SetUp();
+    if (!view_) return;
     plan_ = std::make_unique<RecordingPlan>(*manager_->GetDisplay(), manager_, &document_);
   }
   void TearDown() override {
     plan_.reset();
-    harness_.reset();
+    PlanViewFixture::TearDown();
   }
   void ShowAllKinds() {
     plan_->m_bShowCameraIcon = plan_->m_bShowSounds = plan_->m_bShowPaths = plan_->m_bShowHazards =
         plan_->m_bShowPerimeter = plan_->m_bShowLandShapes = 1;
   }
 
-  StandInDocument document_;
-  std::unique_ptr<ViewHarness> harness_;
-  Mgr* manager_ = nullptr;
   std::unique_ptr<RecordingPlan> plan_;
 };
 

@@ -7,10 +7,7 @@
 
 #include "base/registry/CRegistry.h"
 #include "editor/cameras/CourseViewCamera.h"
-#include "editor/testsupport/StandInDocument.h"
-#include "editor/testsupport/ViewHarness.h"
-#include "editor/tests/EditorTestHome.h"
-#include "editor/view/EditorCameraManager.h"
+#include "editor/tests/PlanViewFixture.h"
 #include "language/Language.h"
 #include "model/shapes/CPoly.h"
 
@@ -38,7 +35,8 @@ TEST(PlanViewGrid, SpacingFollowsTheUnitsAndRefusesSpacingsBelowOne) {
         << c.spacing << " " << c.measurement << " " << c.metric;
 }
 
-class PlanViewDrawing : public ::testing::Test {
+// Each test starts without the plan view's settings.
+class PlanViewDrawing : public PlanViewFixture<> {
  protected:
   void SetUp() override {
     EditorTestHome::Use();
@@ -46,22 +44,12 @@ class PlanViewDrawing : public ::testing::Test {
       CRegistry registry(HKEY_CURRENT_USER, "Layvane");
       registry.DeleteKey("CourseView");
     }
-    GetTxtInstance();
     SetMetric(false);
-    document_.libraries.push_back({"Default", GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, nullptr});
-    harness_ = std::make_unique<ViewHarness>();
-    view_ = harness_->Open(document_);
-    ASSERT_TRUE(view_);
-    manager_ = view_->GetCameraManager();
+    PlanViewFixture::SetUp();
+    if (!view_) return;
     plan_ = manager_->GetCourseViewCamera();
     ASSERT_TRUE(plan_);
   }
-  void TearDown() override { harness_.reset(); }
-
-  StandInDocument document_;
-  std::unique_ptr<ViewHarness> harness_;
-  CLayvaneView* view_ = nullptr;
-  CEditorCameraManager* manager_ = nullptr;
   CCourseViewCamera* plan_ = nullptr;
 };
 

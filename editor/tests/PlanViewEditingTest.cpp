@@ -7,10 +7,7 @@
 #include <memory>
 
 #include "editor/cameras/CourseViewCamera.h"
-#include "editor/testsupport/StandInDocument.h"
-#include "editor/testsupport/ViewHarness.h"
-#include "editor/tests/EditorTestHome.h"
-#include "editor/view/EditorCameraManager.h"
+#include "editor/tests/PlanViewFixture.h"
 #include "editor/view/ViewCommandIds.h"
 #include "language/Language.h"
 #include "model/undo/CUndoStack.h"
@@ -28,20 +25,14 @@ class StackDocument : public StandInDocument {
   CUndoStack stack;
 };
 
-class PlanViewEditing : public ::testing::Test {
+class PlanViewEditing : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {
-    EditorTestHome::Use();
-    GetTxtInstance();
-    document_.libraries.push_back({"Default", GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, nullptr});
-    harness_ = std::make_unique<ViewHarness>();
-    view_ = harness_->Open(document_);
-    ASSERT_TRUE(view_);
-    manager_ = view_->GetCameraManager();
+    PlanViewFixture::SetUp();
+    if (!view_) return;
     plan_ = manager_->GetCourseViewCamera();
     ASSERT_TRUE(plan_);
   }
-  void TearDown() override { harness_.reset(); }
   void Click(int x, int y) {
     view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -54,10 +45,6 @@ class PlanViewEditing : public ::testing::Test {
   }
   CAreaShape& Shape() { return document_.landShapeArray[0]; }
 
-  StackDocument document_;
-  std::unique_ptr<ViewHarness> harness_;
-  CLayvaneView* view_ = nullptr;
-  CEditorCameraManager* manager_ = nullptr;
   CCourseViewCamera* plan_ = nullptr;
 };
 

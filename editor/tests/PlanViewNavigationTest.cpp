@@ -9,10 +9,7 @@
 #include <memory>
 
 #include "editor/cameras/CourseViewCamera.h"
-#include "editor/testsupport/StandInDocument.h"
-#include "editor/testsupport/ViewHarness.h"
-#include "editor/tests/EditorTestHome.h"
-#include "language/Language.h"
+#include "editor/tests/PlanViewFixture.h"
 
 namespace {
 
@@ -36,24 +33,18 @@ class LinearPlan : public CCourseViewCamera {
   const D3DVECTOR& Position() const { return m_vPosition; }
 };
 
-class PlanViewNavigation : public ::testing::Test {
+class PlanViewNavigation : public PlanViewFixture<> {
  protected:
   void SetUp() override {
-    EditorTestHome::Use();
-    GetTxtInstance();
-    document_.libraries.push_back({"Default", GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, nullptr});
-    harness_ = std::make_unique<ViewHarness>();
-    ASSERT_TRUE(harness_->Open(document_));
-    CEditorCameraManager* manager = harness_->view->GetCameraManager();
-    plan_ = std::make_unique<LinearPlan>(*manager->GetDisplay(), manager, &document_);
+    PlanViewFixture::SetUp();
+    if (!view_) return;
+    plan_ = std::make_unique<LinearPlan>(*manager_->GetDisplay(), manager_, &document_);
     plan_->SetPane(400, 400);
   }
   void TearDown() override {
     plan_.reset();
-    harness_.reset();
+    PlanViewFixture::TearDown();
   }
-  StandInDocument document_;
-  std::unique_ptr<ViewHarness> harness_;
   std::unique_ptr<LinearPlan> plan_;
 };
 
@@ -163,7 +154,7 @@ TEST_F(PlanViewNavigation, TheHandScrollPanMakesTheCourseFollowTheMouse) {
   EXPECT_FLOAT_EQ(plan_->Position().z, 20200.0f);
   EXPECT_FLOAT_EQ(plan_->Position().y, 40000.0f);
   // Through the tool: press, drag, release.
-  CEditorCameraManager* manager = harness_->view->GetCameraManager();
+  CEditorCameraManager* manager = manager_;
   manager->SetToolMode(CEditorCameraManager::kToolHandScroll);
   plan_->OnLButtonDown(0, CPoint(100, 100));
   plan_->OnMouseMove(MK_LBUTTON, CPoint(110, 90));
