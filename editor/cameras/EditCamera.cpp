@@ -1,6 +1,7 @@
 #include "editor/cameras/EditCamera.h"
 
 #include <cfloat>
+#include <functional>
 #include <memory>
 
 #include "editor/view/EditorCameraManager.h"
@@ -330,22 +331,21 @@ void CEditCamera::FinishShape() {
 
 bool CEditCamera::OnItemDoubleClick(const CPoint& point) { return m_bShowLandShapes && DropLandShapeAt(point); }
 
-bool CEditCamera::SelectLandShapesInLasso(const CScreenPointArray& points) {
+bool CEditCamera::ForEachSelectableLandShape(const std::function<BOOL(CAreaShape&)>& change) {
   CLandShapeArray* shapes = LandShapes();
   if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
   bool any = false;
   for (int k = 0; k < shapes->GetSize(); ++k)
-    if ((*shapes)[k].SelectPointsInLasso(points, this)) any = true;
+    if (change((*shapes)[k])) any = true;
   return any;
 }
 
+bool CEditCamera::SelectLandShapesInLasso(const CScreenPointArray& points) {
+  return ForEachSelectableLandShape([&](CAreaShape& shape) { return shape.SelectPointsInLasso(points, this); });
+}
+
 bool CEditCamera::SelectLandShapePointsInRect(const CRect& rect) {
-  CLandShapeArray* shapes = LandShapes();
-  if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
-  bool any = false;
-  for (int k = 0; k < shapes->GetSize(); ++k)
-    if ((*shapes)[k].SelectPointsInScreenRect(rect, this)) any = true;
-  return any;
+  return ForEachSelectableLandShape([&](CAreaShape& shape) { return shape.SelectPointsInScreenRect(rect, this); });
 }
 
 bool CEditCamera::SelectLandShapeAt(const CPoint& point) {
@@ -358,12 +358,7 @@ bool CEditCamera::SelectLandShapeAt(const CPoint& point) {
 }
 
 bool CEditCamera::DeselectLandShapes() {
-  CLandShapeArray* shapes = LandShapes();
-  if (!shapes || !m_bShowLandShapes || !m_bGateLandShapes) return false;
-  bool any = false;
-  for (int k = 0; k < shapes->GetSize(); ++k)
-    if ((*shapes)[k].DeselectAllPoints()) any = true;
-  return any;
+  return ForEachSelectableLandShape([](CAreaShape& shape) { return shape.DeselectAllPoints(); });
 }
 
 CAreaShape* CEditCamera::FindLandShapeAt(const CPoint& point) {

@@ -7,6 +7,8 @@
 // kinds through the slots below.
 #pragma once
 
+#include <functional>
+
 #include "editor/cameras/RenderCamera.h"
 #include "model/services/ObjectServices.h"
 
@@ -166,6 +168,9 @@ class CEditCamera : public CRenderCamera, public CGroundPane {
   // pushed.
   bool PushCompound(COwningObArray* record);
   void MarkModified();
+  // Runs the change on every land shape when land shapes take part in a selection; whether
+  // any answered true.
+  bool ForEachSelectableLandShape(const std::function<BOOL(CAreaShape&)>& change);
   // Sets the program's cursor resource; false when it cannot be loaded.
   static bool SetResourceCursor(UINT resource);
 
