@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "base/geometry/GeometryHelpers.h"
 #include "base/registry/CRegistry.h"
@@ -714,8 +715,10 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 int CCourseViewCamera::GridSpacingInches(int spacing, int measurement, bool metric) {
   // A spacing below 1 would never step; it draws no grid.
   if (spacing < 1) return 0;
-  if (metric) return int(std::lround(double(spacing) * 39.37));
-  return spacing * (measurement != 0 ? 36 : 12);
+  const long long inches = metric ? std::llround(double(spacing) * 39.37)
+                                  : (long long)spacing * (measurement != 0 ? 36 : 12);
+  // A spacing from the settings too large for one course: no dot would fall on it anyway.
+  return inches > std::numeric_limits<int>::max() ? 0 : int(inches);
 }
 
 void CCourseViewCamera::DrawOnImage(CDC* dc) {

@@ -29,6 +29,7 @@ TEST(PlanViewGrid, SpacingFollowsTheUnitsAndRefusesSpacingsBelowOne) {
   } cases[] = {
       {100, 1, false, 3600}, {100, 0, false, 1200}, {100, 1, true, 3937}, {100, 0, true, 3937},
       {1, 0, false, 12},     {0, 1, false, 0},      {-5, 1, false, 0},    {0, 0, true, 0},
+      {2147483647, 1, false, 0}, {2147483647, 0, true, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CCourseViewCamera::GridSpacingInches(c.spacing, c.measurement, c.metric), c.inches)
