@@ -8,6 +8,8 @@
 #include "platform/mfc/Geometry.h"
 #include "platform/win32/WinTypes.h"
 
+class CLandShapeArray;
+class CPathShapeArray;
 class CPoly;
 class CTerrain;
 class CTerrainTextureLookup;
@@ -54,6 +56,12 @@ class CCourseDocumentServices {
   virtual void SetBusy(BOOL /*bBusy*/) {}
   // Set while click placement or the forest tool is active.
   virtual void SetToolFlag(BOOL /*bActive*/) {}
+  // The document's land and path shapes; null for a stand-in without them.
+  virtual CLandShapeArray* GetLandShapes() { return nullptr; }
+  virtual CPathShapeArray* GetPathShapes() { return nullptr; }
+  // A terrain object left the terrain: the terrain is selected, no terrain object is, and
+  // the application brings its commands up to date.
+  virtual void ClearTerrainSelection() {}
 };
 
 // Set by the root terrain's constructor; null when no document is open.
