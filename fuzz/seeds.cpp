@@ -229,6 +229,12 @@ void Pictures() {
   for (int i = 0; i < 12; ++i) pixels.push_back(0x00102030u * uint32_t(i));
   std::string error;
   png::Write((g_root / "png" / "small.png").string(), 4, 3, pixels, &error);
+
+  // An icon as the program's resources hold them: a transparent colour and two-character keys.
+  const std::string icon =
+      "/* XPM */\nstatic const char* icon[] = {\n\"4 3 3 2\",\n\".. c None\",\n\"ab c #C02020\",\n"
+      "\"cd c #F0D040\",\n\"..abab..\",\n\"abcdcdab\",\n\"..cdcd..\"};\n";
+  Put("xpm", "icon.xpm", Bytes(icon.begin(), icon.end()));
 }
 
 }  // namespace
