@@ -1,6 +1,6 @@
 // Height queries on a 65,535-vertex terrain (the most one holds) and the triangulation of a course of 60,000 points
 // with 50 closed spline breaklines, each timed against the reference library on the same
-// input; prints both and the ratio (ours / reference in time: below 1 ours is faster).
+// input; prints both and the ratio (ours / reference in processor time: below 1 ours is faster).
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -87,12 +87,12 @@ void HeightQuery() {
   for (int k = 0; k < 1000000; ++k) probes.push_back({pos(rng), pos(rng)});
 
   double sum = 0;
-  auto t0 = std::chrono::steady_clock::now();
+  double t0 = CpuNow();
   for (const auto& p : probes) sum += terrain.GetElevation(p.first, 0, p.second, FALSE, nullptr);
-  const double ours = Seconds(t0);
+  const double ours = CpuSeconds(t0);
 
   double sumRef = 0;
-  t0 = std::chrono::steady_clock::now();
+  t0 = CpuNow();
   for (const auto& p : probes) {
     const K::Point_2 q(p.first, p.second);
     const auto f = cgal.locate(q);
@@ -103,8 +103,8 @@ void HeightQuery() {
     const double wb = ((c.y() - a.y()) * (q.x() - c.x()) + (a.x() - c.x()) * (q.y() - c.y())) / d;
     sumRef += wa * f->vertex(0)->info() + wb * f->vertex(1)->info() + (1 - wa - wb) * f->vertex(2)->info();
   }
-  const double ref = Seconds(t0);
-  std::printf("height query, %zu vertices, %zu probes: ours %.2f M/s, reference %.2f M/s, ratio ours/reference in time %.2f"
+  const double ref = CpuSeconds(t0);
+  std::printf("height query, %zu vertices, %zu probes: ours %.2f M/s, reference %.2f M/s, ratio ours/reference in processor time %.2f"
               " (mean heights %.3f / %.3f)\n",
               terrain.GetVertices().size(), probes.size(), probes.size() / ours / 1e6, probes.size() / ref / 1e6,
               ours / ref, sum / probes.size(), sumRef / probes.size());
@@ -152,10 +152,10 @@ bool Triangulation() {
   bool ok = true;
   CTerrain terrain(&doc);
   for (int r = 0; r < kRepeats; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = CpuNow();
     CTerrain built(&doc);
     ok = ok && BuildTerrain(built, 0.0f, kSize, pts, loops);
-    oursTimes.push_back(Seconds(t0));
+    oursTimes.push_back(CpuSeconds(t0));
     if (r + 1 == kRepeats) {
       terrain.GetVertices() = built.GetVertices();
       terrain.GetTriangles() = built.GetTriangles();
@@ -179,11 +179,11 @@ bool Triangulation() {
   std::vector<double> refTimes;
   CDT cdt;
   for (int r = 0; r < kRepeats; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = CpuNow();
     CDT built;
     built.insert(freePoints.begin(), freePoints.end());
     built.insert_constraints(linePoints.begin(), linePoints.end(), segments.begin(), segments.end());
-    refTimes.push_back(Seconds(t0));
+    refTimes.push_back(CpuSeconds(t0));
     if (r + 1 == kRepeats) cdt.swap(built);
   }
   const double ref = median(refTimes);
@@ -204,7 +204,7 @@ bool Triangulation() {
   }
   const bool same = ok && terrain.GetTriangles().size() == outside;
   std::printf("triangulation, 60000 points and 50 spline breaklines: ours %.3f s (%s, %zu triangles), "
-              "reference %.3f s (%zu outside the loops), ratio ours/reference in time %.2f%s\n",
+              "reference %.3f s (%zu outside the loops), ratio ours/reference in processor time %.2f%s\n",
               ours, ok ? "built" : "FAILED", terrain.GetTriangles().size(), ref,
               outside, ours / ref, same ? "" : " (COUNTS DIFFER)");
   return same;
