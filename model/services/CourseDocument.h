@@ -62,6 +62,9 @@ class CCourseDocumentServices {
   // A terrain object left the terrain: the terrain is selected, no terrain object is, and
   // the application brings its commands up to date.
   virtual void ClearTerrainSelection() {}
+  // Saves the course before a change that cannot be undone (asking for a name when it has
+  // none); false when it was not saved.
+  virtual BOOL SaveBeforeChange() { return FALSE; }
 };
 
 // Set by the root terrain's constructor; null when no document is open.

@@ -244,6 +244,17 @@ class CTerrain : public CObject, public CTerrainSurface {
   // kind 2 is any object (CTerrainObject::Kind).
   bool HasObjectsOfKind(bool bWithChildren, int nKind);
 
+  // ---- course extent (CTerrainResize.cpp; neither can be undone) ----
+  // The root terrain takes the course rectangle of the new size (inches) as its outline,
+  // keeping its ground and its child terrains; the document takes the size afterwards. May
+  // ask to save first; refuses, with a message, a size out of range or one that would cut a
+  // child terrain. A root whose outline is a drawn perimeter keeps it when it fits.
+  BOOL ResizeCourse(int nWidth, int nLength);
+  // The root terrain takes the points as its outline (their heights come from the ground
+  // under them); the course keeps its size. Refuses, with a message, an outline that crosses
+  // itself or one that would cut a child terrain.
+  BOOL CreateNewPerimeter(const TerrainVertexList& outline);
+
   // ---- statistics ----
   // Adds this terrain's counts and memory to the figures; the caller walks the tree.
   void GatherStatistics(CTerrainStatistics& statistics) const;
@@ -280,6 +291,9 @@ class CTerrain : public CObject, public CTerrainSurface {
   void RenumberBreaklines();
   void ShowRefusal(const CPoly* pOutline, UINT nMessageId, bool bClearAfter);
   void WriteFailureDump(size_t nFailing);
+  // Makes the closed, counterclockwise points the outline of this root terrain over a course
+  // of the given extent; see CTerrainResize.cpp.
+  BOOL ReplaceOutline(const TerrainVertexList& outline, float fWidth, float fLength);
   // Puts the vertices and breaklines into the network for Triangulate; FALSE on failure (the
   // refused breakline already reported).
   BOOL InsertIntoNetwork(CTinBuilder& tin, CTerrainPatch* pPatch, CStatusProgress* pProgress);
@@ -298,6 +312,22 @@ class CTerrain : public CObject, public CTerrainSurface {
   CObArray m_objects;
   BYTE m_byModified = 1;
   DWORD m_nIdentity = NewTerrainIdentity();
+};
+
+// While one lives, triangulation spans this extent too, beyond the document's: a resize
+// triangulates before the document takes its new size.
+class CTriangulationExtent {
+ public:
+  CTriangulationExtent(float fWidth, float fLength);
+  ~CTriangulationExtent();
+  CTriangulationExtent(const CTriangulationExtent&) = delete;
+  CTriangulationExtent& operator=(const CTriangulationExtent&) = delete;
+  static float Width();
+  static float Length();
+
+ private:
+  float m_fOldWidth;
+  float m_fOldLength;
 };
 
 // Empties the polygon and closes it, without thinning, through the points (those it refuses

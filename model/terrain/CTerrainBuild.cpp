@@ -187,8 +187,10 @@ BOOL CTerrain::Triangulate(CTerrainPatch* pPatch, CStatusProgress* pProgress) {
       return FALSE;
     }
     CTinBuilder tin;
-    if (!tin.Create(static_cast<WORD>(m_vertices.size()), static_cast<float>(g_pCourseDocument->GetCourseWidth()),
-                    static_cast<float>(g_pCourseDocument->GetCourseLength()))) {
+    const float fWidth = std::max(static_cast<float>(g_pCourseDocument->GetCourseWidth()), CTriangulationExtent::Width());
+    const float fLength =
+        std::max(static_cast<float>(g_pCourseDocument->GetCourseLength()), CTriangulationExtent::Length());
+    if (!tin.Create(static_cast<WORD>(m_vertices.size()), fWidth, fLength)) {
       return FALSE;
     }
     if (!InsertIntoNetwork(tin, pPatch, pProgress)) {

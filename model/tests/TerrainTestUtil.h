@@ -32,11 +32,21 @@ class FakeCourseDocument : public CCourseDocumentServices {
   void RedrawCameras(const CRect*, UINT, bool) override {}
   // The document owns what is pushed; this one keeps no undo steps.
   void PushUndo(CUndoAction* pAction) override { delete pAction; }
+  BOOL SaveBeforeChange() override {
+    ++saves;
+    return saveSucceeds;
+  }
+  void SetCourseSize(int width, int length) {
+    m_width = width;
+    m_length = length;
+  }
 
   BOOL modified = FALSE;
   float highest = -1e30f;
   float lowest = 1e30f;
   std::vector<const CPoly*> highlights;
+  int saves = 0;
+  BOOL saveSucceeds = TRUE;
 
  private:
   int m_width;
