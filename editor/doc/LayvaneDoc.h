@@ -99,6 +99,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CString GetCourseDescription() const override { return m_strDescription; }
   void SetCourseText(const CString& name, const CString& description) override;
   bool SetCourseSize(int width, int length) override { return ResizeCourse(width, length); }
+  BOOL SaveBeforeChange() override;
   int GetLibraryCount() const override { return static_cast<int>(m_libraries.size()); }
   LibraryC* GetLibraryAt(int index) override;
   CString GetLibraryName(int index) const override;

@@ -33,7 +33,6 @@ namespace {
 
 constexpr UINT kStrFailedToCreate = 59075;
 constexpr UINT kStrRegisteredCourse = 59120;
-constexpr UINT kStrNoResize = 59190;
 constexpr UINT kStrNoHolePositions = 59159;
 constexpr float kStartHeight = 12000.0f;
 constexpr float kGridStep = 720.0f;  // 20 yards
@@ -123,15 +122,8 @@ int MakeNewCourseVertices(int width, int length, TerrainVertexList& vertices) {
   vertices.clear();
   const float w = static_cast<float>(width);
   const float l = static_cast<float>(length);
-  // The edges run 0.1 inside the course, anticlockwise from the south-west corner.
-  for (float x = kGridStep; x < w - kEdgeInset; x += kGridStep) vertices.push_back(GroundPoint(x, kEdgeInset));
-  vertices.push_back(GroundPoint(w - kEdgeInset, kEdgeInset));
-  for (float z = kGridStep; z < l - kEdgeInset; z += kGridStep) vertices.push_back(GroundPoint(w - kEdgeInset, z));
-  vertices.push_back(GroundPoint(w - kEdgeInset, l - kEdgeInset));
-  for (float x = w - kGridStep; x > kEdgeInset; x -= kGridStep) vertices.push_back(GroundPoint(x, l - kEdgeInset));
-  vertices.push_back(GroundPoint(kEdgeInset, l - kEdgeInset));
-  for (float z = l - kGridStep; z > kEdgeInset; z -= kGridStep) vertices.push_back(GroundPoint(kEdgeInset, z));
-  vertices.push_back(GroundPoint(kEdgeInset, kEdgeInset));
+  // The edge is the one a resize gives the course too.
+  for (const TerrainVertex& p : MakeCourseEdge(w, l)) vertices.push_back(GroundPoint(p.x, p.z));
   const int edgeCount = static_cast<int>(vertices.size());
   const int rows = (length - 1440) / 720;
   const int columns = (width - 1440) / 720;
@@ -326,12 +318,16 @@ CString CLayvaneDoc::SampleCoursePath() {
   return install + "/Courses/Sample.lyc";
 }
 
-bool CLayvaneDoc::ResizeCourse(int, int) {
-  // Resizing the terrain is still to come: the size stays, and the user is told so.
-  CString text;
-  AfxMessageBox(GetString(kStrNoResize, text), MB_OK);
-  return false;
+bool CLayvaneDoc::ResizeCourse(int nWidth, int nLength) {
+  // The terrain asks and refuses on its own; the document takes the size it was given.
+  if (m_pTerrain == nullptr || !m_pTerrain->ResizeCourse(nWidth, nLength)) return false;
+  m_nWidth = nWidth;
+  m_nLength = nLength;
+  SetModifiedFlag(TRUE);
+  return true;
 }
+
+BOOL CLayvaneDoc::SaveBeforeChange() { return DoFileSave(); }
 
 CString CLayvaneDoc::AskExportPath(LPCSTR lpszExtension, LPCSTR lpszFilter) {
   CString name;

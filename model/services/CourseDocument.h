@@ -41,6 +41,9 @@ class CCourseDocumentServices {
   // The stack PushUndo pushes onto; actions that share one progress indicator while a
   // compound step is undone read its step count. Null for a stand-in without one.
   virtual CUndoStack* GetUndoStack() { return nullptr; }
+  // Saves the course before a change that cannot be undone (asking for a name when it has
+  // none); false when it was not saved.
+  virtual BOOL SaveBeforeChange() { return FALSE; }
 
   // The rest have defaults, so that a stand-in document needs only what its user calls.
   // The document's library of that GUID; with bRegister a placeholder library is registered
@@ -62,9 +65,6 @@ class CCourseDocumentServices {
   // A terrain object left the terrain: the terrain is selected, no terrain object is, and
   // the application brings its commands up to date.
   virtual void ClearTerrainSelection() {}
-  // Saves the course before a change that cannot be undone (asking for a name when it has
-  // none); false when it was not saved.
-  virtual BOOL SaveBeforeChange() { return FALSE; }
 };
 
 // Set by the root terrain's constructor; null when no document is open.

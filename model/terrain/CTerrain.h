@@ -330,6 +330,10 @@ class CTriangulationExtent {
   float m_fOldLength;
 };
 
+// The edge of a course of that size (inches) as a new one has it: 0.1 inside the rectangle,
+// a point every 720 inches, counterclockwise from the south-west corner; heights 0.
+TerrainVertexList MakeCourseEdge(float fWidth, float fLength);
+
 // Empties the polygon and closes it, without thinning, through the points (those it refuses
 // are left out); false when it cannot be closed.
 bool BuildPolygon(const TerrainVertexList& points, CPoly& poly);

@@ -41,21 +41,6 @@ TerrainVertex GroundPoint(float x, float z) {
   return v;
 }
 
-// The edge of a course of that size, counterclockwise from the south-west corner.
-TerrainVertexList CourseRectangle(float w, float l) {
-  TerrainVertexList p;
-  const float e = w - kInset, n = l - kInset;
-  for (float x = kSpacing; x < e; x += kSpacing) p.push_back(GroundPoint(x, kInset));
-  p.push_back(GroundPoint(e, kInset));
-  for (float z = kSpacing; z < n; z += kSpacing) p.push_back(GroundPoint(e, z));
-  p.push_back(GroundPoint(e, n));
-  for (float x = w - kSpacing; x > kInset; x -= kSpacing) p.push_back(GroundPoint(x, n));
-  p.push_back(GroundPoint(kInset, n));
-  for (float z = l - kSpacing; z > kInset; z -= kSpacing) p.push_back(GroundPoint(kInset, z));
-  p.push_back(GroundPoint(kInset, kInset));
-  return p;
-}
-
 double SignedArea(const TerrainVertexList& p) {
   double a = 0.0;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -95,6 +80,20 @@ bool MayGoAhead() {
 
 }  // namespace
 
+TerrainVertexList MakeCourseEdge(float w, float l) {
+  TerrainVertexList p;
+  const float e = w - kInset, n = l - kInset;
+  for (float x = kSpacing; x < e; x += kSpacing) p.push_back(GroundPoint(x, kInset));
+  p.push_back(GroundPoint(e, kInset));
+  for (float z = kSpacing; z < n; z += kSpacing) p.push_back(GroundPoint(e, z));
+  p.push_back(GroundPoint(e, n));
+  for (float x = w - kSpacing; x > kInset; x -= kSpacing) p.push_back(GroundPoint(x, n));
+  p.push_back(GroundPoint(kInset, n));
+  for (float z = l - kSpacing; z > kInset; z -= kSpacing) p.push_back(GroundPoint(kInset, z));
+  p.push_back(GroundPoint(kInset, kInset));
+  return p;
+}
+
 CTriangulationExtent::CTriangulationExtent(float fWidth, float fLength)
     : m_fOldWidth(t_fExtentWidth), m_fOldLength(t_fExtentLength) {
   t_fExtentWidth = fWidth;
@@ -131,7 +130,7 @@ BOOL CTerrain::ResizeCourse(int nWidth, int nLength) {
     }
     return TRUE;
   }
-  return ReplaceOutline(CourseRectangle(w, l), w, l);
+  return ReplaceOutline(MakeCourseEdge(w, l), w, l);
 }
 
 BOOL CTerrain::CreateNewPerimeter(const TerrainVertexList& outline) {
