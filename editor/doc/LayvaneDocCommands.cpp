@@ -324,6 +324,8 @@ bool CLayvaneDoc::ResizeCourse(int nWidth, int nLength) {
   m_nWidth = nWidth;
   m_nLength = nLength;
   SetModifiedFlag(TRUE);
+  // The panes still show the old course edge until they draw the whole ground again.
+  RedrawCameras(nullptr, 0, false);
   return true;
 }
 
