@@ -14,6 +14,9 @@
 #include <iterator>
 
 #include "base/bitmaps/CDib.h"
+#include "base/dx/Direct3DWrappers.h"
+#include "base/dx/Display.h"
+#include "platform/dx/WindowImage.h"
 #include "language/Language.h"
 #include "model/land/dialogs/CFeaturePropertiesDlg.h"
 #include "model/land/dialogs/CTexturePickerCombo.h"
@@ -62,8 +65,35 @@ DWORD Dword(const std::vector<BYTE>& b, size_t at) {
   return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
 }
 
+// Thumbnails are decoded on a device: a display of its own, whose device is the default one.
+struct DecodingDevice {
+  DecodingDevice() {
+    SetDesktopDisplayMode(DesktopDisplayMode{32, 1024, 768});
+    image = CreateWindowImage(window, RECT{0, 0, 64, 48});
+    made = display.Create(window, 64, 48, -1) && display.CreateRenderSurfaces(device, z, 16, 16) &&
+           display.Create3D3Device(device);
+  }
+  ~DecodingDevice() {
+    SetDefaultD3DDevice(nullptr);
+    device.Release();
+    z.Release();
+    display.Destroy();
+    image.reset();
+    DestroyWindowImage(window);
+    SetDesktopDisplayMode(DesktopDisplayMode{});
+  }
+  int tag = 0;
+  HWND window = reinterpret_cast<HWND>(&tag);
+  std::shared_ptr<WindowImage> image;
+  CDisplay display;
+  CDirect3DDevice2 device;
+  CDirectDrawSurface z;
+  bool made = false;
+};
+
 struct TexturePicker : ::testing::Test {
   void SetUp() override {
+    ASSERT_TRUE(decoding.made);
     std::string pattern = (std::filesystem::temp_directory_path() / "texture-cache-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     path = folder + "/SwapFiles/cache.lsw";
@@ -84,6 +114,7 @@ struct TexturePicker : ::testing::Test {
   // Forgets what this process read, as a new run of the program would.
   void NewRun() { texture_cache::Cache::Instance().SetPath(path); }
 
+  DecodingDevice decoding;
   std::string folder;
   std::string path;
   LibraryDocument doc;
