@@ -258,6 +258,9 @@ TEST_F(TexturePicker, ShapePropertiesListsEveryTerrainTextureWithItsThumbnailAnd
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 
+    // Where screenshots of the dialogs go when asked for (LAYVANE_SAVE_SCREENSHOTS).
+    if (const std::string folder = ScreenshotFolder(); !folder.empty())
+      SaveWindowImage(d->m_hWnd, folder + "/shape-properties.png");
     picker.SetCurSel(3);
     SetText(d, 1084, "-12");
     Press(d, IDOK);
@@ -392,6 +395,8 @@ TEST_F(TexturePicker, LandPropertiesShowsItsDetailAndTakesTheTextureOnOkOnly) {
       EXPECT_STREQ(TextOf(d, 1168), "12%");
       auto& picker = static_cast<CLandPropertiesDlg*>(d)->GetPicker();
       EXPECT_EQ(picker.GetCurSel(), 0);
+      if (const std::string folder = ScreenshotFolder(); !folder.empty() && ok)
+        SaveWindowImage(d->m_hWnd, folder + "/land-properties.png");
       picker.SetCurSel(2);
       Press(d, 1173);
       Press(d, ok ? IDOK : IDCANCEL);
