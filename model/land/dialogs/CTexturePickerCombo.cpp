@@ -189,6 +189,10 @@ int WriteTextureThumbnails(LibraryC& library, std::vector<BYTE>& out) {
 }
 
 std::string DefaultPath() {
+  // A home of its own (tests, scripted sessions) keeps its cache there too.
+  const std::string own = Env("LAYVANE_HOME");
+  if (!own.empty())
+    return (std::filesystem::path(own) / "cache" / "SwapFiles" / (std::string(kFileGuid) + ".lsw")).string();
   std::string base = Env("XDG_CACHE_HOME");
   if (base.empty()) {
     const std::string home = Env("HOME");

@@ -72,7 +72,8 @@ bool Parse(const std::vector<BYTE>& bytes, Parsed* out, std::string* why = nullp
 // Appends the records of one library's terrain textures; returns how many were written.
 int WriteTextureThumbnails(LibraryC& library, std::vector<BYTE>& out);
 
-// The cache file of this user: $XDG_CACHE_HOME (or ~/.cache)/layvane/SwapFiles/<guid>.lsw.
+// The cache file of this user: $XDG_CACHE_HOME (or ~/.cache)/layvane/SwapFiles/<guid>.lsw,
+// or $LAYVANE_HOME/cache/SwapFiles/<guid>.lsw when that is set.
 std::string DefaultPath();
 
 // The process-wide cache: the file's bytes, read once and kept; extended (the whole file
@@ -108,8 +109,8 @@ class Cache {
 
 struct TexturePickerItem {
   virtual ~TexturePickerItem() = default;
-  // Takes the record of (guid, index) among `records` (only the first with bFirstOnly);
-  // the flags and thumbnail stay empty when there is none.
+  // Takes the cached record of (guid, index); the flags and thumbnail stay empty when there
+  // is none.
   bool FindRecord(const GUID& guid, WORD index, const texture_cache::Cache& cache);
   virtual int ThumbnailWidth() const { return 32; }
   virtual int ThumbnailHeight() const { return 32; }
