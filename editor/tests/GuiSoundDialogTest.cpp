@@ -12,13 +12,16 @@
 #include "language/Language.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
-#include "model/tests/ArchiveTestUtil.h"
 #include "model/undo/CUndoAction.h"
+#include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFile.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
 
 namespace {
+
+using Bytes = std::vector<BYTE>;
 
 constexpr GUID kRain = {0x1A2B3C4D, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
 constexpr float kGround = 100.0f;
@@ -120,7 +123,16 @@ class SoundDialog : public ::testing::Test {
   static bool Visible(CWnd* d, int id) { return ::IsWindowVisible(::GetDlgItem(d->m_hWnd, id)) != FALSE; }
   static void Click(CWnd* d, int id) { ::SendMessage(::GetDlgItem(d->m_hWnd, id), BM_CLICK, 0, 0); }
   static void SetText(CWnd* d, int id, const char* text) { ::SetWindowText(::GetDlgItem(d->m_hWnd, id), text); }
-  Bytes Stored() { return Store(host_.sources); }
+  // The sources as the document stores them.
+  Bytes Stored() {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      host_.sources.Serialize(ar);
+      ar.Close();
+    }
+    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+  }
 
   Document doc_;
   Host host_;
