@@ -307,6 +307,28 @@ TEST_F(ViewTest, ToolCommandsToggleTheirModeAndTheStatusPaneNamesIt) {
   EXPECT_EQ(Manager().GetToolMode(), 0);
 }
 
+TEST_F(ViewTest, ScrollCommandsMoveThePlanViewTheWayTheyAreNamed) {
+  ASSERT_TRUE(Open());
+  CCourseViewCamera* plan = Manager().GetCourseViewCamera();
+  ASSERT_NE(plan, nullptr);
+  // From the middle of the course, so that no edge stops a step.
+  plan->SetCameraPosition(27000.0f, 20000.0f, 27000.0f);
+  struct Case {
+    UINT id;
+    int dx;  // sign of the change in x
+    int dz;  // sign of the change in z
+  } cases[] = {{ID_SCROLL_LEFT, -1, 0}, {ID_SCROLL_RIGHT, 1, 0}, {ID_SCROLL_UP, 0, 1}, {ID_SCROLL_DOWN, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    D3DVECTOR before, after;
+    plan->GetCameraPosition(before);
+    Command(c.id);
+    plan->GetCameraPosition(after);
+    EXPECT_EQ((after.x > before.x) - (after.x < before.x), c.dx);
+    EXPECT_EQ((after.z > before.z) - (after.z < before.z), c.dz);
+  }
+}
+
 TEST_F(ViewTest, DisplaySwitchesFlipThePlanViewsLayersAndModelingClayRedrawsEverything) {
   ASSERT_TRUE(Open());
   CCourseViewCamera* plan = Manager().GetCourseViewCamera();

@@ -118,8 +118,9 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_SCROLL_HAND: ToggleTool(c, Manager::kToolHandScroll); return true;
     case ID_ZOOM_SELECT: ToggleTool(c, Manager::kToolSelectZoom); return true;
     case ID_ZOOM_CANCEL: if (plan) plan->Navigate(11); return true;
-    case ID_SCROLL_LEFT: if (plan) plan->Navigate(2); return true;
-    case ID_SCROLL_RIGHT: if (plan) plan->Navigate(3); return true;
+    // Step 3 moves the plan view's centre towards smaller x, which is to the left on screen.
+    case ID_SCROLL_LEFT: if (plan) plan->Navigate(3); return true;
+    case ID_SCROLL_RIGHT: if (plan) plan->Navigate(2); return true;
     case ID_SCROLL_UP: if (plan) plan->Navigate(0); return true;
     case ID_SCROLL_DOWN: if (plan) plan->Navigate(1); return true;
     case ID_TOOLS_ROTATE:
