@@ -20,6 +20,7 @@
 #include "model/objects/CLibObject.h"
 #include "model/objects/CObjectManager.h"
 #include "model/objects/ObjectFill.h"
+#include "editor/testsupport/ServicesDocument.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
 #include "model/undo/CUndoAction.h"
@@ -118,30 +119,7 @@ TEST(PictureButton, PicturesFitWithAMarginAndShiftWhenPressed) {
 
 // ---- the dialogs on a small course ----
 
-class Document : public CCourseDocumentServices {
- public:
-  Document() { g_pCourseDocument = this; }
-  ~Document() override {
-    for (CUndoAction* a : undo) delete a;
-    if (g_pCourseDocument == this) g_pCourseDocument = nullptr;
-  }
-  int GetCourseWidth() const override { return 20000; }
-  int GetCourseLength() const override { return 20000; }
-  void SetModifiedFlag(BOOL) override {}
-  void RecordTerrainHeight(float) override {}
-  void SetHighlightOutline(const CPoly*) override {}
-  void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
-  void RedrawCameras(const CRect*, UINT, bool) override {}
-  void PushUndo(CUndoAction* a) override { undo.push_back(a); }
-  CTerrain* GetRootTerrain() override { return root; }
-  void SetBusy(BOOL b) override { busy = b; }
-  void SetToolFlag(BOOL b) override { tool = b; }
-
-  std::vector<CUndoAction*> undo;
-  CTerrain* root = nullptr;
-  BOOL busy = FALSE;
-  BOOL tool = FALSE;
-};
+using Document = ServicesDocument;
 
 class Editor : public CObjectDialogServices {
  public:

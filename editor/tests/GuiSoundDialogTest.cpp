@@ -10,6 +10,7 @@
 #include "editor/dialogs/MultipleSoundDlg.h"
 #include "editor/tests/EditorTestHome.h"
 #include "language/Language.h"
+#include "editor/testsupport/ServicesDocument.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
 #include "model/undo/CUndoAction.h"
@@ -26,29 +27,7 @@ using Bytes = std::vector<BYTE>;
 constexpr GUID kRain = {0x1A2B3C4D, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
 constexpr float kGround = 100.0f;
 
-class Document : public CCourseDocumentServices {
- public:
-  Document() { g_pCourseDocument = this; }
-  ~Document() override {
-    for (CUndoAction* a : undo) delete a;
-    if (g_pCourseDocument == this) g_pCourseDocument = nullptr;
-  }
-  int GetCourseWidth() const override { return 20000; }
-  int GetCourseLength() const override { return 20000; }
-  void SetModifiedFlag(BOOL b) override { modified = b; }
-  void RecordTerrainHeight(float) override {}
-  void SetHighlightOutline(const CPoly*) override {}
-  void GetLightDirection(D3DVECTOR* d) const override { *d = D3DVECTOR(0, -1, 0); }
-  void RedrawCameras(const CRect*, UINT, bool) override {}
-  void PushUndo(CUndoAction* a) override { undo.push_back(a); }
-  CTerrain* GetRootTerrain() override { return root; }
-  void SetBusy(BOOL b) override { busy = b; }
-
-  std::vector<CUndoAction*> undo;
-  CTerrain* root = nullptr;
-  BOOL busy = TRUE;
-  BOOL modified = FALSE;
-};
+using Document = ServicesDocument;
 
 class Host : public CSoundDialogHost {
  public:
@@ -78,6 +57,8 @@ class SoundDialog : public ::testing::Test {
     TerrainBreakline b{{0, 1, 2, 3, 0}};
     ASSERT_TRUE(root_->CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
     doc_.root = root_;
+    // Starts busy, so that a dialog that ends its busy state is seen to.
+    doc_.busy = TRUE;
     host_.doc = &doc_;
     ClearRecordedMessageBoxes();
   }
