@@ -1,9 +1,10 @@
-// What the terrain benchmarks share: a stand-in document and a wall-clock timer.
+// What the terrain benchmarks share: a stand-in document, a vertex maker and the timers.
 #pragma once
 
 #include <chrono>
 #include <ctime>
 
+#include "base/geometry/TerrainVertex.h"
 #include "model/services/CourseDocument.h"
 
 // The document services a benchmark's terrain asks for: a square course of the given size and
@@ -25,6 +26,15 @@ class BenchDocument : public CCourseDocumentServices {
 };
 
 // Seconds of wall time since `since`.
+// A terrain vertex at (x, y, z) with every other field zero.
+inline TerrainVertex V(float x, float y, float z) {
+  TerrainVertex v{};
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
+
 inline double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }

@@ -68,14 +68,6 @@ void ResetPeak() {
   }
 }
 
-TerrainVertex V(float x, float y, float z) {
-  TerrainVertex v{};
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
-
 bool Build(CTerrain& t, const TerrainVertexList& free) {
   TerrainVertexList all = {V(0, 0, 0), V(kSize, 0, 0), V(kSize, 0, kSize), V(0, 0, kSize)};
   all.insert(all.end(), free.begin(), free.end());

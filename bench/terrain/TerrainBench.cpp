@@ -26,14 +26,6 @@ namespace {
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-TerrainVertex V(float x, float y, float z) {
-  TerrainVertex v{};
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
-
 // Outline square (lo..hi) and free points; builds the terrain.
 bool BuildTerrain(CTerrain& t, float lo, float hi, TerrainVertexList v, std::vector<TerrainBreakline> loops) {
   TerrainVertexList all = {V(lo, 0, lo), V(hi, 0, lo), V(hi, 0, hi), V(lo, 0, hi)};
