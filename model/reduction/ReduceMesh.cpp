@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -22,14 +23,6 @@ D3DVECTOR Cross(const D3DVECTOR& a, const D3DVECTOR& b) {
 }
 
 float Length(const D3DVECTOR& v) { return std::sqrt(Dot(v, v)); }
-
-template <typename T>
-void EraseFirst(std::vector<T*>& list, const T* p) {
-  auto it = std::find(list.begin(), list.end(), p);
-  if (it != list.end()) {
-    list.erase(it);
-  }
-}
 
 // A reduction makes and deletes a vertex or a triangle record by the hundred thousand. They come
 // from large blocks in the order they are made, so that a mesh built in index order lies in that
@@ -116,12 +109,29 @@ void SetReductionMessagePump(ReductionMessagePump pump) { g_pump = std::move(pum
 
 // ---- vertices and triangles ----
 
+namespace {
+
+// The normal of the triangle a, b, c seen from above, and whether the last two corners must
+// swap to make it so.
+D3DVECTOR FaceNormal(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c, bool& bSwap) {
+  D3DVECTOR n = Cross(b - a, c - b);
+  const float len = Length(n);
+  if (len != 0.0f) {
+    n /= len;
+  } else {
+    std::fputs("Cant normalize ZERO vector\n", stdout);
+    n /= 0.1f;
+  }
+  // Turning the triangle over turns its whole normal, not just the height part.
+  bSwap = n.y < 0.0f;
+  return bSwap ? -n : n;
+}
+
+}  // namespace
+
 CReduceVertex::CReduceVertex(const D3DVECTOR& position, BOOL bFixed)
     : m_position(position), m_byFlags(bFixed ? kFixedBit : 0) {
   SetClass(10);
-  // Room for a typical vertex, taken at once so that its lists lie next to it in memory.
-  m_neighbours.reserve(8);
-  m_faces.reserve(8);
 }
 
 BOOL CReduceVertex::HasNeighbour(const CReduceVertex* p) const {
@@ -134,22 +144,6 @@ void CReduceVertex::AddNeighbour(CReduceVertex* p) {
   }
 }
 
-void CReduceVertex::RemoveNeighbour(CReduceVertex* p) { EraseFirst(m_neighbours, p); }
-
-void CReduceVertex::RemoveIfNonNeighbour(CReduceVertex* p) {
-  if (!HasNeighbour(p)) {
-    return;
-  }
-  for (const CReduceTriangle* f : m_faces) {
-    if (f->HasVertex(p)) {
-      return;
-    }
-  }
-  RemoveNeighbour(p);
-}
-
-void CReduceVertex::RemoveFace(CReduceTriangle* pFace) { EraseFirst(m_faces, pFace); }
-
 CReduceTriangle::CReduceTriangle(CReduceVertex* pA, CReduceVertex* pB, CReduceVertex* pC, DWORD nIndex)
     : m_pVertex{pA, pB, pC}, m_normal(0.0f), m_nIndex(nIndex) {
   ComputeNormal();
@@ -158,6 +152,8 @@ CReduceTriangle::CReduceTriangle(CReduceVertex* pA, CReduceVertex* pB, CReduceVe
   }
   LinkCorners();
 }
+
+CReduceTriangle::CReduceTriangle(DWORD nIndex) : m_pVertex{}, m_normal(0.0f), m_nIndex(nIndex) {}
 
 void CReduceTriangle::LinkCorners() {
   for (int i = 0; i < 3; ++i) {
@@ -170,40 +166,11 @@ void CReduceTriangle::LinkCorners() {
 }
 
 void CReduceTriangle::ComputeNormal() {
-  const D3DVECTOR& a = m_pVertex[0]->m_position;
-  const D3DVECTOR& b = m_pVertex[1]->m_position;
-  const D3DVECTOR& c = m_pVertex[2]->m_position;
-  D3DVECTOR n = Cross(b - a, c - b);
-  const float len = Length(n);
-  if (len != 0.0f) {
-    n /= len;
-  } else {
-    std::fputs("Cant normalize ZERO vector\n", stdout);
-    n /= 0.1f;
-  }
-  if (n.y < 0.0f) {
-    // Turning the triangle over turns its whole normal, not just the height part.
+  bool bSwap = false;
+  m_normal = FaceNormal(m_pVertex[0]->m_position, m_pVertex[1]->m_position, m_pVertex[2]->m_position, bSwap);
+  if (bSwap) {
     std::swap(m_pVertex[1], m_pVertex[2]);
-    n = -n;
   }
-  m_normal = n;
-}
-
-void CReduceTriangle::ReplaceVertex(CReduceVertex* pOld, CReduceVertex* pNew) {
-  for (CReduceVertex*& slot : m_pVertex) {
-    if (slot == pOld) {
-      slot = pNew;
-      break;
-    }
-  }
-  pOld->RemoveFace(this);
-  pNew->m_faces.push_back(this);
-  for (CReduceVertex* p : m_pVertex) {
-    pOld->RemoveIfNonNeighbour(p);
-    p->RemoveIfNonNeighbour(pOld);
-  }
-  LinkCorners();
-  ComputeNormal();
 }
 
 // ---- class lists ----
@@ -265,51 +232,7 @@ void CCostClassLists::Unlink(CReduceVertex* p) {
   --m_nCount;
 }
 
-// ---- the mesh ----
-
-const float CReduceMesh::kThresholds[kThresholdCount] = {0.00001f, 0.00005f, 0.0001f, 0.0002f,  0.0004f,
-                                                          0.0008f,  0.001f,   0.0015f, 0.00018f, 0.002f};
-const float CReduceMesh::kCostFactor = 1.75f / 710.0f;
-
-CReduceMesh::CReduceMesh(int nClasses, DWORD nFixed)
-    : m_lists(nClasses), m_nFixed(nFixed), m_histogram(static_cast<size_t>(nClasses), 0) {}
-
-CReduceMesh::~CReduceMesh() { DestroyReduceMesh(); }
-
-void CReduceMesh::BuildReduceVertices(const std::vector<TerrainVertex>& vertices, std::vector<CReduceVertex*>& built) {
-  try {
-    built.reserve(built.size() + vertices.size());
-    for (size_t k = 0; k < vertices.size(); ++k) {
-      const TerrainVertex& v = vertices[k];
-      auto* p = new CReduceVertex(D3DVECTOR(v.x, v.y, v.z), k < m_nFixed ? TRUE : FALSE);
-      p->m_nIndex = static_cast<DWORD>(k);
-      // Listed at once (class 10), so the lists own every vertex from its birth.
-      m_lists.Append(p);
-      built.push_back(p);
-    }
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-}
-
-void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& triangles,
-                                       const std::vector<CReduceVertex*>& built) {
-  try {
-    m_triangles.assign(triangles.size(), nullptr);
-    for (size_t k = 0; k < triangles.size(); ++k) {
-      const TerrainTriangle& t = triangles[k];
-      if (t.v[0] >= built.size() || t.v[1] >= built.size() || t.v[2] >= built.size()) {
-        continue;
-      }
-      if (t.v[0] == t.v[1] || t.v[1] == t.v[2] || t.v[0] == t.v[2]) {
-        continue;
-      }
-      m_triangles[k] = new CReduceTriangle(built[t.v[0]], built[t.v[1]], built[t.v[2]], static_cast<DWORD>(k));
-    }
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-}
+// ---- the mesh's arrays ----
 
 namespace {
 
@@ -325,44 +248,26 @@ struct ClassBounds {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // What the edge classes of a vertex read of one of its faces, copied next to each other: a vertex
-// tries every neighbour against every face, and reading them in place would walk the faces'
-// memory once per neighbour.
+// tries every neighbour against every face. Id names a corner: a record or a vertex number.
+template <typename Id>
 struct FaceView {
-  const CReduceVertex* corner[3];
+  Id corner[3];
   D3DVECTOR normal;
-  bool Has(const CReduceVertex* p) const { return corner[0] == p || corner[1] == p || corner[2] == p; }
+  bool Has(Id p) const { return corner[0] == p || corner[1] == p || corner[2] == p; }
 };
 
-// The faces of u, in u's order, in `room` when they fit and in `more` otherwise.
 constexpr size_t kFewFaces = 24;
-const FaceView* ViewFaces(const CReduceVertex* u, FaceView* room, std::vector<FaceView>& more) {
-  FaceView* out = room;
-  if (u->m_faces.size() > kFewFaces) {
-    more.resize(u->m_faces.size());
-    out = more.data();
-  }
-  for (const CReduceTriangle* f : u->m_faces) {
-    __builtin_prefetch(f);
-  }
-  for (size_t i = 0; i < u->m_faces.size(); ++i) {
-    const CReduceTriangle* f = u->m_faces[i];
-    out[i] = {{f->m_pVertex[0], f->m_pVertex[1], f->m_pVertex[2]}, f->m_normal};
-  }
-  return out;
-}
 
-// Class of the edge from u to v over u's faces (see ComputeEdgeCollapseCost).
-int EdgeClass(const CReduceVertex* u, const CReduceVertex* v, const FaceView* faces, size_t nFaces, int nStopAt) {
+// Class of the edge from u (at pu) to v (at pv) over u's faces (see ComputeEdgeCollapseCost).
+template <typename Id>
+int EdgeClass(bool bFixed, const D3DVECTOR& pu, const D3DVECTOR& pv, Id v, const FaceView<Id>* faces, size_t nFaces,
+              int nStopAt) {
   static const ClassBounds bounds;
-  if (u->IsFixed()) {
+  if (bFixed) {
     return 10;
   }
-  const float fLength = Length(v->m_position - u->m_position);
+  const float fLength = Length(pv - pu);
   if (fLength > CReduceMesh::kLengthLimit) {
     return 10;
   }
@@ -424,59 +329,386 @@ int EdgeClass(const CReduceVertex* u, const CReduceVertex* v, const FaceView* fa
 
 }  // namespace
 
-int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt) {
-  FaceView room[kFewFaces];
-  std::vector<FaceView> more;
-  const FaceView* faces = u->IsFixed() ? room : ViewFaces(u, room, more);
-  return EdgeClass(u, v, faces, u->IsFixed() ? 0 : u->m_faces.size(), nStopAt);
-}
+// Vertices and faces by number, each vertex's faces and neighbours in runs of one shared array,
+// and the class lists as links by number: a collapse touches a few hundred bytes that lie
+// together instead of records spread over the heap. Every list keeps the order the records had,
+// since the first cheapest neighbour and the order within a class decide what collapses next.
+struct CReduceMesh::Core {
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-void CReduceMesh::ComputeCostAtVertex(CReduceVertex* p) {
-  int nBest = 10;
-  CReduceVertex* pTarget = nullptr;
-  if (p->m_neighbours.empty()) {
-    // A fixed vertex is never removed, with or without a target.
-    nBest = p->IsFixed() ? 10 : 0;
-  } else if (p->IsFixed()) {
-    // Every edge of a fixed vertex has class 10: the first neighbour is the first cheapest.
-    pTarget = p->m_neighbours.front();
-  } else {
-    // The neighbours lie apart in memory: ask for all their positions before the first is read.
-    for (const CReduceVertex* n : p->m_neighbours) {
-      __builtin_prefetch(&n->m_position);
+  // A run of numbers in `runs`; it moves to the end, twice as large, when it fills.
+  struct Run {
+    uint32_t off = 0;
+    uint32_t size = 0;
+    uint32_t cap = 0;
+  };
+  struct Vertex {
+    uint32_t collapse = kNone;
+    uint32_t prev = kNone;
+    uint32_t next = kNone;
+    uint8_t cls = 10;
+    bool fixed = false;
+    bool alive = true;
+    bool listed = false;
+    Run faces;
+    Run neighbours;
+  };
+  struct Face {
+    uint32_t v[3];
+    D3DVECTOR normal;
+    bool alive;
+    bool Has(uint32_t p) const { return v[0] == p || v[1] == p || v[2] == p; }
+  };
+
+  explicit Core(int nClasses)
+      : first(static_cast<size_t>(nClasses), kNone), last(static_cast<size_t>(nClasses), kNone) {}
+
+  std::vector<D3DVECTOR> position;
+  std::vector<Vertex> vertex;
+  std::vector<Face> face;
+  std::vector<uint32_t> runs;
+  std::vector<uint32_t> first;
+  std::vector<uint32_t> last;
+  int nListed = 0;
+  std::vector<uint32_t> saved;             // a collapsed vertex's neighbours
+  std::vector<FaceView<uint32_t>> viewed;  // the faces of a vertex with many
+
+  int ClassCount() const { return static_cast<int>(first.size()); }
+
+  // ---- runs ----
+  uint32_t* At(const Run& r) { return runs.data() + r.off; }
+  bool Has(const Run& r, uint32_t x) {
+    const uint32_t* p = At(r);
+    for (uint32_t k = 0; k < r.size; ++k) {
+      if (p[k] == x) {
+        return true;
+      }
     }
+    return false;
+  }
+  void Reserve(Run& r, uint32_t cap) {
+    const uint32_t off = static_cast<uint32_t>(runs.size());
+    runs.resize(runs.size() + cap);
+    std::copy_n(runs.data() + r.off, r.size, runs.data() + off);
+    r.off = off;
+    r.cap = cap;
+  }
+  void Push(Run& r, uint32_t x) {
+    if (r.size == r.cap) {
+      Reserve(r, std::max<uint32_t>(8, r.cap * 2));
+    }
+    runs[r.off + r.size++] = x;
+  }
+  void EraseFirst(Run& r, uint32_t x) {
+    uint32_t* p = At(r);
+    for (uint32_t k = 0; k < r.size; ++k) {
+      if (p[k] == x) {
+        std::copy(p + k + 1, p + r.size, p + k);
+        --r.size;
+        return;
+      }
+    }
+  }
+
+  // ---- class lists ----
+  void Append(uint32_t i) {
+    Vertex& x = vertex[i];
+    x.prev = last[x.cls];
+    x.next = kNone;
+    if (x.prev != kNone) {
+      vertex[x.prev].next = i;
+    } else {
+      first[x.cls] = i;
+    }
+    last[x.cls] = i;
+    x.listed = true;
+    ++nListed;
+  }
+  void Unlink(uint32_t i) {
+    Vertex& x = vertex[i];
+    if (!x.listed) {
+      return;
+    }
+    (x.prev != kNone ? vertex[x.prev].next : first[x.cls]) = x.next;
+    (x.next != kNone ? vertex[x.next].prev : last[x.cls]) = x.prev;
+    x.prev = x.next = kNone;
+    x.listed = false;
+    --nListed;
+  }
+
+  // ---- adjacency ----
+  void AddNeighbour(uint32_t p, uint32_t q) {
+    if (p != q && !Has(vertex[p].neighbours, q)) {
+      Push(vertex[p].neighbours, q);
+    }
+  }
+  // Drops the link from p to q when no face of p still holds q.
+  void RemoveIfNonNeighbour(uint32_t p, uint32_t q) {
+    Vertex& x = vertex[p];
+    if (!Has(x.neighbours, q)) {
+      return;
+    }
+    const uint32_t* f = At(x.faces);
+    for (uint32_t k = 0; k < x.faces.size; ++k) {
+      if (face[f[k]].Has(q)) {
+        return;
+      }
+    }
+    EraseFirst(x.neighbours, q);
+  }
+  void LinkCorners(uint32_t t) {
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        if (i != j) {
+          AddNeighbour(face[t].v[i], face[t].v[j]);
+        }
+      }
+    }
+  }
+  void ComputeNormal(uint32_t t) {
+    Face& f = face[t];
+    bool bSwap = false;
+    f.normal = FaceNormal(position[f.v[0]], position[f.v[1]], position[f.v[2]], bSwap);
+    if (bSwap) {
+      std::swap(f.v[1], f.v[2]);
+    }
+  }
+
+  // ---- building ----
+  uint32_t AddVertex(const D3DVECTOR& p, bool bFixed) {
+    const uint32_t i = static_cast<uint32_t>(vertex.size());
+    position.push_back(p);
+    vertex.emplace_back();
+    vertex.back().fixed = bFixed;
+    // Listed at once (class 10), as every vertex is from its birth.
+    Append(i);
+    return i;
+  }
+  void AddFace(uint32_t t, uint32_t a, uint32_t b, uint32_t c) {
+    face[t] = {{a, b, c}, D3DVECTOR(0.0f), true};
+    ComputeNormal(t);
+    for (uint32_t p : face[t].v) {
+      Push(vertex[p].faces, t);
+    }
+    LinkCorners(t);
+  }
+
+  // ---- reduction ----
+  void ComputeCost(uint32_t p);
+  void DeleteFace(uint32_t t);
+  void DeleteVertex(uint32_t p);
+  void ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew);
+  void Collapse(uint32_t u, uint32_t v);
+};
+
+void CReduceMesh::Core::ComputeCost(uint32_t p) {
+  Vertex& x = vertex[p];
+  int nBest = 10;
+  uint32_t target = kNone;
+  if (x.neighbours.size == 0) {
+    // A fixed vertex is never removed, with or without a target.
+    nBest = x.fixed ? 10 : 0;
+  } else if (x.fixed) {
+    // Every edge of a fixed vertex has class 10: the first neighbour is the first cheapest.
+    target = At(x.neighbours)[0];
+  } else {
     // The faces are read once for all the neighbours.
-    FaceView room[kFewFaces];
-    std::vector<FaceView> more;
-    const FaceView* faces = ViewFaces(p, room, more);
-    const size_t nFaces = p->m_faces.size();
+    FaceView<uint32_t> room[kFewFaces];
+    FaceView<uint32_t>* faces = room;
+    const size_t nFaces = x.faces.size;
+    if (nFaces > kFewFaces) {
+      viewed.resize(nFaces);
+      faces = viewed.data();
+    }
+    const uint32_t* f = At(x.faces);
+    for (size_t i = 0; i < nFaces; ++i) {
+      const Face& g = face[f[i]];
+      faces[i] = {{g.v[0], g.v[1], g.v[2]}, g.normal};
+    }
+    const D3DVECTOR pu = position[p];
+    const uint32_t* n = At(x.neighbours);
     nBest = kClassCount;
-    for (CReduceVertex* n : p->m_neighbours) {
-      const int k = EdgeClass(p, n, faces, nFaces, nBest);
-      if (k < nBest) {
-        nBest = k;
-        pTarget = n;
-        if (k == 0) {
+    for (uint32_t k = 0; k < x.neighbours.size; ++k) {
+      const int c = EdgeClass<uint32_t>(false, pu, position[n[k]], n[k], faces, nFaces, nBest);
+      if (c < nBest) {
+        nBest = c;
+        target = n[k];
+        if (c == 0) {
           break;
         }
       }
     }
   }
-  nBest = std::min(nBest, m_lists.GetClassCount() - 1);
-  p->m_pCollapse = pTarget;
-  if (p->m_pPrev != nullptr && p->GetClass() == nBest) {
+  nBest = std::min(nBest, ClassCount() - 1);
+  x.collapse = target;
+  if (x.listed && x.cls == nBest) {
     return;
   }
-  m_lists.Unlink(p);
-  p->SetClass(nBest);
-  m_lists.Append(p);
+  Unlink(p);
+  x.cls = static_cast<uint8_t>(nBest);
+  Append(p);
+}
+
+void CReduceMesh::Core::DeleteFace(uint32_t t) {
+  Face& f = face[t];
+  f.alive = false;
+  for (uint32_t p : f.v) {
+    EraseFirst(vertex[p].faces, t);
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (i != j) {
+        RemoveIfNonNeighbour(f.v[i], f.v[j]);
+      }
+    }
+  }
+}
+
+void CReduceMesh::Core::DeleteVertex(uint32_t p) {
+  Unlink(p);
+  Vertex& x = vertex[p];
+  const uint32_t* n = At(x.neighbours);
+  for (uint32_t k = 0; k < x.neighbours.size; ++k) {
+    EraseFirst(vertex[n[k]].neighbours, p);
+  }
+  x.alive = false;
+  x.faces.size = 0;
+  x.neighbours.size = 0;
+}
+
+void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) {
+  Face& f = face[t];
+  for (uint32_t& slot : f.v) {
+    if (slot == pOld) {
+      slot = pNew;
+      break;
+    }
+  }
+  EraseFirst(vertex[pOld].faces, t);
+  Push(vertex[pNew].faces, t);
+  for (uint32_t p : f.v) {
+    RemoveIfNonNeighbour(pOld, p);
+    RemoveIfNonNeighbour(p, pOld);
+  }
+  LinkCorners(t);
+  ComputeNormal(t);
+}
+
+void CReduceMesh::Core::Collapse(uint32_t u, uint32_t v) {
+  if (v == kNone) {
+    DeleteVertex(u);
+    return;
+  }
+  if (vertex[u].fixed) {
+    return;
+  }
+  saved.assign(At(vertex[u].neighbours), At(vertex[u].neighbours) + vertex[u].neighbours.size);
+  for (uint32_t i = vertex[u].faces.size; i-- > 0;) {
+    if (i < vertex[u].faces.size) {
+      const uint32_t t = At(vertex[u].faces)[i];
+      if (face[t].Has(v)) {
+        DeleteFace(t);
+      }
+    }
+  }
+  while (vertex[u].faces.size > 0) {
+    ReplaceVertex(At(vertex[u].faces)[vertex[u].faces.size - 1], u, v);
+  }
+  DeleteVertex(u);
+  for (uint32_t n : saved) {
+    ComputeCost(n);
+  }
+}
+
+// ---- the mesh ----
+
+const float CReduceMesh::kThresholds[kThresholdCount] = {0.00001f, 0.00005f, 0.0001f, 0.0002f,  0.0004f,
+                                                          0.0008f,  0.001f,   0.0015f, 0.00018f, 0.002f};
+const float CReduceMesh::kCostFactor = 1.75f / 710.0f;
+
+CReduceMesh::CReduceMesh(int nClasses, DWORD nFixed)
+    : m_pCore(std::make_unique<Core>(nClasses)),
+      m_lists(nClasses),
+      m_nFixed(nFixed),
+      m_histogram(static_cast<size_t>(nClasses), 0) {}
+
+CReduceMesh::~CReduceMesh() { DestroyReduceMesh(); }
+
+void CReduceMesh::BuildReduceVertices(const std::vector<TerrainVertex>& vertices, std::vector<CReduceVertex*>& built) {
+  try {
+    built.reserve(built.size() + vertices.size());
+    m_records.reserve(m_records.size() + vertices.size());
+    m_pCore->position.reserve(m_pCore->position.size() + vertices.size());
+    m_pCore->vertex.reserve(m_pCore->vertex.size() + vertices.size());
+    for (size_t k = 0; k < vertices.size(); ++k) {
+      const TerrainVertex& v = vertices[k];
+      const D3DVECTOR position(v.x, v.y, v.z);
+      const bool bFixed = k < m_nFixed;
+      auto* p = new CReduceVertex(position, bFixed ? TRUE : FALSE);
+      m_records.push_back(p);
+      p->m_nIndex = static_cast<DWORD>(k);
+      p->m_nSlot = m_pCore->AddVertex(position, bFixed);
+      built.push_back(p);
+    }
+    m_bStale = true;
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+}
+
+void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& triangles,
+                                       const std::vector<CReduceVertex*>& built) {
+  Core& c = *m_pCore;
+  auto usable = [&](const TerrainTriangle& t) {
+    return t.v[0] < built.size() && t.v[1] < built.size() && t.v[2] < built.size() && t.v[0] != t.v[1] &&
+           t.v[1] != t.v[2] && t.v[0] != t.v[2];
+  };
+  try {
+    // Each vertex's runs are sized to its faces at once, its faces and its neighbours side by side.
+    std::vector<uint32_t> nFaces(c.vertex.size(), 0);
+    for (const TerrainTriangle& t : triangles) {
+      if (usable(t)) {
+        for (WORD k : t.v) {
+          ++nFaces[built[k]->m_nSlot];
+        }
+      }
+    }
+    for (size_t i = 0; i < c.vertex.size(); ++i) {
+      if (nFaces[i] > 0) {
+        c.Reserve(c.vertex[i].faces, c.vertex[i].faces.size + nFaces[i] + 2);
+        c.Reserve(c.vertex[i].neighbours, c.vertex[i].neighbours.size + nFaces[i] + 3);
+      }
+    }
+    c.face.assign(triangles.size(), Core::Face{{0, 0, 0}, D3DVECTOR(0.0f), false});
+    for (size_t k = 0; k < triangles.size(); ++k) {
+      const TerrainTriangle& t = triangles[k];
+      if (usable(t)) {
+        c.AddFace(static_cast<uint32_t>(k), built[t.v[0]]->m_nSlot, built[t.v[1]]->m_nSlot, built[t.v[2]]->m_nSlot);
+      }
+    }
+    m_bStale = true;
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+}
+
+int CReduceMesh::ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt) {
+  std::vector<FaceView<const CReduceVertex*>> faces;
+  if (!u->IsFixed()) {
+    for (const CReduceTriangle* f : u->m_faces) {
+      faces.push_back({{f->m_pVertex[0], f->m_pVertex[1], f->m_pVertex[2]}, f->m_normal});
+    }
+  }
+  return EdgeClass<const CReduceVertex*>(u->IsFixed(), u->m_position, v->m_position, v, faces.data(), faces.size(),
+                                         nStopAt);
 }
 
 void CReduceMesh::ComputeAllCosts(const std::vector<CReduceVertex*>& built) {
   for (CReduceVertex* p : built) {
-    ComputeCostAtVertex(p);
-    ++m_histogram[static_cast<size_t>(p->GetClass())];
+    m_pCore->ComputeCost(p->m_nSlot);
+    ++m_histogram[m_pCore->vertex[p->m_nSlot].cls];
   }
+  m_bStale = true;
 }
 
 DWORD CReduceMesh::CountInClasses(int nLimit) const {
@@ -487,70 +719,16 @@ DWORD CReduceMesh::CountInClasses(int nLimit) const {
   return nCount;
 }
 
-void CReduceMesh::DeleteTriangle(CReduceTriangle* t) {
-  if (t->m_nIndex < m_triangles.size() && m_triangles[t->m_nIndex] == t) {
-    m_triangles[t->m_nIndex] = nullptr;
-  }
-  if (g_bUnlink) {
-    for (CReduceVertex* p : t->m_pVertex) {
-      p->RemoveFace(t);
-    }
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        if (i != j) {
-          t->m_pVertex[i]->RemoveIfNonNeighbour(t->m_pVertex[j]);
-        }
-      }
-    }
-  }
-  delete t;
-}
-
-void CReduceMesh::DeleteVertex(CReduceVertex* p) {
-  m_lists.Unlink(p);
-  if (g_bUnlink) {
-    for (CReduceVertex* n : p->m_neighbours) {
-      n->RemoveNeighbour(p);
-    }
-  }
-  delete p;
-}
-
-void CReduceMesh::CollapseVertex(CReduceVertex* u, CReduceVertex* v) {
-  if (v == nullptr) {
-    DeleteVertex(u);
-    return;
-  }
-  if (u->IsFixed()) {
-    return;
-  }
-  try {
-    const std::vector<CReduceVertex*> neighbours = u->m_neighbours;
-    for (size_t i = u->m_faces.size(); i-- > 0;) {
-      if (i < u->m_faces.size() && u->m_faces[i]->HasVertex(v)) {
-        DeleteTriangle(u->m_faces[i]);
-      }
-    }
-    while (!u->m_faces.empty()) {
-      u->m_faces.back()->ReplaceVertex(u, v);
-    }
-    DeleteVertex(u);
-    for (CReduceVertex* n : neighbours) {
-      ComputeCostAtVertex(n);
-    }
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-}
-
 BOOL CReduceMesh::ReduceMesh(int nLimit, CStatusProgress* pProgress) {
   // Deleting a vertex must leave no pointer to it behind, whatever the last teardown left.
   SetUnlinkFlag(TRUE);
+  Core& core = *m_pCore;
+  m_bStale = true;
   // The last class holds the fixed vertices, which never collapse.
-  nLimit = std::clamp(nLimit, 0, m_lists.GetClassCount() - 1);
+  nLimit = std::clamp(nLimit, 0, core.ClassCount() - 1);
   DWORD nPlanned = 0;
   for (int c = 0; c < nLimit; ++c) {
-    for (CReduceVertex* p = m_lists.GetFirst(c); p != nullptr; p = CCostClassLists::NextOf(p)) {
+    for (uint32_t p = core.first[static_cast<size_t>(c)]; p != Core::kNone; p = core.vertex[p].next) {
       ++nPlanned;
     }
   }
@@ -558,31 +736,100 @@ BOOL CReduceMesh::ReduceMesh(int nLimit, CStatusProgress* pProgress) {
   const int nSpan = pProgress != nullptr ? pProgress->m_nStep : 0;
   DWORD nCollapsed = 0;
 
-  int c = 0;
-  while (c < nLimit) {
-    if (m_lists.GetFirst(c) != nullptr) {
-      // Always take the first vertex: a collapse re-classes its neighbours, so a vertex read
-      // ahead may by then belong to another class.
-      while (CReduceVertex* u = m_lists.GetFirst(c)) {
-        CollapseVertex(u, u->m_pCollapse);
-        ++nCollapsed;
+  try {
+    int c = 0;
+    while (c < nLimit) {
+      uint32_t& first = core.first[static_cast<size_t>(c)];
+      if (first != Core::kNone) {
+        // Always take the first vertex: a collapse re-classes its neighbours, so a vertex read
+        // ahead may by then belong to another class.
+        while (first != Core::kNone) {
+          core.Collapse(first, core.vertex[first].collapse);
+          ++nCollapsed;
+        }
+        c = 0;
+      } else {
+        ++c;
       }
-      c = 0;
-    } else {
-      ++c;
+      if (pProgress != nullptr && nPlanned > 0) {
+        const DWORD nDone = std::min(nCollapsed, nPlanned);
+        pProgress->SetPos(nStartPos + static_cast<int>(static_cast<long long>(nSpan) * nDone / nPlanned));
+      }
+      if (g_pump && !g_pump()) {
+        return FALSE;
+      }
     }
-    if (pProgress != nullptr && nPlanned > 0) {
-      const DWORD nDone = std::min(nCollapsed, nPlanned);
-      pProgress->SetPos(nStartPos + static_cast<int>(static_cast<long long>(nSpan) * nDone / nPlanned));
-    }
-    if (g_pump && !g_pump()) {
-      return FALSE;
-    }
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
   }
   return TRUE;
 }
 
+void CReduceMesh::SyncRecords() const {
+  if (!m_bStale) {
+    return;
+  }
+  Core& core = *m_pCore;
+  try {
+    for (int c = 0; c < m_lists.GetClassCount(); ++c) {
+      while (CReduceVertex* p = m_lists.GetFirst(c)) {
+        m_lists.Unlink(p);
+      }
+    }
+    m_triangles.resize(std::max(m_triangles.size(), core.face.size()), nullptr);
+    for (size_t k = 0; k < core.face.size(); ++k) {
+      const Core::Face& f = core.face[k];
+      CReduceTriangle*& t = m_triangles[k];
+      if (!f.alive) {
+        delete t;
+        t = nullptr;
+        continue;
+      }
+      if (t == nullptr) {
+        t = new CReduceTriangle(static_cast<DWORD>(k));
+      }
+      for (int i = 0; i < 3; ++i) {
+        t->m_pVertex[i] = m_records[f.v[i]];
+      }
+      t->m_normal = f.normal;
+    }
+    for (size_t i = 0; i < core.vertex.size(); ++i) {
+      CReduceVertex*& p = m_records[i];
+      if (p == nullptr) {
+        continue;
+      }
+      const Core::Vertex& x = core.vertex[i];
+      if (!x.alive) {
+        delete p;
+        p = nullptr;
+        continue;
+      }
+      p->SetClass(x.cls);
+      p->m_pCollapse = x.collapse != Core::kNone ? m_records[x.collapse] : nullptr;
+      const uint32_t* f = core.At(x.faces);
+      p->m_faces.resize(x.faces.size);
+      for (uint32_t k = 0; k < x.faces.size; ++k) {
+        p->m_faces[k] = m_triangles[f[k]];
+      }
+      const uint32_t* n = core.At(x.neighbours);
+      p->m_neighbours.resize(x.neighbours.size);
+      for (uint32_t k = 0; k < x.neighbours.size; ++k) {
+        p->m_neighbours[k] = m_records[n[k]];
+      }
+    }
+    for (int c = 0; c < core.ClassCount(); ++c) {
+      for (uint32_t i = core.first[static_cast<size_t>(c)]; i != Core::kNone; i = core.vertex[i].next) {
+        m_lists.Append(m_records[i]);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  m_bStale = false;
+}
+
 std::vector<CReduceVertex*> CReduceMesh::ListedVertices() const {
+  SyncRecords();
   std::vector<CReduceVertex*> listed;
   listed.reserve(static_cast<size_t>(m_lists.GetCount()));
   for (int c = 0; c < m_lists.GetClassCount(); ++c) {
@@ -599,10 +846,13 @@ void CReduceMesh::DestroyReduceMesh() {
     delete m_triangles[k];
   }
   m_triangles.clear();
-  for (int c = 0; c < m_lists.GetClassCount(); ++c) {
-    while (CReduceVertex* p = m_lists.GetFirst(c)) {
+  for (CReduceVertex* p : m_records) {
+    if (p != nullptr) {
       m_lists.Unlink(p);
       delete p;
     }
   }
+  m_records.clear();
+  *m_pCore = Core(m_pCore->ClassCount());
+  m_bStale = false;
 }

@@ -3,10 +3,15 @@
 // vertices of the lowest classes are merged into a neighbour until no vertex below the chosen
 // class remains. Class lists stand in for a priority queue: taking the next vertex is free
 // and a cost change moves one vertex between two lists.
+//
+// The mesh does its work on arrays indexed by vertex and face number; the vertex and triangle
+// records below mirror them for whoever reads the result, and are brought up to date when the
+// lists, the triangles or the listed vertices are asked for.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/dx/D3DTypes.h"
@@ -23,6 +28,8 @@ class CReduceVertex {
   static constexpr int kClassShift = 1;
   static constexpr BYTE kClassMask = 0x3E;
 
+  static constexpr DWORD kNoSlot = 0xFFFFFFFFu;
+
   CReduceVertex(const D3DVECTOR& position, BOOL bFixed);
   CReduceVertex(const CReduceVertex&) = delete;
   // From a pool of records (see ReduceMesh.cpp).
@@ -37,10 +44,6 @@ class CReduceVertex {
   }
   BOOL HasNeighbour(const CReduceVertex* p) const;
   void AddNeighbour(CReduceVertex* p);
-  void RemoveNeighbour(CReduceVertex* p);
-  // Drops the neighbour link to p when no face of this vertex still holds p.
-  void RemoveIfNonNeighbour(CReduceVertex* p);
-  void RemoveFace(CReduceTriangle* pFace);
 
   D3DVECTOR m_position;
   DWORD m_nIndex = 0;
@@ -51,6 +54,8 @@ class CReduceVertex {
   // Class list links: null when unlisted; an end element links to itself on its open side.
   CReduceVertex* m_pPrev = nullptr;
   CReduceVertex* m_pNext = nullptr;
+  // Its number in the arrays of the mesh that built it.
+  DWORD m_nSlot = kNoSlot;
 };
 
 class CReduceTriangle {
@@ -67,14 +72,14 @@ class CReduceTriangle {
   BOOL HasVertex(const CReduceVertex* p) const {
     return (m_pVertex[0] == p || m_pVertex[1] == p || m_pVertex[2] == p) ? TRUE : FALSE;
   }
-  // Puts pNew in place of pOld and repairs face and neighbour lists.
-  void ReplaceVertex(CReduceVertex* pOld, CReduceVertex* pNew);
-
   CReduceVertex* m_pVertex[3];
   D3DVECTOR m_normal;
   DWORD m_nIndex;
 
  private:
+  friend class CReduceMesh;
+  // A mirror of one of a mesh's faces, which the mesh fills in.
+  explicit CReduceTriangle(DWORD nIndex);
   // Makes the three corners mutual neighbours.
   void LinkCorners();
 };
@@ -146,23 +151,37 @@ class CReduceMesh {
   // Class of the edge from u to v. With nStopAt, any class from nStopAt up may be answered as
   // soon as the edge is known to reach it (a vertex only needs edges cheaper than its best).
   static int ComputeEdgeCollapseCost(const CReduceVertex* u, const CReduceVertex* v, int nStopAt = 11);
-  void ComputeCostAtVertex(CReduceVertex* p);
-  void CollapseVertex(CReduceVertex* u, CReduceVertex* v);
 
-  CCostClassLists& GetLists() { return m_lists; }
-  const CCostClassLists& GetLists() const { return m_lists; }
+  CCostClassLists& GetLists() {
+    SyncRecords();
+    return m_lists;
+  }
+  const CCostClassLists& GetLists() const {
+    SyncRecords();
+    return m_lists;
+  }
   DWORD GetFixedCount() const { return m_nFixed; }
   DWORD GetHistogram(int nClass) const { return m_histogram[static_cast<size_t>(nClass)]; }
-  const std::vector<CReduceTriangle*>& GetTriangles() const { return m_triangles; }
+  const std::vector<CReduceTriangle*>& GetTriangles() const {
+    SyncRecords();
+    return m_triangles;
+  }
   // Vertices still listed, class by class from the first end.
   std::vector<CReduceVertex*> ListedVertices() const;
 
  private:
-  void DeleteTriangle(CReduceTriangle* t);
-  void DeleteVertex(CReduceVertex* p);
+  struct Core;
 
-  CCostClassLists m_lists;
-  std::vector<CReduceTriangle*> m_triangles;
+  // Brings the records up to date with the arrays: deletes those of collapsed vertices and
+  // faces, and refills the lists, corners, faces and neighbours of the others.
+  void SyncRecords() const;
+
+  std::unique_ptr<Core> m_pCore;
+  // The records mirror m_pCore and are refreshed on reading, hence mutable.
+  mutable CCostClassLists m_lists;
+  mutable std::vector<CReduceTriangle*> m_triangles;
+  mutable std::vector<CReduceVertex*> m_records;  // by slot; null once deleted
+  mutable bool m_bStale = false;
   DWORD m_nFixed;
   std::vector<DWORD> m_histogram;
 };
