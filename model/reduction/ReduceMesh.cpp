@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -371,7 +372,16 @@ struct CReduceMesh::Core {
   std::vector<uint32_t> last;
   int nListed = 0;
   std::vector<uint32_t> saved;             // a collapsed vertex's neighbours
-  std::vector<FaceView<uint32_t>> viewed;  // the faces of a vertex with many
+  // The faces of the vertex whose cost is being worked out, and their normals by coordinate.
+  std::vector<FaceView<uint32_t>> viewed;
+  std::vector<float> nx, ny, nz;
+  // The first two side faces of each of its edges and how many there are.
+  struct Sides {
+    uint32_t face[2];
+    uint32_t count;
+  };
+  std::vector<Sides> sides;
+  std::vector<uint32_t> place;  // by vertex: its place among the neighbours of that vertex
 
   int ClassCount() const { return static_cast<int>(first.size()); }
 
@@ -478,6 +488,7 @@ struct CReduceMesh::Core {
   uint32_t AddVertex(const D3DVECTOR& p, bool bFixed) {
     const uint32_t i = static_cast<uint32_t>(vertex.size());
     position.push_back(p);
+    place.push_back(kNone);
     vertex.emplace_back();
     vertex.back().fixed = bFixed;
     // Listed at once (class 10), as every vertex is from its birth.
@@ -501,6 +512,71 @@ struct CReduceMesh::Core {
   void Collapse(uint32_t u, uint32_t v);
 };
 
+namespace {
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// a where the mask is set, else b.
+Float4 Select(Int4 mask, Float4 a, Float4 b) {
+  return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) | (reinterpret_cast<Int4>(b) & ~mask));
+}
+
+// Class of an edge from pu to pv whose one or two side faces are given by their place among the
+// faces whose normals nx, ny, nz hold, padded to whole fours; the same as EdgeClass answers.
+int SideClass(const D3DVECTOR& pu, const D3DVECTOR& pv, const uint32_t* sides, size_t nSides, const float* nx,
+              const float* ny, const float* nz, size_t nFaces) {
+  const float fLength = Length(pv - pu);
+  if (fLength > CReduceMesh::kLengthLimit) {
+    return 10;
+  }
+  if (fLength < CReduceMesh::kShortEdge) {
+    return 2;
+  }
+  // Four faces at a time, each lane as the face loop of EdgeClass works it out with one or two
+  // sides: 0 where a dot product is 0 or the first 1 - d is, else the least of 1 and each
+  // 1 - d. Padding lanes have a zero normal and so give 0.
+  const size_t s0 = sides[0];
+  const size_t s1 = nSides > 1 ? sides[1] : sides[0];
+  const Float4 ax = Float4{} + nx[s0], ay = Float4{} + ny[s0], az = Float4{} + nz[s0];
+  const Float4 bx = Float4{} + nx[s1], by = Float4{} + ny[s1], bz = Float4{} + nz[s1];
+  const Float4 one = Float4{} + 1.0f, zero = Float4{};
+  Float4 curvature = zero;
+  for (size_t i = 0; i < nFaces; i += 4) {
+    const Float4 fx = Load4(&nx[i]), fy = Load4(&ny[i]), fz = Load4(&nz[i]);
+    const Float4 d0 = fx * ax + fy * ay + fz * az;
+    const Float4 a = one - d0;
+    Float4 m = Select(a < one, a, one);
+    Int4 toZero = (d0 == zero) | (a == zero);
+    if (nSides > 1) {
+      const Float4 d1 = fx * bx + fy * by + fz * bz;
+      const Float4 b = one - d1;
+      m = Select(b < m, b, m);
+      toZero |= d1 == zero;
+    }
+    m = Select(toZero, zero, m);
+    curvature = Select(curvature < m, m, curvature);
+  }
+  float fCurvature = 0.0f;
+  for (int k = 0; k < 4; ++k) {
+    fCurvature = std::max(fCurvature, curvature[k]);
+  }
+  const float fCost = CReduceMesh::kCostFactor * fCurvature * fLength;
+  int nClass = 0;
+  while (nClass < CReduceMesh::kThresholdCount && fCost >= CReduceMesh::kThresholds[nClass]) {
+    ++nClass;
+  }
+  return nClass;
+}
+
+}  // namespace
+
 void CReduceMesh::Core::ComputeCost(uint32_t p) {
   Vertex& x = vertex[p];
   int nBest = 10;
@@ -512,27 +588,61 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
     // Every edge of a fixed vertex has class 10: the first neighbour is the first cheapest.
     target = At(x.neighbours)[0];
   } else {
-    // The faces are read once for all the neighbours.
-    FaceView<uint32_t> room[kFewFaces];
-    FaceView<uint32_t>* faces = room;
+    // The faces are read once for all the neighbours: corners, and normals by coordinate.
     const size_t nFaces = x.faces.size;
-    if (nFaces > kFewFaces) {
-      viewed.resize(nFaces);
-      faces = viewed.data();
+    const size_t nLanes = (nFaces + 3) & ~size_t{3};
+    if (nx.size() < nLanes) {
+      nx.resize(nLanes);
+      ny.resize(nLanes);
+      nz.resize(nLanes);
+      viewed.resize(nLanes);
     }
     const uint32_t* f = At(x.faces);
     for (size_t i = 0; i < nFaces; ++i) {
       const Face& g = face[f[i]];
-      faces[i] = {{g.v[0], g.v[1], g.v[2]}, g.normal};
+      viewed[i] = {{g.v[0], g.v[1], g.v[2]}, g.normal};
+      nx[i] = g.normal.x;
+      ny[i] = g.normal.y;
+      nz[i] = g.normal.z;
+    }
+    for (size_t i = nFaces; i < nLanes; ++i) {
+      nx[i] = ny[i] = nz[i] = 0.0f;
+    }
+    // The side faces of every edge in one pass over the faces: each other corner of a face
+    // finds its place among the neighbours through `place` (valid where it points back).
+    const uint32_t* n = At(x.neighbours);
+    const uint32_t nNeighbours = x.neighbours.size;
+    if (sides.size() < nNeighbours) {
+      sides.resize(nNeighbours);
+    }
+    for (uint32_t k = 0; k < nNeighbours; ++k) {
+      place[n[k]] = k;
+      sides[k].count = 0;
+    }
+    for (size_t i = 0; i < nFaces; ++i) {
+      for (uint32_t c : viewed[i].corner) {
+        const uint32_t k = place[c];
+        if (c != p && k < nNeighbours && n[k] == c) {
+          Sides& e = sides[k];
+          if (e.count < 2) {
+            e.face[e.count] = static_cast<uint32_t>(i);
+          }
+          ++e.count;
+        }
+      }
     }
     const D3DVECTOR pu = position[p];
-    const uint32_t* n = At(x.neighbours);
     nBest = kClassCount;
-    for (uint32_t k = 0; k < x.neighbours.size; ++k) {
-      const int c = EdgeClass<uint32_t>(false, pu, position[n[k]], n[k], faces, nFaces, nBest);
+    for (uint32_t k = 0; k < nNeighbours; ++k) {
+      const uint32_t v = n[k];
+      // An edge has one or two side faces; any other count takes the general form.
+      const Sides& e = sides[k];
+      const int c = e.count == 1 || e.count == 2
+                        ? SideClass(pu, position[v], e.face, e.count, nx.data(), ny.data(), nz.data(), nLanes)
+                        : EdgeClass<uint32_t>(false, pu, position[v], v, viewed.data(), nFaces, nBest);
       if (c < nBest) {
         nBest = c;
-        target = n[k];
+        target = v;
         if (c == 0) {
           break;
         }
@@ -640,6 +750,7 @@ void CReduceMesh::BuildReduceVertices(const std::vector<TerrainVertex>& vertices
     m_records.reserve(m_records.size() + vertices.size());
     m_pCore->position.reserve(m_pCore->position.size() + vertices.size());
     m_pCore->vertex.reserve(m_pCore->vertex.size() + vertices.size());
+    m_pCore->place.reserve(m_pCore->place.size() + vertices.size());
     for (size_t k = 0; k < vertices.size(); ++k) {
       const TerrainVertex& v = vertices[k];
       const D3DVECTOR position(v.x, v.y, v.z);
