@@ -248,6 +248,7 @@ struct ClassBounds {
     }
   }
 };
+const ClassBounds kBounds;
 
 // What the edge classes of a vertex read of one of its faces, copied next to each other: a vertex
 // tries every neighbour against every face. Id names a corner: a record or a vertex number.
@@ -264,7 +265,6 @@ constexpr size_t kFewFaces = 24;
 template <typename Id>
 int EdgeClass(bool bFixed, const D3DVECTOR& pu, const D3DVECTOR& pv, Id v, const FaceView<Id>* faces, size_t nFaces,
               int nStopAt) {
-  static const ClassBounds bounds;
   if (bFixed) {
     return 10;
   }
@@ -300,7 +300,7 @@ int EdgeClass(bool bFixed, const D3DVECTOR& pu, const D3DVECTOR& pv, Id v, const
   const D3DVECTOR* pSides = bManySides ? manySides.data() : sideNormals;
   // The curvature only grows over the faces: once the cost reaches class nStopAt, stop.
   const bool bCanStop = nStopAt >= 1 && nStopAt <= CReduceMesh::kThresholdCount;
-  const float fStopCost = bCanStop ? bounds.reachedAt[nStopAt] : 0.0f;
+  const float fStopCost = bCanStop ? kBounds.reachedAt[nStopAt] : 0.0f;
   float fCurvature = 0.0f;
   for (size_t i = 0; i < nFaces; ++i) {
     float m = 1.0f;
@@ -531,7 +531,7 @@ Float4 Select(Int4 mask, Float4 a, Float4 b) {
 // Class of an edge from pu to pv whose one or two side faces are given by their place among the
 // faces whose normals nx, ny, nz hold, padded to whole fours; the same as EdgeClass answers.
 int SideClass(const D3DVECTOR& pu, const D3DVECTOR& pv, const uint32_t* sides, size_t nSides, const float* nx,
-              const float* ny, const float* nz, size_t nFaces) {
+              const float* ny, const float* nz, size_t nFaces, int nStopAt) {
   const float fLength = Length(pv - pu);
   if (fLength > CReduceMesh::kLengthLimit) {
     return 10;
@@ -568,6 +568,10 @@ int SideClass(const D3DVECTOR& pu, const D3DVECTOR& pv, const uint32_t* sides, s
     fCurvature = std::max(fCurvature, curvature[k]);
   }
   const float fCost = CReduceMesh::kCostFactor * fCurvature * fLength;
+  // Most edges are no cheaper than the best so far: that needs one comparison.
+  if (nStopAt >= 1 && nStopAt <= CReduceMesh::kThresholdCount && fCost >= kBounds.reachedAt[nStopAt]) {
+    return nStopAt;
+  }
   int nClass = 0;
   while (nClass < CReduceMesh::kThresholdCount && fCost >= CReduceMesh::kThresholds[nClass]) {
     ++nClass;
@@ -638,7 +642,7 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
       // An edge has one or two side faces; any other count takes the general form.
       const Sides& e = sides[k];
       const int c = e.count == 1 || e.count == 2
-                        ? SideClass(pu, position[v], e.face, e.count, nx.data(), ny.data(), nz.data(), nLanes)
+                        ? SideClass(pu, position[v], e.face, e.count, nx.data(), ny.data(), nz.data(), nLanes, nBest)
                         : EdgeClass<uint32_t>(false, pu, position[v], v, viewed.data(), nFaces, nBest);
       if (c < nBest) {
         nBest = c;
