@@ -506,7 +506,8 @@ struct CReduceMesh::Core {
 
   // ---- reduction ----
   void ComputeCost(uint32_t p);
-  void DeleteFace(uint32_t t);
+  // Deletes face t, one of whose corners is about to go.
+  void DeleteFace(uint32_t t, uint32_t gone);
   void DeleteVertex(uint32_t p);
   void ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew);
   void Collapse(uint32_t u, uint32_t v);
@@ -663,15 +664,16 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
   Append(p);
 }
 
-void CReduceMesh::Core::DeleteFace(uint32_t t) {
+void CReduceMesh::Core::DeleteFace(uint32_t t, uint32_t gone) {
   Face& f = face[t];
   f.alive = false;
   for (uint32_t p : f.v) {
     EraseFirst(vertex[p].faces, t);
   }
+  // Links to the vertex that goes are all dropped when it is deleted.
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      if (i != j) {
+      if (i != j && f.v[i] != gone && f.v[j] != gone) {
         RemoveIfNonNeighbour(f.v[i], f.v[j]);
       }
     }
@@ -698,12 +700,15 @@ void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) 
       break;
     }
   }
-  EraseFirst(vertex[pOld].faces, t);
-  Push(vertex[pNew].faces, t);
-  for (uint32_t p : f.v) {
-    RemoveIfNonNeighbour(pOld, p);
-    RemoveIfNonNeighbour(p, pOld);
+  Run& old = vertex[pOld].faces;
+  if (old.size > 0 && At(old)[old.size - 1] == t) {
+    --old.size;  // the collapse hands the faces over from the last
+  } else {
+    EraseFirst(old, t);
   }
+  Push(vertex[pNew].faces, t);
+  // No link to pOld is repaired here: pOld goes once its last face is handed over, and deleting
+  // it drops every link to it. The other links keep their order either way.
   LinkCorners(t);
   ComputeNormal(t);
 }
@@ -721,7 +726,7 @@ void CReduceMesh::Core::Collapse(uint32_t u, uint32_t v) {
     if (i < vertex[u].faces.size) {
       const uint32_t t = At(vertex[u].faces)[i];
       if (face[t].Has(v)) {
-        DeleteFace(t);
+        DeleteFace(t, u);
       }
     }
   }
