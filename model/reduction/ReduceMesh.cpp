@@ -377,9 +377,10 @@ struct CReduceMesh::Core {
   std::vector<float> nx, ny, nz;
   // The first two side faces of each of its edges and how many there are.
   struct Sides {
-    uint32_t face[2];
+    uint32_t face[3];
     uint32_t count;
   };
+  std::vector<uint32_t> other;  // the two other corners of each face of that vertex
   std::vector<Sides> sides;
   std::vector<uint32_t> place;  // by vertex: its place among the neighbours of that vertex
 
@@ -505,6 +506,15 @@ struct CReduceMesh::Core {
   }
 
   // ---- reduction ----
+  // The faces of a vertex as EdgeClass reads them, in `viewed`.
+  const FaceView<uint32_t>* ViewFaces(const Vertex& x) {
+    viewed.resize(x.faces.size);
+    for (uint32_t i = 0; i < x.faces.size; ++i) {
+      const Face& g = face[At(x.faces)[i]];
+      viewed[i] = {{g.v[0], g.v[1], g.v[2]}, g.normal};
+    }
+    return viewed.data();
+  }
   void ComputeCost(uint32_t p);
   // Deletes face t, one of whose corners is about to go.
   void DeleteFace(uint32_t t, uint32_t gone);
@@ -573,9 +583,10 @@ int SideClass(const D3DVECTOR& pu, const D3DVECTOR& pv, const uint32_t* sides, s
   if (nStopAt >= 1 && nStopAt <= CReduceMesh::kThresholdCount && fCost >= kBounds.reachedAt[nStopAt]) {
     return nStopAt;
   }
+  // The class is how many of the growing bounds the cost reaches.
   int nClass = 0;
-  while (nClass < CReduceMesh::kThresholdCount && fCost >= CReduceMesh::kThresholds[nClass]) {
-    ++nClass;
+  for (int s = 1; s <= CReduceMesh::kThresholdCount; ++s) {
+    nClass += fCost >= kBounds.reachedAt[s] ? 1 : 0;
   }
   return nClass;
 }
@@ -600,12 +611,15 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
       nx.resize(nLanes);
       ny.resize(nLanes);
       nz.resize(nLanes);
-      viewed.resize(nLanes);
+      other.resize(2 * nLanes);
     }
     const uint32_t* f = At(x.faces);
     for (size_t i = 0; i < nFaces; ++i) {
       const Face& g = face[f[i]];
-      viewed[i] = {{g.v[0], g.v[1], g.v[2]}, g.normal};
+      // The two corners other than p, in the face's order.
+      const bool bFirst = g.v[0] == p, bSecond = g.v[1] == p;
+      other[2 * i] = bFirst ? g.v[1] : g.v[0];
+      other[2 * i + 1] = bFirst || bSecond ? g.v[2] : g.v[1];
       nx[i] = g.normal.x;
       ny[i] = g.normal.y;
       nz[i] = g.normal.z;
@@ -624,16 +638,14 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
       place[n[k]] = k;
       sides[k].count = 0;
     }
-    for (size_t i = 0; i < nFaces; ++i) {
-      for (uint32_t c : viewed[i].corner) {
-        const uint32_t k = place[c];
-        if (c != p && k < nNeighbours && n[k] == c) {
-          Sides& e = sides[k];
-          if (e.count < 2) {
-            e.face[e.count] = static_cast<uint32_t>(i);
-          }
-          ++e.count;
-        }
+    for (size_t j = 0; j < 2 * nFaces; ++j) {
+      const uint32_t c = other[j];
+      const uint32_t k = place[c];
+      if (k < nNeighbours && n[k] == c) {
+        // Past the second side the count alone matters: the third slot takes the rest.
+        Sides& e = sides[k];
+        e.face[std::min<uint32_t>(e.count, 2)] = static_cast<uint32_t>(j / 2);
+        ++e.count;
       }
     }
     const D3DVECTOR pu = position[p];
@@ -644,7 +656,7 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
       const Sides& e = sides[k];
       const int c = e.count == 1 || e.count == 2
                         ? SideClass(pu, position[v], e.face, e.count, nx.data(), ny.data(), nz.data(), nLanes, nBest)
-                        : EdgeClass<uint32_t>(false, pu, position[v], v, viewed.data(), nFaces, nBest);
+                        : EdgeClass<uint32_t>(false, pu, position[v], v, ViewFaces(x), nFaces, nBest);
       if (c < nBest) {
         nBest = c;
         target = v;
