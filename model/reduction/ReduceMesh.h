@@ -110,8 +110,8 @@ class CCostClassLists {
   int m_nCount = 0;
 };
 
-// While set, deleting a vertex or a triangle also takes it out of its neighbours' lists;
-// cleared while a whole mesh is torn down.
+// Set while a reduction runs and cleared while a whole mesh is torn down. Records are deleted
+// only by their mesh, which keeps no link to them afterwards, so deleting one walks nothing.
 void SetUnlinkFlag(BOOL bUnlink);
 BOOL GetUnlinkFlag();
 
