@@ -404,6 +404,13 @@ struct CReduceMesh::Core {
     r.off = off;
     r.cap = cap;
   }
+  // Moves the run to room already made in `runs` at off, with cap places; answers the end.
+  uint32_t Place(Run& r, uint32_t off, uint32_t cap) {
+    std::copy_n(runs.data() + r.off, r.size, runs.data() + off);
+    r.off = off;
+    r.cap = cap;
+    return off + cap;
+  }
   void Push(Run& r, uint32_t x) {
     if (r.size == r.cap) {
       Reserve(r, std::max<uint32_t>(8, r.cap * 2));
@@ -496,13 +503,13 @@ struct CReduceMesh::Core {
     Append(i);
     return i;
   }
+  // Joins the face to its corners' face lists; their neighbours are listed apart.
   void AddFace(uint32_t t, uint32_t a, uint32_t b, uint32_t c) {
     face[t] = {{a, b, c}, D3DVECTOR(0.0f), true};
     ComputeNormal(t);
     for (uint32_t p : face[t].v) {
       Push(vertex[p].faces, t);
     }
-    LinkCorners(t);
   }
 
   // ---- reduction ----
@@ -791,31 +798,66 @@ void CReduceMesh::BuildReduceVertices(const std::vector<TerrainVertex>& vertices
 void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& triangles,
                                        const std::vector<CReduceVertex*>& built) {
   Core& c = *m_pCore;
-  auto usable = [&](const TerrainTriangle& t) {
-    return t.v[0] < built.size() && t.v[1] < built.size() && t.v[2] < built.size() && t.v[0] != t.v[1] &&
-           t.v[1] != t.v[2] && t.v[0] != t.v[2];
-  };
   try {
+    std::vector<uint32_t> slot(built.size());
+    for (size_t k = 0; k < built.size(); ++k) {
+      slot[k] = built[k]->m_nSlot;
+    }
+    auto usable = [&](const TerrainTriangle& t) {
+      return t.v[0] < slot.size() && t.v[1] < slot.size() && t.v[2] < slot.size() && t.v[0] != t.v[1] &&
+             t.v[1] != t.v[2] && t.v[0] != t.v[2];
+    };
     // Each vertex's runs are sized to its faces at once, its faces and its neighbours side by side.
     std::vector<uint32_t> nFaces(c.vertex.size(), 0);
     for (const TerrainTriangle& t : triangles) {
       if (usable(t)) {
         for (WORD k : t.v) {
-          ++nFaces[built[k]->m_nSlot];
+          ++nFaces[slot[k]];
         }
       }
     }
+    const size_t nUsed = c.runs.size();
+    size_t nRoom = nUsed;
     for (size_t i = 0; i < c.vertex.size(); ++i) {
       if (nFaces[i] > 0) {
-        c.Reserve(c.vertex[i].faces, c.vertex[i].faces.size + nFaces[i] + 2);
-        c.Reserve(c.vertex[i].neighbours, c.vertex[i].neighbours.size + nFaces[i] + 3);
+        nRoom += (c.vertex[i].faces.size + nFaces[i] + 2) + (c.vertex[i].neighbours.size + nFaces[i] + 3);
+      }
+    }
+    c.runs.resize(nRoom);
+    uint32_t off = static_cast<uint32_t>(nUsed);
+    for (size_t i = 0; i < c.vertex.size(); ++i) {
+      if (nFaces[i] > 0) {
+        Core::Vertex& x = c.vertex[i];
+        off = c.Place(x.faces, off, x.faces.size + nFaces[i] + 2);
+        off = c.Place(x.neighbours, off, x.neighbours.size + nFaces[i] + 3);
       }
     }
     c.face.assign(triangles.size(), Core::Face{{0, 0, 0}, D3DVECTOR(0.0f), false});
     for (size_t k = 0; k < triangles.size(); ++k) {
       const TerrainTriangle& t = triangles[k];
       if (usable(t)) {
-        c.AddFace(static_cast<uint32_t>(k), built[t.v[0]]->m_nSlot, built[t.v[1]]->m_nSlot, built[t.v[2]]->m_nSlot);
+        c.AddFace(static_cast<uint32_t>(k), slot[t.v[0]], slot[t.v[1]], slot[t.v[2]]);
+      }
+    }
+    // Each vertex's neighbours as linking the corners of its faces in the triangles' order would
+    // list them: every other corner in corner order, once, after those listed before.
+    std::vector<uint32_t> seen(c.vertex.size(), Core::kNone);
+    for (uint32_t p = 0; p < c.vertex.size(); ++p) {
+      if (nFaces[p] == 0) {
+        continue;
+      }
+      Core::Vertex& x = c.vertex[p];
+      seen[p] = p;
+      for (uint32_t k = 0; k < x.neighbours.size; ++k) {
+        seen[c.At(x.neighbours)[k]] = p;
+      }
+      for (uint32_t k = 0; k < x.faces.size; ++k) {
+        for (uint32_t q : c.face[c.At(x.faces)[k]].v) {
+          if (seen[q] != p) {
+            seen[q] = p;
+            c.Push(x.neighbours, q);
+          }
+        }
       }
     }
     m_bStale = true;
