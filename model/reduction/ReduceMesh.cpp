@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 
@@ -383,6 +384,9 @@ struct CReduceMesh::Core {
   std::vector<uint32_t> other;  // the two other corners of each face of that vertex
   std::vector<Sides> sides;
   std::vector<uint32_t> place;  // by vertex: its place among the neighbours of that vertex
+  // The vertex records, made side by side and dropped with the mesh: a record that goes is
+  // only forgotten.
+  std::deque<CReduceVertex> records;
 
   int ClassCount() const { return static_cast<int>(first.size()); }
 
@@ -783,7 +787,7 @@ void CReduceMesh::BuildReduceVertices(const std::vector<TerrainVertex>& vertices
       const TerrainVertex& v = vertices[k];
       const D3DVECTOR position(v.x, v.y, v.z);
       const bool bFixed = k < m_nFixed;
-      auto* p = new CReduceVertex(position, bFixed ? TRUE : FALSE);
+      CReduceVertex* p = &m_pCore->records.emplace_back(position, bFixed ? TRUE : FALSE);
       m_records.push_back(p);
       p->m_nIndex = static_cast<DWORD>(k);
       p->m_nSlot = m_pCore->AddVertex(position, bFixed);
@@ -974,7 +978,6 @@ void CReduceMesh::SyncRecords() const {
       }
       const Core::Vertex& x = core.vertex[i];
       if (!x.alive) {
-        delete p;
         p = nullptr;
         continue;
       }
@@ -1023,7 +1026,6 @@ void CReduceMesh::DestroyReduceMesh() {
   for (CReduceVertex* p : m_records) {
     if (p != nullptr) {
       m_lists.Unlink(p);
-      delete p;
     }
   }
   m_records.clear();

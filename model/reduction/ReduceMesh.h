@@ -180,7 +180,7 @@ class CReduceMesh {
   // The records mirror m_pCore and are refreshed on reading, hence mutable.
   mutable CCostClassLists m_lists;
   mutable std::vector<CReduceTriangle*> m_triangles;
-  mutable std::vector<CReduceVertex*> m_records;  // by slot; null once deleted
+  mutable std::vector<CReduceVertex*> m_records;  // by slot; null once its vertex is gone
   mutable bool m_bStale = false;
   DWORD m_nFixed;
   std::vector<DWORD> m_histogram;
