@@ -731,8 +731,14 @@ void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) 
   }
   Push(vertex[pNew].faces, t);
   // No link to pOld is repaired here: pOld goes once its last face is handed over, and deleting
-  // it drops every link to it. The other links keep their order either way.
-  LinkCorners(t);
+  // it drops every link to it. The other links keep their order either way. Of the corners'
+  // links only those with pNew can be new: the other two shared this face already.
+  for (uint32_t c : f.v) {
+    if (c != pNew) {
+      AddNeighbour(pNew, c);
+      AddNeighbour(c, pNew);
+    }
+  }
   ComputeNormal(t);
 }
 
