@@ -760,6 +760,7 @@ void CCourseViewCamera::DrawOverlays(CDC* dc) {
     dc->DrawFocusRect(&bounds);
   }
   DrawKindOverlays(dc);
+  if (m_bShowSounds) DrawSounds(dc);
   if (ToolMode() == CEditorCameraManager::kToolMeasure && m_bMeasuring) {
     CPen yellow(PS_SOLID, 1, kYellow);
     CPen* old = dc->SelectObject(&yellow);

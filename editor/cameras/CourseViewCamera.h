@@ -9,6 +9,7 @@
 
 #include "base/geometry/CFloatRect.h"
 #include "editor/cameras/EditCamera.h"
+#include "editor/cameras/SoundEditing.h"
 #include "model/services/ObjectServices.h"
 
 class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
@@ -72,7 +73,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void HoleToolMouseMove(const CPoint&) {}
   virtual bool HoleToolCaptionPress(const CPoint&) { return false; }
   virtual void HoleToolDelete() {}
-  virtual bool SelectSameSoundsAt(const CPoint&) { return false; }
+  virtual bool SelectSameSoundsAt(const CPoint& point);
 
   // ---- drawing ----
   void DrawOnImage(CDC* dc) override;
@@ -100,22 +101,32 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool ShowCameraMenu(const CPoint&) { return false; }
   virtual bool CameraIconDoubleClick(const CPoint&) { return false; }
   // Sounds.
-  virtual bool SelectSoundAt(const CPoint&) { return false; }
-  virtual bool SelectSoundsInRect(const CRect&) { return false; }
-  virtual bool SelectSoundsInLasso(const CScreenPointArray&) { return false; }
-  virtual bool DeselectSounds() { return false; }
-  virtual bool HasSelectedSounds() { return false; }
-  virtual bool IsSelectedSoundAt(const CPoint&) { return false; }
-  virtual bool IsOverSoundRadius(const CPoint&) { return false; }
-  virtual bool IsOverSound(const CPoint&) { return false; }
-  virtual bool BeginSoundDrag() { return false; }
-  virtual bool AddSoundsUndo(COwningObArray*) { return false; }
-  virtual bool DragSoundsTo(const CPoint&) { return false; }
-  virtual bool ShowSoundMenu(const CPoint&) { return false; }
-  virtual bool PlaySoundAt(const CPoint&) { return false; }
-  virtual bool RotateSoundsTo(float) { return false; }
-  virtual bool DeleteSelectedSounds(COwningObArray*) { return false; }
-  virtual bool DuplicateSelectedSounds() { return false; }
+  virtual bool SelectSoundAt(const CPoint& point);
+  virtual bool SelectSoundsInRect(const CRect& rect);
+  virtual bool SelectSoundsInLasso(const CScreenPointArray& points);
+  virtual bool DeselectSounds();
+  virtual bool HasSelectedSounds();
+  virtual bool IsSelectedSoundAt(const CPoint& point);
+  virtual bool IsOverSoundRadius(const CPoint& point);
+  virtual bool IsOverSound(const CPoint& point);
+  virtual bool BeginSoundDrag();
+  virtual bool AddSoundsUndo(COwningObArray* record);
+  virtual bool DragSoundsTo(const CPoint& point);
+  virtual bool ShowSoundMenu(const CPoint& point);
+  virtual bool PlaySoundAt(const CPoint& point);
+  virtual bool RotateSoundsTo(float angle);
+  virtual bool DeleteSelectedSounds(COwningObArray* record);
+  virtual bool DuplicateSelectedSounds();
+  virtual void DrawSounds(CDC* dc);
+  virtual bool RemoveSound(CSoundSource* source);
+  virtual int GetSoundCount();
+  // A library sound placed at the pane point (x, y), and one taken into the open Sound
+  // Properties window; the catalog's drop and pick hand theirs on to these.
+  virtual bool DropLibrarySound(int x, int y, LibraryC* library, DWORD index);
+  virtual bool UseLibrarySound(LibraryC* library, DWORD index);
+  // The document's sound sources; null when it keeps none.
+  CSoundSourceArray* SoundSources();
+  CMultipleSoundDlg* GetSoundDialog() const { return m_soundEditing.host.m_pDialog; }
   // Paths.
   virtual bool SelectPathAt(const CPoint&) { return false; }
   virtual bool SelectPathsInRect(const CRect&) { return false; }
@@ -166,7 +177,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool DeleteSelectedLandShapePoints(COwningObArray*, bool&, bool&) { return false; }
   virtual bool DuplicateSelectedLandShapes() { return false; }
   // The kinds' rotation start and end; each kind answers whether it has something to turn.
-  virtual bool BeginKindRotate(int /*kind*/, const CPoint&, const CPoint&) { return false; }
+  virtual bool BeginKindRotate(int kind, const CPoint& point, const CPoint& centre);
   virtual void EndKindRotate(int /*kind*/, const CPoint&, const CPoint&) {}
   // The edit camera's menus (objects, land shapes, terrain objects).
   virtual bool ShowEditMenus(const CPoint&) { return false; }
@@ -204,7 +215,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void SelectAllLandShapes(bool) {}
   virtual void SelectAllHazards() {}
   virtual void SelectAllPaths() {}
-  virtual void SelectAllSounds() {}
+  virtual void SelectAllSounds();
   virtual bool HasSelectedPaths() { return false; }
   virtual void DropSelectedShapes() {}
   virtual bool DeleteContextTerrain() { return false; }
@@ -224,11 +235,11 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DuplicateContextHazard() {}
   virtual void DeleteHazardPoint() {}
   virtual void DuplicateHazardPoint() {}
-  virtual void DeleteSoundsCommand() {}
-  virtual void DuplicateContextSound() {}
-  virtual void PlayContextSound() {}
-  virtual void StopContextSound() {}
-  virtual void EditSoundProperties() {}
+  virtual void DeleteSoundsCommand();
+  virtual void DuplicateContextSound();
+  virtual void PlayContextSound();
+  virtual void StopContextSound();
+  virtual void EditSoundProperties();
   virtual void CreateNewCoursePerimeter() {}
   virtual void DeletePerimeter() {}
   virtual void DeletePerimeterPoint() {}
@@ -256,6 +267,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   const CPoly* m_pHighlight = nullptr;
   float m_fSmallStepX = 0.0f, m_fSmallStepZ = 0.0f, m_fFineStepX = 0.0f, m_fFineStepZ = 0.0f;
   float m_fZoomInStep = 0.0f, m_fZoomOutStep = 0.0f;
+  SoundEditingState m_soundEditing{*this};
 
  protected:
   // The camera went to a new place: the steps follow, the pane redraws and the navigation

@@ -121,6 +121,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   bool HasPerimeter() const override { return m_perimeter.GetSize() > 0; }
   CLandShapeArray* GetLandShapes() override { return &m_landShapes; }
   CPathShapeArray* GetPathShapes() override { return &m_paths; }
+  CSoundSourceArray* GetSoundSources() override { return &m_sounds; }
 
   // ---- services of the editor ----
   void GetSunDirection(float direction[3]) const;

@@ -11,6 +11,7 @@
 #include "editor/view/ViewDocument.h"
 #include "platform/mfc/CDocument.h"
 #include "model/shapes/ShapeArrays.h"
+#include "model/sound/CSoundSourceArray.h"
 #include "model/undo/CUndoAction.h"
 #include "turfdex/library/LibraryC.h"
 
@@ -88,6 +89,7 @@ class StandInDocument : public CDocument, public CViewDocument {
   void ClearUndo() override { undo.clear(); }
   CLandShapeArray* GetLandShapes() override { return &landShapeArray; }
   CPathShapeArray* GetPathShapes() override { return &pathShapeArray; }
+  CSoundSourceArray* GetSoundSources() override { return &soundArray; }
   int GetLandShapeCount() const override { return landShapes; }
   int GetPathCount() const override { return paths; }
   int GetHazardCount() const override { return hazards; }
@@ -113,6 +115,7 @@ class StandInDocument : public CDocument, public CViewDocument {
   std::vector<std::unique_ptr<CUndoAction>> undo;
   CLandShapeArray landShapeArray;
   CPathShapeArray pathShapeArray;
+  CSoundSourceArray soundArray;
   // The manager whose panes the redraws reach; the test sets it once the view exists.
   CEditorCameraManager* manager = nullptr;
 };

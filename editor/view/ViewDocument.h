@@ -9,6 +9,7 @@
 
 class CLandShapeArray;
 class CPathShapeArray;
+class CSoundSourceArray;
 class CTerrain;
 class LibraryC;
 
@@ -57,4 +58,5 @@ class CViewDocument : public CCourseDocumentServices {
   // the document keeps none.
   virtual CLandShapeArray* GetLandShapes() { return nullptr; }
   virtual CPathShapeArray* GetPathShapes() { return nullptr; }
+  virtual CSoundSourceArray* GetSoundSources() { return nullptr; }
 };
