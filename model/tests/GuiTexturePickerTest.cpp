@@ -432,3 +432,66 @@ TEST_F(TexturePicker, LandPropertiesShowsItsDetailAndTakesTheTextureOnOkOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picker as the running box calls it, noting what each call drew at its thumbnail.
+class RecordingPicker : public CTexturePickerCombo {
+ public:
+  struct Drawn {
+    UINT item;
+    UINT state;
+    COLORREF thumbnail;
+    COLORREF background;
+  };
+  void DrawItem(LPDRAWITEMSTRUCT d) override {
+    const COLORREF background = GetPixel(d->hDC, d->rcItem.left + 18, d->rcItem.top + 18);
+    CTexturePickerCombo::DrawItem(d);
+    drawn.push_back({d->itemID, d->itemState, GetPixel(d->hDC, d->rcItem.left + 18, d->rcItem.top + 18), background});
+  }
+  std::vector<Drawn> drawn;
+};
+
+}  // namespace
+
+// Nothing but the box itself asks the picker to draw: the field shows the chosen texture and
+// the dropped list every texture, each with its thumbnail, at the height the picker measures.
+// The dialog here has no drawing handlers, so the box's own object is asked.
+TEST_F(TexturePicker, TheRunningBoxShowsEveryTextureWithItsThumbnail) {
+  AddFirst();
+  AddSecond();
+  CDialog dialog(CShapePropertiesDlg::IDD);
+  ASSERT_TRUE(dialog.Create(CShapePropertiesDlg::IDD, nullptr));
+  RecordingPicker picker;
+  ASSERT_TRUE(picker.SubclassDlgItem(CTexturePickerCombo::kControlId, &dialog));
+  ASSERT_TRUE(picker.FillTextures(&list));
+  const int count = picker.GetCount();
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(picker.GetItemHeight(-1), 36);
+  EXPECT_EQ(picker.GetItemHeight(0), 36);
+  dialog.ShowWindow(SW_SHOW);
+  picker.SetCurSel(1);
+  const std::string folder = ScreenshotFolder();
+  const std::string shot = (folder.empty() ? this->folder : folder) + "/texture-picker.png";
+  EXPECT_TRUE(SaveWindowImage(dialog.m_hWnd, shot));
+  ASSERT_FALSE(picker.drawn.empty());
+  const RecordingPicker::Drawn& field = picker.drawn.back();
+  EXPECT_EQ(field.item, 1u);
+  EXPECT_TRUE(field.state & ODS_COMBOBOXEDIT);
+  EXPECT_NE(field.thumbnail, field.background) << "the thumbnail is in the field";
+
+  picker.drawn.clear();
+  picker.ShowDropDown(TRUE);
+  PumpMessagesFor(50);
+  std::vector<int> shown(static_cast<size_t>(count), 0);
+  for (const RecordingPicker::Drawn& d : picker.drawn) {
+    if (d.state & ODS_COMBOBOXEDIT) continue;
+    ASSERT_LT(d.item, static_cast<UINT>(count));
+    ++shown[d.item];
+    EXPECT_NE(d.thumbnail, d.background) << d.item;
+  }
+  for (int i = 0; i < count; ++i) EXPECT_GT(shown[static_cast<size_t>(i)], 0) << i;
+  picker.ShowDropDown(FALSE);
+  picker.UnsubclassWindow();
+  dialog.DestroyWindow();
+}

@@ -266,8 +266,24 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   if (!entry && message == WM_DRAWITEM && lParam) {
     // Without a handler of its own, the parent passes the drawing to the control's object.
     auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
-    if (auto* button = dynamic_cast<CButton*>(FromHandlePermanent(item->hwndItem))) {
+    CWnd* control = FromHandlePermanent(item->hwndItem);
+    if (auto* button = dynamic_cast<CButton*>(control)) {
       button->DrawItem(item);
+      *pResult = TRUE;
+      return TRUE;
+    }
+    if (auto* combo = dynamic_cast<CComboBox*>(control)) {
+      combo->DrawItem(item);
+      *pResult = TRUE;
+      return TRUE;
+    }
+  }
+  if (!entry && message == WM_MEASUREITEM && lParam) {
+    // The measured item names its control only by id, among this window's children.
+    auto* item = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
+    HWND child = m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID)) : nullptr;
+    if (auto* combo = dynamic_cast<CComboBox*>(child ? FromHandlePermanent(child) : nullptr)) {
+      combo->MeasureItem(item);
       *pResult = TRUE;
       return TRUE;
     }

@@ -26,6 +26,8 @@ BOOL CButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* 
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) {
   SendMessage(BM_SETSTYLE, nStyle, bRedraw);

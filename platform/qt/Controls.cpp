@@ -2,6 +2,8 @@
 // procedure that answers the class's messages and notifies the parent as Windows does.
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -17,12 +19,15 @@
 #include <QValidator>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/qt/internal/QtInternal.h"
 #include "platform/qt/internal/QtWindowBackend.h"
@@ -69,6 +74,32 @@ QString WithoutMnemonic(const QString& text) {
   return out;
 }
 
+// ---- owner-drawn controls ----
+
+// The parent draws the item (WM_DRAWITEM) into the pixels, through a device context on them;
+// the item's rectangle is the whole image.
+void DrawByOwner(WindowObject* object, QImage& pixels, DRAWITEMSTRUCT& item) {
+  if (!object->parent) return;
+  PixelView view;
+  view.bits = pixels.bits();
+  view.width = pixels.width();
+  view.height = pixels.height();
+  view.pitch = static_cast<LONG>(pixels.bytesPerLine());
+  view.masks = PixelMasks::Xrgb8888();
+  HDC dc = CreatePixelDeviceContext(view, POINT{0, 0}, nullptr);
+  item.CtlID = object->id;
+  item.hwndItem = object->Handle();
+  item.hDC = dc;
+  item.rcItem = RECT{0, 0, pixels.width(), pixels.height()};
+  SendMessage(object->parent->Handle(), WM_DRAWITEM, object->id, reinterpret_cast<LPARAM>(&item));
+  if (dc) DeleteDC(dc);
+}
+
+QColor SystemColour(int index) {
+  const DWORD c = GetSysColor(index);
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
 // ---- buttons ----
 
 // The parent draws the button (WM_DRAWITEM) into the button's pixels.
@@ -82,23 +113,11 @@ class OwnerDrawButton : public QPushButton {
     if (!object || object->widget != this || !object->parent) return;
     QImage pixels(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     pixels.fill(palette().color(QPalette::Button));
-    PixelView view;
-    view.bits = pixels.bits();
-    view.width = pixels.width();
-    view.height = pixels.height();
-    view.pitch = static_cast<LONG>(pixels.bytesPerLine());
-    view.masks = PixelMasks::Xrgb8888();
-    HDC dc = CreatePixelDeviceContext(view, POINT{0, 0}, nullptr);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
-    item.CtlID = object->id;
     item.itemAction = ODA_DRAWENTIRE;
     item.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
-    item.hwndItem = object->Handle();
-    item.hDC = dc;
-    item.rcItem = RECT{0, 0, width(), height()};
-    SendMessage(object->parent->Handle(), WM_DRAWITEM, object->id, reinterpret_cast<LPARAM>(&item));
-    if (dc) DeleteDC(dc);
+    DrawByOwner(object, pixels, item);
     QPainter painter(this);
     painter.drawImage(0, 0, pixels);
   }
@@ -608,7 +627,7 @@ class ComboWidget : public QComboBox {
  public:
   using QComboBox::QComboBox;
   void showPopup() override {
-    if (WindowObject* object = WindowForWidget(this); object && object->widget == this) {
+    if (WindowObject* object = Object()) {
       NotifyParent(object, CBN_DROPDOWN);
       if (!IsLiveWindow(object)) return;
     }
@@ -618,8 +637,135 @@ class ComboWidget : public QComboBox {
   void hidePopup() override {
     QComboBox::hidePopup();
     LeaveModalLoop();
-    if (WindowObject* object = WindowForWidget(this); object && object->widget == this) NotifyParent(object, CBN_CLOSEUP);
+    if (WindowObject* object = Object()) NotifyParent(object, CBN_CLOSEUP);
   }
+  WindowObject* Object() const {
+    WindowObject* object = WindowForWidget(this);
+    return object && object->widget == this ? object : nullptr;
+  }
+  bool IsOwnerDrawn() const {
+    WindowObject* object = Object();
+    return object && (object->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+  }
+  bool IsVariable() const {
+    WindowObject* object = Object();
+    return object && (object->style & CBS_OWNERDRAWVARIABLE) != 0;
+  }
+  ULONG_PTR DataOf(int row) const {
+    return row >= 0 && row < count() ? static_cast<ULONG_PTR>(itemData(row).toULongLong()) : 0;
+  }
+  // The height of a list item: the one set, else what the owner measures (once for a list of
+  // one height, as Windows asks once), else the font's.
+  int ListItemHeight(int row) {
+    const bool variable = IsVariable();
+    if (variable) {
+      auto set = m_rowHeights.find(row);
+      if (set != m_rowHeights.end()) return set->second;
+    } else if (m_itemHeight > 0) {
+      return m_itemHeight;
+    }
+    int height = fontMetrics().height() + 2;
+    if (WindowObject* object = Object(); object && object->parent && IsOwnerDrawn()) {
+      MEASUREITEMSTRUCT measure{};
+      measure.CtlType = ODT_COMBOBOX;
+      measure.CtlID = object->id;
+      measure.itemID = variable ? static_cast<UINT>(row) : 0;
+      measure.itemHeight = static_cast<UINT>(height);
+      measure.itemData = DataOf(variable ? row : 0);
+      SendMessage(object->parent->Handle(), WM_MEASUREITEM, object->id, reinterpret_cast<LPARAM>(&measure));
+      if (measure.itemHeight > 0 && measure.itemHeight < 256) height = static_cast<int>(measure.itemHeight);
+    }
+    if (variable)
+      m_rowHeights[row] = height;
+    else if (IsOwnerDrawn())
+      m_itemHeight = height;
+    return height;
+  }
+  int FieldHeight() const { return m_fieldHeight > 0 ? m_fieldHeight : fontMetrics().height() + 2; }
+  // -1: the selection field, which the box grows or shrinks to; else a list item.
+  LRESULT SetItemHeight(int index, int height) {
+    if (height <= 0 || height >= 256) return CB_ERR;
+    if (index < 0) {
+      m_fieldHeight = height;
+      if (IsOwnerDrawn()) resize(width(), height + FieldFrame());
+    } else if (IsVariable()) {
+      m_rowHeights[index] = height;
+    } else {
+      m_itemHeight = height;
+    }
+    if (view()) view()->doItemsLayout();
+    update();
+    return 0;
+  }
+  void ForgetRowHeights() { m_rowHeights.clear(); }
+  QSize sizeHint() const override {
+    QSize hint = QComboBox::sizeHint();
+    if (IsOwnerDrawn() && m_fieldHeight > 0) hint.setHeight(m_fieldHeight + FieldFrame());
+    return hint;
+  }
+  // The owner draws the item in one image: the list's items and the selection field.
+  void DrawItem(QPainter* painter, const QRect& rect, int row, UINT state) {
+    WindowObject* object = Object();
+    if (!object || rect.isEmpty()) return;
+    QImage pixels(rect.size(), QImage::Format_RGB32);
+    pixels.fill(SystemColour((state & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_COMBOBOX;
+    item.itemID = row >= 0 ? static_cast<UINT>(row) : static_cast<UINT>(-1);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state | (isEnabled() ? 0 : ODS_DISABLED);
+    item.itemData = DataOf(row);
+    DrawByOwner(object, pixels, item);
+    painter->drawImage(rect.topLeft(), pixels);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!IsOwnerDrawn()) {
+      QComboBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const UINT focus = hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0;
+    DrawItem(&painter, field, currentIndex(), ODS_COMBOBOXEDIT | focus);
+  }
+
+ private:
+  // What the style takes around the selection field, in height.
+  int FieldFrame() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    constexpr int kProbe = 100;
+    option.rect = QRect(0, 0, std::max(width(), 1), kProbe);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return std::clamp(kProbe - field.height(), 0, kProbe);
+  }
+  int m_fieldHeight = 0;
+  int m_itemHeight = 0;
+  std::map<int, int> m_rowHeights;
+};
+
+// The list of an owner-drawn combo box: its items are drawn and measured by the owner.
+class OwnerDrawComboDelegate : public QAbstractItemDelegate {
+ public:
+  explicit OwnerDrawComboDelegate(ComboWidget* combo) : QAbstractItemDelegate(combo), m_combo(combo) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const UINT state = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
+                       ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0);
+    m_combo->DrawItem(painter, option.rect, index.row(), state);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(std::max(option.rect.width(), m_combo->width()), m_combo->ListItemHeight(index.row()));
+  }
+
+ private:
+  ComboWidget* m_combo;
 };
 
 int InsertSortedCombo(QComboBox* combo, const QString& text) {
@@ -630,7 +776,7 @@ int InsertSortedCombo(QComboBox* combo, const QString& text) {
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowObject* object = Obj(hwnd);
-  auto* combo = WidgetAs<QComboBox>(hwnd);
+  auto* combo = WidgetAs<ComboWidget>(hwnd);
   if (!object || !combo) return DefWindowProc(hwnd, message, wParam, lParam);
   int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
   QSignalBlocker block(combo);
@@ -650,14 +796,17 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_INSERTSTRING:
       if (index < 0 || index > combo->count()) index = combo->count();
       combo->insertItem(index, TextParam(lParam));
+      combo->ForgetRowHeights();
       if (combo->count() == 1 && !combo->isEditable()) combo->setCurrentIndex(-1);
       return index;
     case CB_DELETESTRING:
       if (index < 0 || index >= combo->count()) return CB_ERR;
       combo->removeItem(index);
+      combo->ForgetRowHeights();
       return combo->count();
     case CB_RESETCONTENT:
       combo->clear();
+      combo->ForgetRowHeights();
       return 0;
     case CB_GETCOUNT:
       return combo->count();
@@ -701,9 +850,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_GETDROPPEDSTATE:
       return combo->view() && combo->view()->isVisible();
     case CB_SETITEMHEIGHT:
-      return 0;
+      return combo->SetItemHeight(index, static_cast<int>(lParam));
     case CB_GETITEMHEIGHT:
-      return combo->fontMetrics().height() + 2;
+      return index < 0 ? combo->FieldHeight() : combo->ListItemHeight(index);
     case CB_LIMITTEXT:
       if (combo->lineEdit()) combo->lineEdit()->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
       return TRUE;
@@ -737,6 +886,7 @@ QWidget* CreateComboBox(DWORD style, QWidget* parent) {
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setFocusPolicy(Qt::StrongFocus);
   combo->setMaxVisibleItems(12);
+  if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) combo->setItemDelegate(new OwnerDrawComboDelegate(combo));
   // The user's choices notify; the program's own selections do not, as on Windows.
   QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [combo](int) {
     WindowObject* object = WindowForWidget(combo);

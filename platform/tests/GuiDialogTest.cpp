@@ -459,6 +459,92 @@ TEST_F(GuiDialogTest, OwnerDrawnButtonsDrawThemselvesThroughTheirParent) {
   dialog.DestroyWindow();
 }
 
+// An owner-drawn combo box that paints each item in a colour of its own and measures its
+// items 30 pixels high.
+class Palette : public CComboBox {
+ public:
+  struct Draw {
+    UINT type, id, item, state;
+    ULONG_PTR data;
+    CRect area;
+    COLORREF pixel;
+  };
+  std::vector<Draw> draws;
+  std::vector<MEASUREITEMSTRUCT> measures;
+  static COLORREF ColourOf(UINT item) { return RGB(40 + 50 * (item % 4), 200, 10); }
+  void DrawItem(LPDRAWITEMSTRUCT item) override {
+    CDC* dc = CDC::FromHandle(item->hDC);
+    dc->FillSolidRect(&item->rcItem, ColourOf(item->itemID));
+    draws.push_back({item->CtlType, item->CtlID, item->itemID, item->itemState, item->itemData, item->rcItem,
+                     dc->GetPixel(3, 3)});
+  }
+  void MeasureItem(LPMEASUREITEMSTRUCT item) override {
+    measures.push_back(*item);
+    item->itemHeight = 30;
+  }
+  const Draw* LastWith(bool field) const {
+    for (auto d = draws.rbegin(); d != draws.rend(); ++d)
+      if (((d->state & ODS_COMBOBOXEDIT) != 0) == field) return &*d;
+    return nullptr;
+  }
+};
+
+// The platform draws neither the field nor the list of an owner-drawn combo box: it asks
+// the owner, as Windows does, through the parent's WM_DRAWITEM and WM_MEASUREITEM.
+TEST_F(GuiDialogTest, OwnerDrawnComboBoxesDrawAndMeasureTheirItemsThroughTheirParent) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create(kDialogId));
+  Palette palette;
+  ASSERT_TRUE(palette.Create(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_VISIBLE,
+                             CRect(5, 5, 160, 200), &dialog, 902));
+  for (int i = 0; i < 5; ++i) palette.SetItemData(palette.AddString(("item " + std::to_string(i)).c_str()), 100 + i);
+  // The selection field takes the height it is given, and the box grows to hold it.
+  EXPECT_EQ(palette.SetItemHeight(-1, 36), 0);
+  EXPECT_EQ(palette.GetItemHeight(-1), 36);
+  CRect box;
+  palette.GetWindowRect(&box);
+  EXPECT_GE(box.Height(), 36);
+  palette.SetCurSel(2);
+  std::string path = ::testing::TempDir() + "/palette-" + std::to_string(::getpid()) + ".png";
+  EXPECT_TRUE(SaveWindowImage(palette.m_hWnd, path));
+  std::remove(path.c_str());
+  const Palette::Draw* field = palette.LastWith(true);
+  ASSERT_NE(field, nullptr) << "the field was drawn by the owner";
+  EXPECT_EQ(field->type, static_cast<UINT>(ODT_COMBOBOX));
+  EXPECT_EQ(field->id, 902u);
+  EXPECT_EQ(field->item, 2u);
+  EXPECT_EQ(field->data, 102u);
+  EXPECT_EQ(field->area.Height(), 36);
+  EXPECT_EQ(field->pixel, Palette::ColourOf(2)) << "the owner's pixels reach the field";
+  // The list's items are measured by the owner, once for a list of one height.
+  EXPECT_EQ(palette.GetItemHeight(0), 30);
+  ASSERT_EQ(palette.measures.size(), 1u);
+  EXPECT_EQ(palette.measures[0].CtlType, static_cast<UINT>(ODT_COMBOBOX));
+  EXPECT_EQ(palette.measures[0].CtlID, 902u);
+  EXPECT_EQ(palette.GetItemHeight(3), 30);
+  EXPECT_EQ(palette.measures.size(), 1u);
+  // Dropped down, every shown item is drawn by the owner at the measured height.
+  palette.draws.clear();
+  palette.ShowDropDown(TRUE);
+  PumpMessagesFor(50);
+  EXPECT_TRUE(palette.GetDroppedState());
+  std::vector<bool> drawn(5, false);
+  for (const Palette::Draw& d : palette.draws) {
+    if (d.state & ODS_COMBOBOXEDIT) continue;
+    ASSERT_LT(d.item, 5u);
+    drawn[d.item] = true;
+    EXPECT_EQ(d.data, 100u + d.item);
+    EXPECT_EQ(d.area.Height(), 30) << d.item;
+    EXPECT_EQ(d.pixel, Palette::ColourOf(d.item));
+  }
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(drawn[static_cast<size_t>(i)]) << i;
+  palette.ShowDropDown(FALSE);
+  // Heights outside what a list item can take are refused.
+  EXPECT_EQ(palette.SetItemHeight(0, 0), CB_ERR);
+  EXPECT_EQ(palette.SetItemHeight(0, 256), CB_ERR);
+  dialog.DestroyWindow();
+}
+
 // List boxes and combo boxes share the Windows rules for sorted lists and searches.
 template <class Control>
 void CheckSortedListAndSearches(Control& control, DWORD sortStyle, const std::function<CString(int)>& textAt) {

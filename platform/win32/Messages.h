@@ -667,6 +667,7 @@ struct TCITEM {
 #define ODS_DISABLED 0x0004u
 #define ODS_CHECKED 0x0008u
 #define ODS_FOCUS 0x0010u
+#define ODS_COMBOBOXEDIT 0x1000u
 struct DRAWITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;

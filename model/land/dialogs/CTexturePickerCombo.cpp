@@ -374,7 +374,7 @@ BOOL CTexturePickerCombo::GetSelectedTexture(GUID* guid, WORD* index, BYTE* unpl
   return TRUE;
 }
 
-void CTexturePickerCombo::MeasureItem(LPMEASUREITEMSTRUCT m) const {
+void CTexturePickerCombo::MeasureItem(LPMEASUREITEMSTRUCT m) {
   if (m == nullptr) return;
   const TexturePickerItem* item = m_bFilling ? nullptr : GetItem(static_cast<int>(m->itemData));
   m->itemHeight = static_cast<UINT>((item != nullptr ? item->ThumbnailHeight() : m_nItemHeight) + 4);

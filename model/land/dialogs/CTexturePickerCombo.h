@@ -136,8 +136,8 @@ class CTexturePickerCombo : public CComboBox {
   virtual BOOL SelectTexture(const GUID& guid, WORD index);
   // Writes nothing without a selection.
   virtual BOOL GetSelectedTexture(GUID* guid, WORD* index, BYTE* unplayable = nullptr) const;
-  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
-  void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) const;
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
 
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   const TexturePickerItem* GetItem(int i) const;
