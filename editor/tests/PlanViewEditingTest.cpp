@@ -16,15 +16,6 @@ namespace {
 
 using viewcmd::ID_TOOLS_LAND_SHAPE;
 
-// The stand-in document with a real undo stack under it.
-class StackDocument : public StandInDocument {
- public:
-  StackDocument() { stack.SetLimit(20); }
-  CUndoStack* GetUndoStack() override { return &stack; }
-  void PushUndo(CUndoAction* action) override { stack.Push(action); }
-  CUndoStack stack;
-};
-
 class PlanViewEditing : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {

@@ -11,6 +11,16 @@
 #include "editor/tests/EditorTestHome.h"
 #include "editor/view/EditorCameraManager.h"
 #include "language/Language.h"
+#include "model/undo/CUndoStack.h"
+
+// The stand-in document with a real undo stack under it, for the editing tests.
+class StackDocument : public StandInDocument {
+ public:
+  StackDocument() { stack.SetLimit(20); }
+  CUndoStack* GetUndoStack() override { return &stack; }
+  void PushUndo(CUndoAction* action) override { stack.Push(action); }
+  CUndoStack stack;
+};
 
 template <class Document = StandInDocument>
 class PlanViewFixture : public ::testing::Test {

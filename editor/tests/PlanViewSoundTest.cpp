@@ -27,14 +27,6 @@ using Bytes = std::vector<BYTE>;
 constexpr float kGround = 100.0f;
 constexpr GUID kSounds = {0x50D50D50, 0x1111, 0x2222, {1, 3, 5, 7, 9, 11, 13, 15}};
 
-class StackDocument : public StandInDocument {
- public:
-  StackDocument() { stack.SetLimit(20); }
-  CUndoStack* GetUndoStack() override { return &stack; }
-  void PushUndo(CUndoAction* action) override { stack.Push(action); }
-  CUndoStack stack;
-};
-
 class PlanViewSounds : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {
