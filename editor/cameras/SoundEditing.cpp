@@ -143,9 +143,23 @@ bool CCourseViewCamera::DragSoundsTo(const CPoint& point) {
   });
 }
 
-bool CCourseViewCamera::BeginKindRotate(int, const CPoint& point, const CPoint& centre) {
+bool CCourseViewCamera::BeginKindRotate(int kind, const CPoint& point, const CPoint& centre) {
   m_fLastRotation = PointAngleDegrees(centre, point);
-  return true;
+  // A kind with nothing to turn adds no undo record, so a turn of nothing leaves none behind.
+  switch (kind) {
+    case 0:
+      return HasSelectedLandShapes();
+    case 1:
+      return HasSelectedSounds();
+    case 2:
+      return HasSelectedPaths();
+    case 3:
+      return HasSelectedHazardPoints();
+    case 4:
+      return HasSelectedPerimeterPoints();
+    default:
+      return false;
+  }
 }
 
 bool CCourseViewCamera::RotateSoundsTo(float angle) {

@@ -217,6 +217,12 @@ TEST_F(PlanViewSounds, EachEditThroughTheWindowIsUndoneToTheStoredBytes) {
   Undoable("delete", [&] { harness_->Command(viewcmd::ID_EDIT_DELETE); });
   EXPECT_EQ(Sources().GetSize(), 0);
   EXPECT_FALSE(Stored().empty());
+
+  // A turn with nothing selected leaves no undo step in place of the last one.
+  const int entries = document_.stack.GetCount();
+  harness_->Command(viewcmd::ID_TOOLS_ROTATE);
+  Drag(c + CPoint(0, 100), c + CPoint(100, 0));
+  EXPECT_EQ(document_.stack.GetCount(), entries);
 }
 
 TEST_F(PlanViewSounds, ClicksHoverAndThePopup) {
