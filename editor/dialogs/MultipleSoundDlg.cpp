@@ -1,12 +1,16 @@
 #include "editor/dialogs/MultipleSoundDlg.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "base/bitmaps/CDib.h"
 #include "language/Language.h"
 #include "model/land/dialogs/CFeaturePropertiesDlg.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
 #include "platform/mfc/DataExchange.h"
 #include "turfdex/library/LibraryC.h"
 
@@ -22,6 +26,17 @@ bool SameSound(const CSoundSource& a, const CSoundSource& b) {
   a.GetSound(ga, ia);
   b.GetSound(gb, ib);
   return ia == ib && std::memcmp(&ga, &gb, sizeof ga) == 0;
+}
+
+// The sources as the course file keeps them.
+std::vector<BYTE> StoredBytes(const CSoundSourceArray& sources) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    const_cast<CSoundSourceArray&>(sources).Serialize(ar);
+    ar.Close();
+  }
+  return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
 }
 
 CString EditText(CWnd* dialog, int id) {
@@ -249,7 +264,9 @@ void CMultipleSoundDlg::OnOK() {
   CSoundSourceArray* pSources = m_pHost != nullptr ? m_pHost->GetSoundSources() : nullptr;
   if (pDocument != nullptr) pDocument->SetBusy(FALSE);
   if (pSources != nullptr) {
-    if (pDocument != nullptr) pDocument->PushUndo(new CSoundUndo(pSources, m_pHost->GetSoundPane()));
+    // Taken before anything is applied; kept only when OK changed what the course stores, so
+    // that an OK with nothing changed does not push the last real edit out of the undo stack.
+    auto undo = std::make_unique<CSoundUndo>(pSources, m_pHost->GetSoundPane());
     m_nFrequency = m_frequency.GetPos();
     // What a field writes: the typed number in its unit; an untouched field writes nothing
     // for one source and the exact mean for several, never the rounded number it showed.
@@ -280,7 +297,10 @@ void CMultipleSoundDlg::OnOK() {
       if (writeRadius) s.SetRadius(radius);
     }
     m_pHost->RedrawSounds();
-    if (pDocument != nullptr) pDocument->SetModifiedFlag(TRUE);
+    if (pDocument != nullptr && StoredBytes(undo->GetSnapshot()) != StoredBytes(*pSources)) {
+      pDocument->PushUndo(undo.release());
+      pDocument->SetModifiedFlag(TRUE);
+    }
   }
   DestroyWindow();
 }

@@ -168,8 +168,12 @@ TEST_F(SoundDialog, OkWithNothingChangedChangesNothing) {
     const Bytes before = Stored();
     CMultipleSoundDlg* d = Open();
     ASSERT_NE(d, nullptr);
+    doc_.modified = FALSE;
     Click(d, IDOK);
     EXPECT_EQ(Stored(), before) << c.metric << " " << c.above << " " << c.radius;
+    // Nothing to undo: the last real edit stays the one an undo takes back.
+    EXPECT_TRUE(doc_.undo.empty());
+    EXPECT_FALSE(doc_.modified);
   }
 }
 

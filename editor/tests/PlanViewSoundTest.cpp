@@ -285,9 +285,10 @@ TEST_F(PlanViewSounds, ThePropertiesWindowFromThePopup) {
   ASSERT_TRUE(plan_->DropLibrarySound(c.x, c.y, library_, 0));
   ASSERT_TRUE(plan_->DropLibrarySound(c.x + 100, c.y, library_, 1));
   plan_->DeselectSounds();
-  // OK with nothing changed leaves the stored sources as they were, in one undo step.
+  // OK with nothing changed leaves the stored sources and the undo stack as they were.
   const Bytes before = Stored();
-  document_.stack.Clear();
+  const int entries = document_.stack.GetCount();
+  ASSERT_GT(entries, 0);
   Popup(ScreenOf(0), viewcmd::ID_SOUND_PROPERTIES);
   CMultipleSoundDlg* d = plan_->GetSoundDialog();
   ASSERT_NE(d, nullptr);
@@ -303,7 +304,7 @@ TEST_F(PlanViewSounds, ThePropertiesWindowFromThePopup) {
   EXPECT_EQ(plan_->GetSoundDialog(), nullptr);
   EXPECT_FALSE(document_.busy);
   EXPECT_EQ(Stored(), before);
-  EXPECT_EQ(document_.stack.GetCount(), 1);
+  EXPECT_EQ(document_.stack.GetCount(), entries);
 
   // Two selected: the title says so; a picked library sound becomes the new sound of both.
   plan_->SelectAllSounds();
