@@ -273,6 +273,14 @@ TEST_F(PlanViewSounds, ClicksHoverAndThePopup) {
   const size_t menus = RecordedPopupMenus().size();
   EXPECT_FALSE(plan_->ShowSoundMenu(c + CPoint(0, 150)));
   EXPECT_EQ(RecordedPopupMenus().size(), menus);
+  // A lasso drawn around the first source selects it alone.
+  plan_->DeselectSounds();
+  harness_->Command(viewcmd::ID_TOOLS_LASSO);
+  for (CPoint corner : {CPoint(-30, -30), CPoint(30, -30), CPoint(30, 30), CPoint(-30, 30)}) Click(c + corner);
+  Click(c + CPoint(-29, -29));
+  EXPECT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolSelect);
+  EXPECT_TRUE(Sources()[0].IsSelected());
+  EXPECT_EQ(SelectedCount(), 1);
   // Select All Sounds.
   plan_->DeselectSounds();
   document_.sounds = int(Sources().GetSize());
