@@ -266,7 +266,31 @@ void CTinBuilder::BuildGrid(const TerrainVertexList& vertices, const TerrainTria
   grid.rows = static_cast<DWORD>(rows);
   try {
     grid.cells.assign(static_cast<size_t>(columns * rows), {});
+    // Each triangle's cells are those its bounding box overlaps: a range of columns by a range of
+    // rows, found in one pass; then every cell takes its room at once and is filled in triangle
+    // order. The triangles name their corners in no order of memory, so the corners a few
+    // triangles ahead are asked for early.
+    struct Span {
+      DWORD c0, c1, r0, r1;
+    };
+    std::vector<Span> spans(triangles.size());
+    std::vector<DWORD> counts(grid.cells.size(), 0);
+    // The cells [lo, hi) of n0 .. n1 - 1 whose side meets [v0, v1) (both half-open).
+    auto overlap = [s](long long n0, long long n1, long long v0, long long v1, DWORD& lo, DWORD& hi) {
+      auto meets = [&](long long n) { return std::max(n * s, v0) < std::min(n * s + s, v1); };
+      while (n0 < n1 && !meets(n0)) ++n0;
+      long long n = n0;
+      while (n < n1 && meets(n)) ++n;
+      lo = static_cast<DWORD>(n0);
+      hi = static_cast<DWORD>(n);
+    };
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < triangles.size(); ++i) {
+      if (i + kAhead < triangles.size()) {
+        for (WORD k : triangles[i + kAhead].v) {
+          __builtin_prefetch(&vertices[k]);
+        }
+      }
       const TerrainVertex& a = vertices[triangles[i].v[0]];
       const TerrainVertex& b = vertices[triangles[i].v[1]];
       const TerrainVertex& c = vertices[triangles[i].v[2]];
@@ -274,15 +298,26 @@ void CTinBuilder::BuildGrid(const TerrainVertexList& vertices, const TerrainTria
       const long long z0 = static_cast<long long>(std::fmin(a.z, std::fmin(b.z, c.z)) - rect.top);
       const long long x1 = static_cast<long long>(std::fmax(a.x, std::fmax(b.x, c.x)) - rect.left) + 1;
       const long long z1 = static_cast<long long>(std::fmax(a.z, std::fmax(b.z, c.z)) - rect.top) + 1;
-      const long long c0 = std::max(0LL, x0 / s), c1 = std::min(columns, (x1 - 1) / s + 1);
-      const long long r0 = std::max(0LL, z0 / s), r1 = std::min(rows, (z1 - 1) / s + 1);
-      for (long long r = r0; r < r1; ++r) {
-        for (long long col = c0; col < c1; ++col) {
-          // Non-empty overlap of the cell square and the box.
-          const long long cl = col * s, ct = r * s, cr = cl + s, cb = ct + s;
-          if (std::max(cl, x0) < std::min(cr, x1) && std::max(ct, z0) < std::min(cb, z1)) {
-            grid.cells[static_cast<size_t>(r * columns + col)].push_back(static_cast<DWORD>(i));
-          }
+      Span& span = spans[i];
+      overlap(std::max(0LL, x0 / s), std::min(columns, (x1 - 1) / s + 1), x0, x1, span.c0, span.c1);
+      overlap(std::max(0LL, z0 / s), std::min(rows, (z1 - 1) / s + 1), z0, z1, span.r0, span.r1);
+      if (span.c0 == span.c1) {
+        span.r1 = span.r0;
+      }
+      for (DWORD r = span.r0; r < span.r1; ++r) {
+        for (DWORD col = span.c0; col < span.c1; ++col) {
+          ++counts[static_cast<size_t>(r) * static_cast<size_t>(columns) + col];
+        }
+      }
+    }
+    for (size_t cell = 0; cell < counts.size(); ++cell) {
+      grid.cells[cell].reserve(counts[cell]);
+    }
+    for (size_t i = 0; i < triangles.size(); ++i) {
+      const Span& span = spans[i];
+      for (DWORD r = span.r0; r < span.r1; ++r) {
+        for (DWORD col = span.c0; col < span.c1; ++col) {
+          grid.cells[static_cast<size_t>(r) * static_cast<size_t>(columns) + col].push_back(static_cast<DWORD>(i));
         }
       }
     }
