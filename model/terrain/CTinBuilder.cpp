@@ -223,7 +223,19 @@ BOOL CTinBuilder::CollectTriangles(const TerrainVertexList& vertices, TerrainTri
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
-  for (TinTriangle* t : selected) {
+  // The triangles lie apart in memory and their nodes further still: each is asked for some
+  // steps ahead, its nodes a few steps ahead.
+  constexpr size_t kTriangleAhead = 16, kNodeAhead = 8;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    if (i + kTriangleAhead < selected.size()) {
+      __builtin_prefetch(selected[i + kTriangleAhead]);
+    }
+    if (i + kNodeAhead < selected.size()) {
+      for (const TinNode* pNode : selected[i + kNodeAhead]->node) {
+        __builtin_prefetch(pNode);
+      }
+    }
+    TinTriangle* t = selected[i];
     // The library's first, third and second node: clockwise with x right and z up.
     TerrainTriangle tri{};
     const TinNode* corners[3] = {t->node[0], t->node[2], t->node[1]};
