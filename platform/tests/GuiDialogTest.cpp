@@ -478,9 +478,10 @@ class Palette : public CComboBox {
     draws.push_back({item->CtlType, item->CtlID, item->itemID, item->itemState, item->itemData, item->rcItem,
                      dc->GetPixel(3, 3)});
   }
+  // Items of a list of one height are 30 pixels high; of a list of many, 20 and two more per item.
   void MeasureItem(LPMEASUREITEMSTRUCT item) override {
     measures.push_back(*item);
-    item->itemHeight = 30;
+    item->itemHeight = (GetStyle() & CBS_OWNERDRAWVARIABLE) ? 20 + 2 * item->itemID : 30;
   }
   const Draw* LastWith(bool field) const {
     for (auto d = draws.rbegin(); d != draws.rend(); ++d)
@@ -542,6 +543,20 @@ TEST_F(GuiDialogTest, OwnerDrawnComboBoxesDrawAndMeasureTheirItemsThroughTheirPa
   // Heights outside what a list item can take are refused.
   EXPECT_EQ(palette.SetItemHeight(0, 0), CB_ERR);
   EXPECT_EQ(palette.SetItemHeight(0, 256), CB_ERR);
+
+  // A list of many heights asks for each item, with its data, once.
+  Palette variable;
+  ASSERT_TRUE(variable.Create(CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS | WS_VISIBLE,
+                              CRect(5, 40, 160, 200), &dialog, 903));
+  for (int i = 0; i < 3; ++i) variable.SetItemData(variable.AddString("row"), 200 + i);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(variable.GetItemHeight(i), 20 + 2 * i) << i;
+  ASSERT_EQ(variable.measures.size(), 3u);
+  for (UINT i = 0; i < 3; ++i) {
+    EXPECT_EQ(variable.measures[i].itemID, i);
+    EXPECT_EQ(variable.measures[i].itemData, 200u + i);
+  }
+  EXPECT_EQ(variable.GetItemHeight(2), 24);
+  EXPECT_EQ(variable.measures.size(), 3u);
   dialog.DestroyWindow();
 }
 
