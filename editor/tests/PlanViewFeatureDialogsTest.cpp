@@ -32,9 +32,8 @@ class PlanViewFeatureDialogs : public PlanViewFixture<StackDocument> {
     if (!view_) return;
     plan_ = manager_->GetCourseViewCamera();
     ASSERT_TRUE(plan_);
-    std::string pattern = (std::filesystem::temp_directory_path() / "feature-dialogs-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    folder_ = pattern;
+    ASSERT_FALSE(files_.Path().empty());
+    folder_ = files_.Path().string();
     texture_cache::Cache::Instance().SetPath(folder_ + "/SwapFiles/cache.lsw");
     // Three terrain textures; the picker lists them whether or not it can draw them.
     LibraryWriter writer;
@@ -61,8 +60,6 @@ class PlanViewFeatureDialogs : public PlanViewFixture<StackDocument> {
   void TearDown() override {
     PlanViewFixture::TearDown();
     texture_cache::Cache::Instance().SetPath("");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   // Runs the dialog the call opens with the user's steps.
   template <class Call>
@@ -96,6 +93,7 @@ class PlanViewFeatureDialogs : public PlanViewFixture<StackDocument> {
   }
 
   CCourseViewCamera* plan_ = nullptr;
+  EditorTestFolder files_{"feature-dialogs"};
   std::string folder_;
 };
 

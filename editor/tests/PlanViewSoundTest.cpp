@@ -35,9 +35,8 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
     plan_ = manager_->GetCourseViewCamera();
     ASSERT_TRUE(plan_);
     // A library of three sounds; nothing plays here, the sources only name them.
-    std::string pattern = (std::filesystem::temp_directory_path() / "plan-sounds-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    folder_ = pattern;
+    ASSERT_FALSE(files_.Path().empty());
+    folder_ = files_.Path().string();
     LibraryWriter writer;
     writer.SetGuid(kSounds);
     writer.SetName("Sounds");
@@ -66,8 +65,6 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
     PlanViewFixture::TearDown();
     document_.root = nullptr;
     root_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   // Pane points to the view's client points, where the mouse messages arrive.
@@ -151,6 +148,7 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
   CCourseViewCamera* plan_ = nullptr;
   std::unique_ptr<CTerrain> root_;
   LibraryC* library_ = nullptr;
+  EditorTestFolder files_{"plan-sounds"};
   std::string folder_;
 };
 
