@@ -271,6 +271,11 @@ TEST_F(PlanViewSounds, ClicksHoverAndThePopup) {
   const size_t menus = RecordedPopupMenus().size();
   EXPECT_FALSE(plan_->ShowSoundMenu(c + CPoint(0, 150)));
   EXPECT_EQ(RecordedPopupMenus().size(), menus);
+  // A rectangle takes the sources whose centres lie in it: the first and the two on its left.
+  plan_->DeselectSounds();
+  EXPECT_TRUE(plan_->SelectInRect(CRect(c.x - 250, c.y - 20, c.x + 20, c.y + 20)));
+  EXPECT_EQ(SelectedCount(), 3);
+  EXPECT_FALSE(Sources()[1].IsSelected());
   // A lasso drawn around the first source selects it alone.
   plan_->DeselectSounds();
   harness_->Command(viewcmd::ID_TOOLS_LASSO);
