@@ -842,11 +842,13 @@ void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& trian
         off = c.Place(x.neighbours, off, x.neighbours.size + nFaces[i] + 3);
       }
     }
-    c.face.assign(triangles.size(), Core::Face{{0, 0, 0}, D3DVECTOR(0.0f), false});
+    // After any built before, so that every face a vertex lists stays what it was.
+    const size_t nBase = c.face.size();
+    c.face.resize(nBase + triangles.size(), Core::Face{{0, 0, 0}, D3DVECTOR(0.0f), false});
     for (size_t k = 0; k < triangles.size(); ++k) {
       const TerrainTriangle& t = triangles[k];
       if (usable(t)) {
-        c.AddFace(static_cast<uint32_t>(k), slot[t.v[0]], slot[t.v[1]], slot[t.v[2]]);
+        c.AddFace(static_cast<uint32_t>(nBase + k), slot[t.v[0]], slot[t.v[1]], slot[t.v[2]]);
       }
     }
     // Each vertex's neighbours as linking the corners of its faces in the triangles' order would
