@@ -751,6 +751,7 @@ void CCourseViewCamera::DrawGrid(CDC* dc) {
 }
 
 void CCourseViewCamera::DrawOverlays(CDC* dc) {
+  if (m_bShowPerimeter) DrawPerimeter(dc);
   if (m_bShowCourseBounds && m_pDocument) {
     const float width = float(m_pDocument->GetCourseWidth()), length = float(m_pDocument->GetCourseLength());
     const CPoint a = WorldToScreen(0.1f, GroundAt(0.1f, 0.1f), 0.1f, true);
@@ -759,6 +760,7 @@ void CCourseViewCamera::DrawOverlays(CDC* dc) {
     bounds.NormalizeRect();
     dc->DrawFocusRect(&bounds);
   }
+  if (m_bShowHazards) DrawHazards(dc);
   DrawKindOverlays(dc);
   if (m_bShowSounds) DrawSounds(dc);
   if (ToolMode() == CEditorCameraManager::kToolMeasure && m_bMeasuring) {
@@ -814,6 +816,8 @@ void CCourseViewCamera::DrawOffset(int dx, int dy) {
   CDC* dc = BeginOverlay();
   if (!dc) return;
   if (m_bShowLandShapes) DrawLandShapesOffset(dc, dx, dy);
+  if (m_bShowPerimeter) DrawPerimeterOffset(dc, dx, dy);
+  if (m_bShowHazards) DrawHazardsOffset(dc, dx, dy);
   DrawKindOffsets(dc, dx, dy);
   EndOverlay(dc);
 }

@@ -10,6 +10,7 @@
 #include "base/geometry/CFloatRect.h"
 #include "editor/cameras/EditCamera.h"
 #include "editor/cameras/SoundEditing.h"
+#include "editor/cameras/PerimeterEditing.h"
 #include "model/services/ObjectServices.h"
 
 class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
@@ -143,35 +144,49 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool DeleteSelectedPathPoints(COwningObArray*, bool&, bool&) { return false; }
   virtual bool DuplicateSelectedPaths() { return false; }
   // Hazards.
-  virtual bool SelectHazardAt(const CPoint&) { return false; }
-  virtual bool SelectHazardsInRect(const CRect&) { return false; }
-  virtual bool SelectHazardsInLasso(const CScreenPointArray&) { return false; }
-  virtual bool DeselectHazards() { return false; }
-  virtual bool HasSelectedHazardPoints() { return false; }
-  virtual bool IsOverHazardHandle(const CPoint&) { return false; }
-  virtual bool IsOverHazard(const CPoint&) { return false; }
-  virtual bool BeginHazardDrag() { return false; }
-  virtual bool AddHazardsUndo(COwningObArray*) { return false; }
-  virtual bool DragHazardsTo(const CPoint&) { return false; }
-  virtual bool ShowHazardMenu(const CPoint&) { return false; }
-  virtual bool RotateHazardsTo(float) { return false; }
-  virtual bool DeleteSelectedHazardPoints(COwningObArray*, bool&, bool&) { return false; }
-  virtual bool DuplicateSelectedHazards() { return false; }
+  virtual bool SelectHazardAt(const CPoint&);
+  virtual bool SelectHazardsInRect(const CRect&);
+  virtual bool SelectHazardsInLasso(const CScreenPointArray&);
+  virtual bool DeselectHazards();
+  virtual bool HasSelectedHazardPoints();
+  virtual bool IsOverHazardHandle(const CPoint&);
+  virtual bool IsOverHazard(const CPoint&);
+  virtual bool BeginHazardDrag();
+  virtual bool AddHazardsUndo(COwningObArray*);
+  virtual bool DragHazardsTo(const CPoint&);
+  virtual bool ShowHazardMenu(const CPoint&);
+  virtual bool RotateHazardsTo(float);
+  virtual bool DeleteSelectedHazardPoints(COwningObArray*, bool&, bool&);
+  virtual bool DuplicateSelectedHazards();
+  virtual void DrawHazards(CDC* dc);
+  virtual void DrawHazardsOffset(CDC* dc, int dx, int dy);
+  CHazardEditState m_hazardEdit;
+  // The hazard a pop-up menu was opened on; null when it is gone.
+  CAreaShape* ContextHazard();
+  // How far a duplicate lies from its source: the ground of 10 pixels left and up.
+  D3DVECTOR DuplicateOffset();
   // Perimeter.
-  virtual bool SelectPerimeterAt(const CPoint&) { return false; }
-  virtual bool SelectPerimeterInRect(const CRect&) { return false; }
-  virtual bool SelectPerimeterInLasso(const CScreenPointArray&) { return false; }
-  virtual bool DeselectPerimeter() { return false; }
-  virtual bool HasSelectedPerimeterPoints() { return false; }
-  virtual bool IsOverPerimeterHandle(const CPoint&) { return false; }
-  virtual bool IsOverPerimeter(const CPoint&) { return false; }
-  virtual bool BeginPerimeterDrag() { return false; }
-  virtual bool AddPerimeterUndo(COwningObArray*) { return false; }
-  virtual bool DragPerimeterTo(const CPoint&) { return false; }
-  virtual bool ShowPerimeterMenu(const CPoint&) { return false; }
-  virtual bool RotatePerimeterTo(float) { return false; }
-  virtual bool DeleteSelectedPerimeterPoints(COwningObArray*, bool&, bool&) { return false; }
-  virtual bool DuplicateSelectedPerimeterPoints() { return false; }
+  virtual bool SelectPerimeterAt(const CPoint&);
+  virtual bool SelectPerimeterInRect(const CRect&);
+  virtual bool SelectPerimeterInLasso(const CScreenPointArray&);
+  virtual bool DeselectPerimeter();
+  virtual bool HasSelectedPerimeterPoints();
+  virtual bool IsOverPerimeterHandle(const CPoint&);
+  virtual bool IsOverPerimeter(const CPoint&);
+  virtual bool BeginPerimeterDrag();
+  virtual bool AddPerimeterUndo(COwningObArray*);
+  virtual bool DragPerimeterTo(const CPoint&);
+  virtual bool ShowPerimeterMenu(const CPoint&);
+  virtual bool RotatePerimeterTo(float);
+  virtual bool DeleteSelectedPerimeterPoints(COwningObArray*, bool&, bool&);
+  virtual bool DuplicateSelectedPerimeterPoints();
+  virtual void DrawPerimeter(CDC* dc);
+  virtual void DrawPerimeterOffset(CDC* dc, int dx, int dy);
+  CPerimeterEditState m_perimeterEdit;
+  // The perimeter goes, with its layer and the course bounds.
+  void ClearPerimeter();
+  // The ground point under the rotation centre, about which the shape kinds turn.
+  D3DVECTOR RotationCentreOnGround();
   // Land shapes (beyond the edit camera's).
   virtual bool RotateLandShapesTo(float) { return false; }
   virtual bool DeleteSelectedLandShapePoints(COwningObArray*, bool&, bool&) { return false; }
@@ -183,8 +198,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool ShowEditMenus(const CPoint&) { return false; }
   // Freehand shapes of the kinds.
   virtual bool CreatePath(const CScreenPointArray&) { return false; }
-  virtual bool CreateHazard(const CScreenPointArray&) { return false; }
-  virtual bool CreatePerimeter(const CScreenPointArray&) { return false; }
+  virtual bool CreateHazard(const CScreenPointArray&);
+  virtual bool CreatePerimeter(const CScreenPointArray&);
 
   // The ground the pane shows (inches), for the camera's height over the lowest ground.
   virtual CFloatRect GetVisibleArea();
@@ -213,7 +228,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DeleteSelection();
   virtual void DuplicateSelection();
   virtual void SelectAllLandShapes(bool) {}
-  virtual void SelectAllHazards() {}
+  virtual void SelectAllHazards();
   virtual void SelectAllPaths() {}
   virtual void SelectAllSounds();
   virtual bool HasSelectedPaths() { return false; }
@@ -231,19 +246,19 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void EditPathProperties() {}
   virtual void DeletePathPoint() {}
   virtual void DuplicatePathPoint() {}
-  virtual void DeleteContextHazard() {}
-  virtual void DuplicateContextHazard() {}
-  virtual void DeleteHazardPoint() {}
-  virtual void DuplicateHazardPoint() {}
+  virtual void DeleteContextHazard();
+  virtual void DuplicateContextHazard();
+  virtual void DeleteHazardPoint();
+  virtual void DuplicateHazardPoint();
   virtual void DeleteSoundsCommand();
   virtual void DuplicateContextSound();
   virtual void PlayContextSound();
   virtual void StopContextSound();
   virtual void EditSoundProperties();
-  virtual void CreateNewCoursePerimeter() {}
-  virtual void DeletePerimeter() {}
-  virtual void DeletePerimeterPoint() {}
-  virtual void DuplicatePerimeterPoint() {}
+  virtual void CreateNewCoursePerimeter();
+  virtual void DeletePerimeter();
+  virtual void DeletePerimeterPoint();
+  virtual void DuplicatePerimeterPoint();
   virtual void EditGridSettings() {}
   virtual void ShowPointCountObjects(int) {}
   virtual void UseLibrarySoundInProperties(CLibraryItem*) {}

@@ -122,6 +122,8 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CLandShapeArray* GetLandShapes() override { return &m_landShapes; }
   CPathShapeArray* GetPathShapes() override { return &m_paths; }
   CSoundSourceArray* GetSoundSources() override { return &m_sounds; }
+  CHazardShapeArray* GetHazardShapes() override { return &m_hazards; }
+  CAreaShape* GetPerimeter() override { return &m_perimeter; }
 
   // ---- services of the editor ----
   void GetSunDirection(float direction[3]) const;

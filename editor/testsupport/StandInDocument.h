@@ -90,11 +90,13 @@ class StandInDocument : public CDocument, public CViewDocument {
   CLandShapeArray* GetLandShapes() override { return &landShapeArray; }
   CPathShapeArray* GetPathShapes() override { return &pathShapeArray; }
   CSoundSourceArray* GetSoundSources() override { return &soundArray; }
+  CHazardShapeArray* GetHazardShapes() override { return &hazardShapeArray; }
+  CAreaShape* GetPerimeter() override { return &perimeterShape; }
   int GetLandShapeCount() const override { return landShapes; }
   int GetPathCount() const override { return paths; }
   int GetHazardCount() const override { return hazards; }
   int GetSoundCount() const override { return sounds; }
-  bool HasPerimeter() const override { return perimeter; }
+  bool HasPerimeter() const override { return perimeter || perimeterShape.GetSize() > 0; }
   bool HasHoleLayout() const override { return holeLayout; }
 
   int width = 54000;
@@ -116,6 +118,8 @@ class StandInDocument : public CDocument, public CViewDocument {
   CLandShapeArray landShapeArray;
   CPathShapeArray pathShapeArray;
   CSoundSourceArray soundArray;
+  CHazardShapeArray hazardShapeArray;
+  CAreaShape perimeterShape;
   // The manager whose panes the redraws reach; the test sets it once the view exists.
   CEditorCameraManager* manager = nullptr;
 };

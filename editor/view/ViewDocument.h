@@ -7,6 +7,8 @@
 #include "platform/win32/Guid.h"
 #include "model/services/CourseDocument.h"
 
+class CAreaShape;
+class CHazardShapeArray;
 class CLandShapeArray;
 class CPathShapeArray;
 class CSoundSourceArray;
@@ -59,4 +61,7 @@ class CViewDocument : public CCourseDocumentServices {
   virtual CLandShapeArray* GetLandShapes() { return nullptr; }
   virtual CPathShapeArray* GetPathShapes() { return nullptr; }
   virtual CSoundSourceArray* GetSoundSources() { return nullptr; }
+  virtual CHazardShapeArray* GetHazardShapes() { return nullptr; }
+  // The course perimeter; a shape without points while the course has none.
+  virtual CAreaShape* GetPerimeter() { return nullptr; }
 };
