@@ -24,23 +24,21 @@ constexpr int kEdgeResolution = 401;
 
 using shapekind::DeleteResult;
 
-// The terrain object a dropped shape would make, from its curve at the dropping resolution;
-// false when the shape gives no curve or the points make no terrain.
-bool BuildEdgeTerrain(CAreaShape& shape, CTerrain& terrain, CPaneCamera* camera) {
-  shape.SelectAllPoints();
+// The points of the perimeter's curve at the resolution a dropped shape's outline has: the
+// vertex list of the terrain object the perimeter would make. Empty when there is no curve.
+TerrainVertexList EdgePoints(CAreaShape& shape, CPaneCamera* camera) {
   const int resolution = shape.SetResolution(kEdgeResolution);
   const CCurvePointArray* curve = shape.BuildCurve(camera, true);
-  shape.SetResolution(resolution);
-  if (!curve) return false;
   TerrainVertexList points;
-  for (int k = 0; k < curve->GetSize(); ++k) {
+  for (int k = 0; curve && k < curve->GetSize(); ++k) {
     TerrainVertex v{};
     v.x = (*curve)[k].x;
     v.y = (*curve)[k].y;
     v.z = (*curve)[k].z;
     points.push_back(v);
   }
-  return terrain.SetFromPoints(points) != FALSE;
+  shape.SetResolution(resolution);
+  return points;
 }
 
 CAreaShape* PerimeterOf(CViewDocument* document) { return document ? document->GetPerimeter() : nullptr; }
@@ -223,7 +221,10 @@ void CCourseViewCamera::CreateNewCoursePerimeter() {
     AfxMessageBox(kMsgPerimeterCrosses, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  CTerrain edge;
-  if (BuildEdgeTerrain(*perimeter, edge, this)) root->CreateNewPerimeter(edge.GetVertices());
+  // The terrain takes the curve's points itself, holding them to the course and refusing with
+  // its own messages; a temporary terrain object built from them first would refuse silently
+  // a perimeter that reaches past the course's edge.
+  const TerrainVertexList points = EdgePoints(*perimeter, this);
+  if (!points.empty()) root->CreateNewPerimeter(points);
   m_pDocument->RedrawCameras(nullptr, 0, false);
 }

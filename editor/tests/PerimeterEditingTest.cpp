@@ -180,7 +180,9 @@ TEST_F(PerimeterEditing, HandleMenuNeverLeavesTwoPointsAndTheCropMenuDeletesTheP
 
   // The crop menu opens inside the perimeter; its Delete takes every point.
   before = document_.StoredShapes();
-  MenuCommand(CPoint(450, 350), ID_CROP_DELETE);
+  CPoint centre(0, 0);
+  for (int k = 0; k < 3; ++k) centre += OnScreen(Perimeter()[k]);
+  MenuCommand(CPoint(centre.x / 3, centre.y / 3), ID_CROP_DELETE);
   ASSERT_EQ(RecordedPopupMenus().size(), 1u);
   EXPECT_EQ(Perimeter().GetSize(), 0);
   EXPECT_FALSE(plan_->m_bShowPerimeter);
@@ -191,21 +193,25 @@ TEST_F(PerimeterEditing, HandleMenuNeverLeavesTwoPointsAndTheCropMenuDeletesTheP
 TEST_F(PerimeterEditing, CreateNewCoursePerimeterMakesThePerimeterTheCourseEdge) {
   DrawSquare();
   const CFloatRect oldEdge = terrain_.GetOutline().GetBoundingRect();
-  const int steps = document_.stack.GetCount();
   // The terrain asks before a change that cannot be undone; No goes on without saving.
   ScriptMessageBoxAnswers({IDNO});
   MenuCommand(inside_, ID_CROP_NEW_PERIMETER);
   ASSERT_EQ(RecordedPopupMenus().size(), 1u);
-  for (const std::string& text : Asked()) ADD_FAILURE() << text;
+  const std::vector<std::string> texts = Asked();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("not undoable"), std::string::npos);
   const CFloatRect edge = terrain_.GetOutline().GetBoundingRect();
   const CFloatRect drawn = Perimeter().GetBounds();
   EXPECT_LT(edge.GetMaxX() - edge.GetMinX(), oldEdge.GetMaxX() - oldEdge.GetMinX());
-  // The spline runs inside its control points.
-  EXPECT_GT(edge.GetMinX(), drawn.GetMinX());
+  // The spline runs inside its control points; where it reaches past the course's edge the
+  // course holds it.
+  ASSERT_LT(drawn.GetMinX(), 0.0f);
+  EXPECT_GT(edge.GetMinX(), 0.0f);
   EXPECT_LT(edge.GetMaxX(), drawn.GetMaxX());
+  EXPECT_GT(edge.GetMaxX(), drawn.GetMaxX() - 0.25f * (drawn.GetMaxX() - drawn.GetMinX()));
   EXPECT_TRUE(terrain_.GetOutline().IsInside(plan_->ScreenToWorld(InPane(inside_), true).Position()));
-  // It cannot be undone, so it leaves no undo step.
-  EXPECT_EQ(document_.stack.GetCount(), steps);
+  // It cannot be undone: the steps before it are gone, and it leaves none of its own.
+  EXPECT_EQ(document_.stack.GetCount(), 0);
 }
 
 TEST_F(PerimeterEditing, CreateNewCoursePerimeterRefusesACrossingPerimeterAndACancel) {
