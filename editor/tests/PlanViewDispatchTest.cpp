@@ -145,6 +145,13 @@ class RecordingPlan : public CCourseViewCamera {
   KIND(DragPerimeterTo, (const CPoint&))
   KIND(ShowPerimeterMenu, (const CPoint&))
   KIND(DuplicateSelectedPerimeterPoints, ())
+  KIND(DeleteSelectedPerimeterPoints, (COwningObArray*, bool&, bool&))
+  KIND(BeginKindRotate, (int, const CPoint&, const CPoint&))
+  KIND(RotateSoundsTo, (float))
+  KIND(RotatePathsTo, (float))
+  KIND(RotateLandShapesTo, (float))
+  KIND(RotateHazardsTo, (float))
+  KIND(RotatePerimeterTo, (float))
   KIND(DuplicateSelectedLandShapes, ())
   KIND(ShowEditMenus, (const CPoint&))
   KIND(CreatePath, (const CScreenPointArray&))
@@ -301,6 +308,15 @@ TEST_F(PlanViewDispatch, GenericOperationsAskTheKindsInTheirOrderUntilOneAnswers
       {"DragTo", {}, "DragCameraIcon DragSoundsTo DragPathsTo DragHazardsTo DragPerimeterTo"},
       {"EndDrag", {}, "EndCameraIconDrag"},
       {"Delete", {}, "DeleteSelectedSounds DeleteSelectedPathPoints DeleteSelectedHazardPoints"},
+      {"DeleteWithPerimeter", {}, "DeleteSelectedSounds DeleteSelectedPathPoints DeleteSelectedHazardPoints DeleteSelectedPerimeterPoints"},
+      // Each kind that begins to turn puts its snapshot into the one record (land shapes'
+      // own, unrecorded here).
+      {"BeginRotate", {"BeginKindRotate"}, "BeginKindRotate AddSoundsUndo BeginKindRotate AddPathsUndo BeginKindRotate BeginKindRotate AddHazardsUndo BeginKindRotate AddPerimeterUndo"},
+      {"RotateTo", {}, "RotateSoundsTo RotatePathsTo RotateLandShapesTo RotateHazardsTo RotatePerimeterTo"},
+      // A hazard or perimeter needs three clicks.
+      {"FinishHazard", {}, "CreateHazard"},
+      {"FinishPerimeter", {}, "CreatePerimeter"},
+      {"FinishShortHazard", {}, ""},
       {"Duplicate", {}, "DuplicateSelectedSounds DuplicateSelectedPaths DuplicateSelectedLandShapes DuplicateSelectedHazards DuplicateSelectedPerimeterPoints"},
   };
   for (const DispatchRow& row : rows) {
@@ -325,6 +341,17 @@ TEST_F(PlanViewDispatch, GenericOperationsAskTheKindsInTheirOrderUntilOneAnswers
     if (op == "Delete") {
       plan_->m_bShowPerimeter = 0;
       plan_->DeleteSelectedItems();
+    }
+    if (op == "DeleteWithPerimeter") plan_->DeleteSelectedItems();
+    if (op == "BeginRotate") plan_->BeginRotate(at);
+    if (op == "RotateTo") plan_->RotateTo(at);
+    if (op.rfind("Finish", 0) == 0) {
+      manager_->SetShapeKind(op.find("Perimeter") != std::string::npos ? Mgr::kShapePerimeter : Mgr::kShapeHazard);
+      plan_->ResetPolyline();
+      const int clicks = op == "FinishShortHazard" ? 2 : 3;
+      for (int k = 0; k < clicks; ++k) plan_->m_Polyline.Add(CPoint(10 + 40 * k, 10 + 30 * (k % 2)));
+      plan_->FinishShape();
+      manager_->SetShapeKind(Mgr::kShapeNone);
     }
     if (op == "Duplicate") {
       // Duplicates reach the kinds whatever their layers.
