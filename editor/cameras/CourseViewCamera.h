@@ -187,6 +187,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   void ClearPerimeter();
   // The ground point under the rotation centre, about which the shape kinds turn.
   D3DVECTOR RotationCentreOnGround();
+  // The ground offset of a drag from the last point to this one.
+  D3DVECTOR DragOffsetTo(const CPoint& point);
   // Land shapes (beyond the edit camera's).
   virtual bool RotateLandShapesTo(float) { return false; }
   virtual bool DeleteSelectedLandShapePoints(COwningObArray*, bool&, bool&) { return false; }

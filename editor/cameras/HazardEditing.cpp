@@ -35,18 +35,14 @@ bool CCourseViewCamera::SelectHazardAt(const CPoint& point) {
 }
 
 bool CCourseViewCamera::SelectHazardsInRect(const CRect& rect) {
-  return shapekind::AnyOf(HazardList(m_pDocument),
-                          [&](CShapeBase& shape) { return shape.SelectPointsInScreenRect(rect, this); });
+  return shapekind::SelectInScreenRect(HazardList(m_pDocument), rect, this);
 }
 
 bool CCourseViewCamera::SelectHazardsInLasso(const CScreenPointArray& points) {
-  return shapekind::AnyOf(HazardList(m_pDocument),
-                          [&](CShapeBase& shape) { return shape.SelectPointsInLasso(points, this); });
+  return shapekind::SelectInLasso(HazardList(m_pDocument), points, this);
 }
 
-bool CCourseViewCamera::DeselectHazards() {
-  return shapekind::AnyOf(HazardList(m_pDocument), [](CShapeBase& shape) { return shape.DeselectAllPoints(); });
-}
+bool CCourseViewCamera::DeselectHazards() { return shapekind::DeselectAll(HazardList(m_pDocument)); }
 
 bool CCourseViewCamera::HasSelectedHazardPoints() { return shapekind::HasSelection(HazardList(m_pDocument)); }
 
@@ -60,10 +56,7 @@ bool CCourseViewCamera::AddHazardsUndo(COwningObArray* record) {
 }
 
 bool CCourseViewCamera::DragHazardsTo(const CPoint& point) {
-  D3DVECTOR offset;
-  ScreenDeltaToWorld(offset, point.x, point.y, m_ptCurrent.x, m_ptCurrent.y);
-  offset.y = 0.0f;
-  return shapekind::MoveSelected(HazardList(m_pDocument), offset);
+  return shapekind::MoveSelected(HazardList(m_pDocument), DragOffsetTo(point));
 }
 
 bool CCourseViewCamera::RotateHazardsTo(float angle) {

@@ -58,18 +58,14 @@ bool CCourseViewCamera::SelectPerimeterAt(const CPoint& point) {
 }
 
 bool CCourseViewCamera::SelectPerimeterInRect(const CRect& rect) {
-  return shapekind::AnyOf(PerimeterList(m_pDocument),
-                          [&](CShapeBase& shape) { return shape.SelectPointsInScreenRect(rect, this); });
+  return shapekind::SelectInScreenRect(PerimeterList(m_pDocument), rect, this);
 }
 
 bool CCourseViewCamera::SelectPerimeterInLasso(const CScreenPointArray& points) {
-  return shapekind::AnyOf(PerimeterList(m_pDocument),
-                          [&](CShapeBase& shape) { return shape.SelectPointsInLasso(points, this); });
+  return shapekind::SelectInLasso(PerimeterList(m_pDocument), points, this);
 }
 
-bool CCourseViewCamera::DeselectPerimeter() {
-  return shapekind::AnyOf(PerimeterList(m_pDocument), [](CShapeBase& shape) { return shape.DeselectAllPoints(); });
-}
+bool CCourseViewCamera::DeselectPerimeter() { return shapekind::DeselectAll(PerimeterList(m_pDocument)); }
 
 bool CCourseViewCamera::HasSelectedPerimeterPoints() { return shapekind::HasSelection(PerimeterList(m_pDocument)); }
 
@@ -83,14 +79,18 @@ bool CCourseViewCamera::AddPerimeterUndo(COwningObArray* record) {
 }
 
 bool CCourseViewCamera::DragPerimeterTo(const CPoint& point) {
-  D3DVECTOR offset;
-  ScreenDeltaToWorld(offset, point.x, point.y, m_ptCurrent.x, m_ptCurrent.y);
-  offset.y = 0.0f;
-  return shapekind::MoveSelected(PerimeterList(m_pDocument), offset);
+  return shapekind::MoveSelected(PerimeterList(m_pDocument), DragOffsetTo(point));
 }
 
 bool CCourseViewCamera::RotatePerimeterTo(float angle) {
   return shapekind::RotateSelected(PerimeterList(m_pDocument), RotationCentreOnGround(), angle - m_fLastRotation);
+}
+
+D3DVECTOR CCourseViewCamera::DragOffsetTo(const CPoint& point) {
+  D3DVECTOR offset;
+  ScreenDeltaToWorld(offset, point.x, point.y, m_ptCurrent.x, m_ptCurrent.y);
+  offset.y = 0.0f;
+  return offset;
 }
 
 D3DVECTOR CCourseViewCamera::RotationCentreOnGround() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/mfc/CArray.h"
 #include "platform/mfc/Geometry.h"
 #include "platform/win32/WinTypes.h"
 
@@ -48,6 +49,9 @@ bool AnyOf(const ShapeList& shapes, const std::function<BOOL(CShapeBase&)>& chan
 // The first shape with a control point under the point has it selected; else the first
 // shape under the point has all its points selected.
 bool SelectAt(const ShapeList& shapes, const CPoint& point, CPaneCamera* camera);
+bool SelectInScreenRect(const ShapeList& shapes, const CRect& rect, CPaneCamera* camera);
+bool SelectInLasso(const ShapeList& shapes, const CArray<CPoint, const CPoint&>& points, CPaneCamera* camera);
+bool DeselectAll(const ShapeList& shapes);
 bool HasSelection(const ShapeList& shapes);
 // A shape with selected points has one of its control points under the point.
 bool IsOverSelectedHandle(const ShapeList& shapes, const CPoint& point, CPaneCamera* camera);

@@ -33,6 +33,18 @@ bool SelectAt(const ShapeList& shapes, const CPoint& point, CPaneCamera* camera)
   return false;
 }
 
+bool SelectInScreenRect(const ShapeList& shapes, const CRect& rect, CPaneCamera* camera) {
+  return AnyOf(shapes, [&](CShapeBase& shape) { return shape.SelectPointsInScreenRect(rect, camera); });
+}
+
+bool SelectInLasso(const ShapeList& shapes, const CArray<CPoint, const CPoint&>& points, CPaneCamera* camera) {
+  return AnyOf(shapes, [&](CShapeBase& shape) { return shape.SelectPointsInLasso(points, camera); });
+}
+
+bool DeselectAll(const ShapeList& shapes) {
+  return AnyOf(shapes, [](CShapeBase& shape) { return shape.DeselectAllPoints(); });
+}
+
 bool HasSelection(const ShapeList& shapes) {
   for (CShapeBase* shape : shapes)
     if (shape->HasSelectedPoints()) return true;
