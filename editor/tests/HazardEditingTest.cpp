@@ -229,6 +229,17 @@ TEST_F(HazardEditing, HazardMenuDuplicatesAndDeletesTheHazardUnderTheClick) {
   EXPECT_EQ(Hazards().GetSize(), 1);
 }
 
+TEST_F(HazardEditing, ALassoTakesThePointsInsideIt) {
+  DrawSquare();
+  Click(empty_);
+  // Around the two top corners only.
+  DrawShape(ID_TOOLS_LASSO, {CPoint(250, 250), CPoint(550, 250), CPoint(550, 350), CPoint(250, 350)});
+  EXPECT_EQ(SelectedCount(Hazard()), 2);
+  for (int k = 0; k < Hazard().GetSize(); ++k)
+    EXPECT_EQ(Hazard()[k].IsSelected() != 0, OnScreen(Hazard()[k]).y < 350) << k;
+  EXPECT_EQ(document_.stack.GetCount(), 1);
+}
+
 TEST_F(HazardEditing, SelectAllHazardsTakesEveryPoint) {
   DrawSquare();
   DrawShape(ID_TOOLS_HAZARD, {CPoint(600, 300), CPoint(700, 300), CPoint(700, 400)});
