@@ -402,7 +402,7 @@ bool CCourseViewCamera::BeginRotate(const CPoint& point) {
   bool any = false;
   if (m_bShowSounds && BeginKindRotate(kRotSounds, point, centre)) any |= AddSoundsUndo(record);
   if (m_bShowPaths && BeginKindRotate(kRotPaths, point, centre)) any |= AddPathsUndo(record);
-  if (m_bShowLandShapes && BeginKindRotate(kRotLand, point, centre)) any |= AddLandShapesUndo(record);
+  if (m_bShowLandShapes && BeginLandShapeRotate(point, centre)) any |= AddLandShapesUndo(record);
   if (m_bShowHazards && BeginKindRotate(kRotHazards, point, centre)) any |= AddHazardsUndo(record);
   if (m_bShowPerimeter && BeginKindRotate(kRotPerimeter, point, centre)) any |= AddPerimeterUndo(record);
   if (CObjectManager* objects = Objects())
@@ -436,7 +436,7 @@ bool CCourseViewCamera::EndRotate(const CPoint& point) {
   const CPoint centre(int(std::lround(m_fRotationCentreX)), int(std::lround(m_fRotationCentreY)));
   if (m_bShowSounds) EndKindRotate(kRotSounds, point, centre);
   if (m_bShowPaths) EndKindRotate(kRotPaths, point, centre);
-  if (m_bShowLandShapes) EndKindRotate(kRotLand, point, centre);
+  if (m_bShowLandShapes) EndLandShapeRotate(point, centre);
   if (m_bShowHazards) EndKindRotate(kRotHazards, point, centre);
   if (m_bShowPerimeter) EndKindRotate(kRotPerimeter, point, centre);
   CObjectManager* objects = Objects();

@@ -190,9 +190,15 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // The ground offset of a drag from the last point to this one.
   D3DVECTOR DragOffsetTo(const CPoint& point);
   // Land shapes (beyond the edit camera's).
-  virtual bool RotateLandShapesTo(float) { return false; }
-  virtual bool DeleteSelectedLandShapePoints(COwningObArray*, bool&, bool&) { return false; }
-  virtual bool DuplicateSelectedLandShapes() { return false; }
+  virtual bool BeginLandShapeRotate(const CPoint& point, const CPoint& centre);
+  virtual bool RotateLandShapesTo(float angle);
+  virtual bool EndLandShapeRotate(const CPoint& point, const CPoint& centre);
+  virtual bool DeleteSelectedLandShapePoints(COwningObArray* record, bool& asked, bool& answeredOk);
+  virtual bool DuplicateSelectedLandShapes();
+  // Turns a terrain object made from a land shape back into a floating, selected land shape
+  // (with bRemove clear the object stays and only a copy of its shape floats).
+  virtual bool PickUpLandTerrain(CTerrain* terrain, bool bRemove, bool bRefresh);
+  virtual bool PickUpLandTerrainWithChildren(CTerrain* terrain);
   // The kinds' rotation start and end; each kind answers whether it has something to turn.
   virtual bool BeginKindRotate(int kind, const CPoint& point, const CPoint& centre);
   virtual void EndKindRotate(int /*kind*/, const CPoint&, const CPoint&) {}
@@ -217,7 +223,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   float GetFinePanStep() const { return m_fFineStepX; }
   float GetZoomStep() const { return m_fZoomInStep; }
   virtual void SetRotationCentre() {}
-  virtual int CountSelectedLandShapes() { return 0; }
+  virtual int CountSelectedLandShapes();
+  virtual int GetLandShapeCount();
   // The forest tool fills the one wholly selected land shape.
   int GetSelectedLandShapeCount() override { return CountSelectedLandShapes(); }
   BOOL GetSelectedLandShapeOutline(CPoly&) override { return FALSE; }
@@ -229,19 +236,25 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool HasSelection(bool withObjects);
   virtual void DeleteSelection();
   virtual void DuplicateSelection();
-  virtual void SelectAllLandShapes(bool) {}
+  virtual void SelectAllLandShapes(bool bRefresh);
   virtual void SelectAllHazards();
   virtual void SelectAllPaths() {}
   virtual void SelectAllSounds();
   virtual bool HasSelectedPaths() { return false; }
-  virtual void DropSelectedShapes() {}
-  virtual bool DeleteContextTerrain() { return false; }
+  virtual bool DropSelectedShapes();
+  // Drops one floating path into the terrain object under its first point.
+  virtual bool DropPathIntoTerrain(CPathShape* path);
+  virtual bool DeleteContextTerrain();
   virtual bool DeleteContextPathTerrain() { return false; }
-  virtual bool DeleteContextTerrainWithChildren() { return false; }
+  virtual bool DeleteContextTerrainWithChildren();
   virtual bool DeleteContextPathTerrainWithChildren() { return false; }
-  virtual void DuplicateContextTerrain() {}
-  virtual void PickUpContextTerrain() {}
-  virtual void PickUpContextTerrainWithChildren() {}
+  virtual void DuplicateContextTerrain();
+  virtual void PickUpContextTerrain();
+  virtual void PickUpContextTerrainWithChildren();
+  virtual bool PickUpPathTerrain(CTerrain*, bool) { return false; }
+  virtual bool PickUpPathTerrainWithChildren(CTerrain*) { return false; }
+  // The terrain object of the terrain menu's record while it is still part of the course.
+  CTerrain* ContextTerrain();
   virtual void DeleteContextPath() {}
   virtual void DuplicateContextPath() {}
   virtual void DropContextPath() {}

@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "editor/cameras/RenderCamera.h"
+#include "editor/cameras/TerrainDrops.h"
 #include "model/services/ObjectServices.h"
+#include "model/services/TerrainShapeBuilder.h"
 
 class CAreaShape;
 class CLandShapeArray;
@@ -18,7 +20,7 @@ class CLibraryItem;
 class CObjectManager;
 class COwningObArray;
 
-class CEditCamera : public CRenderCamera, public CGroundPane {
+class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainShapeBuilder {
  public:
   CEditCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager, CViewDocument* document,
               float viewRoll);
@@ -63,7 +65,7 @@ class CEditCamera : public CRenderCamera, public CGroundPane {
   virtual bool SelectLandShapeAt(const CPoint& point);
   virtual bool DeselectLandShapes();
   virtual CAreaShape* FindLandShapeAt(const CPoint& point);
-  virtual bool DropLandShapeAt(const CPoint&) { return false; }
+  virtual bool DropLandShapeAt(const CPoint& point);
   virtual bool BeginDrag(const CPoint& point);
   virtual void AddDragUndo(const CPoint& point, COwningObArray* record);
   virtual bool EndDrag(const CPoint& point);
@@ -88,12 +90,18 @@ class CEditCamera : public CRenderCamera, public CGroundPane {
   virtual BOOL DropCatalogItem(int, int, CLibraryItem*) { return FALSE; }
   virtual bool ShowContextMenu(const CPoint&) { return false; }
   virtual bool HasSelectedLandShapes();
-  virtual void DeleteLandShape() {}
-  virtual void DuplicateLandShape() {}
-  virtual void DropLandShape() {}
+  // ---- dropping land shapes into the terrain ----
+  virtual bool DropShapeIntoTerrain(CAreaShape* shape);
+  BOOL BuildTerrainFromShape(CAreaShape& shape, CTerrain& terrain) override;
+  BOOL BuildTerrainFromPath(CPathShape& shape, CTerrain& terrain) override;
+  BOOL FindPointInsideShape(CAreaShape& shape, TerrainVertex& point) override;
+  BOOL GetPathDropPoint(CPathShape& shape, TerrainVertex& point) override;
+  virtual void DeleteLandShape();
+  virtual void DuplicateLandShape();
+  virtual void DropLandShape();
   virtual void EditLandShapeProperties() {}
-  virtual void DeleteLandShapePoint() {}
-  virtual void DuplicateLandShapePoint() {}
+  virtual void DeleteLandShapePoint();
+  virtual void DuplicateLandShapePoint();
   virtual void UseContextTerrainAsShape() {}
   virtual void EditContextTerrainProperties() {}
   virtual void OptimizeContextTerrain() {}
@@ -151,6 +159,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane {
   BYTE m_bGateHazards = 1;
   BYTE m_bGateSounds = 1;
   BYTE m_bGatePerimeter = 1;
+  // The terrain object under the last right click, for the terrain menu's commands.
+  CTerrainContextRecord m_TerrainContext;
 
  protected:
   int ToolMode() const;
