@@ -235,7 +235,11 @@ void CCourseViewCamera::OnKeyUp(UINT ch, UINT, UINT) {
   } else if (ch == VK_DELETE && EditState() == Mgr::kEditHoleTool) {
     HoleToolDelete();
   } else if (ch == VK_INSERT) {
+    // The key's press dropped the selected land shapes and paths; those still here were
+    // refused by the terrain and are not copied.
+    m_bInsertKeyUp = true;
     DuplicateSelectedItems();
+    m_bInsertKeyUp = false;
   }
 }
 
@@ -474,8 +478,10 @@ bool CCourseViewCamera::DeleteSelectedItems() {
 bool CCourseViewCamera::DuplicateSelectedItems() {
   // Duplicates reach every kind, shown or not.
   bool any = DuplicateSelectedSounds();
-  any |= DuplicateSelectedPaths();
-  any |= DuplicateSelectedLandShapes();
+  if (!m_bInsertKeyUp) {
+    any |= DuplicateSelectedPaths();
+    any |= DuplicateSelectedLandShapes();
+  }
   any |= DuplicateSelectedHazards();
   any |= DuplicateSelectedPerimeterPoints();
   if (any) MarkModified();

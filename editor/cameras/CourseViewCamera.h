@@ -298,6 +298,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   float m_fSmallStepX = 0.0f, m_fSmallStepZ = 0.0f, m_fFineStepX = 0.0f, m_fFineStepZ = 0.0f;
   float m_fZoomInStep = 0.0f, m_fZoomOutStep = 0.0f;
   SoundEditingState m_soundEditing{*this};
+  // Set while the Insert key's release duplicates the selection.
+  bool m_bInsertKeyUp = false;
 
  protected:
   // The camera went to a new place: the steps follow, the pane redraws and the navigation

@@ -279,7 +279,7 @@ bool CCourseViewCamera::PickUpLandTerrain(CTerrain* terrain, bool bRemove, bool 
     CTerrain* parent = terrain->GetParent();
     const CRect rect = GroundRectOf(*terrain);
     if (!CheckPointLimit(long(parent->GetVertexCount()) + terrain->GetVertexCount(), kIdsTooManyPoints)) return false;
-    if (!parent->RemoveTerrain(terrain, TRUE, FALSE, g_pTerrainEditProgress)) return false;
+    if (!parent->RemoveTerrain(terrain, TRUE, TRUE, g_pTerrainEditProgress)) return false;
     std::unique_ptr<CTerrain> removed(terrain);
     action->AddItem(DWORD(shapes->InsertOrdered(copy)), 1, 0);
     m_pDocument->ClearTerrainSelection();

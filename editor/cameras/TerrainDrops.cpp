@@ -135,11 +135,15 @@ bool CEditCamera::DropShapeIntoTerrain(CAreaShape* shape) {
   CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
   if (shape == nullptr || root == nullptr) return false;
   CTerrain built;
-  if (!BuildTerrainFromShape(*shape, built)) return false;
-  TerrainVertex anchor{};
-  FindPointInsideShape(*shape, anchor);
-  bool outside = false;
-  CTerrain* child = InsertIntoTerrainAt(root, built, anchor, outside);
+  bool outside = true;
+  CTerrain* child = nullptr;
+  // A shape that reaches past the course cannot be built; the user is told as for a shape
+  // with no terrain under it.
+  if (BuildTerrainFromShape(*shape, built)) {
+    TerrainVertex anchor{};
+    FindPointInsideShape(*shape, anchor);
+    child = InsertIntoTerrainAt(root, built, anchor, outside);
+  }
   if (outside) {
     // The course's own outline in red shows where a shape has to lie.
     m_pDocument->SetHighlightOutline(&root->GetOutline());

@@ -22,8 +22,10 @@ class ViewHarness {
   ViewHarness(const ViewHarness&) = delete;
   ViewHarness& operator=(const ViewHarness&) = delete;
 
-  // The frame at 1024 by 768 with the view on the document; null when the view was refused.
-  CLayvaneView* Open(StandInDocument& document) {
+  // The frame at 1024 by 768 with the view on the document (a stand-in, or the editor's own);
+  // null when the view was refused.
+  template <class Document>
+  CLayvaneView* Open(Document& document) {
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CLayvaneView);
     context.m_pCurrentDoc = &document;
@@ -37,7 +39,7 @@ class ViewHarness {
     view = pos ? dynamic_cast<CLayvaneView*>(document.GetNextView(pos)) : nullptr;
     if (!view) return nullptr;
     if (!frame->GetActiveView()) frame->SetActiveView(view);
-    document.manager = view->GetCameraManager();
+    if constexpr (requires { document.manager; }) document.manager = view->GetCameraManager();
     return view;
   }
   // A command as the menu sends it: to the frame, which routes it to the view.

@@ -32,6 +32,10 @@ bool TriangleAdmits(const TerrainVertex& a, const TerrainVertex& b, const Terrai
 
 // Height at (x, z) of the plane through the three corners.
 float PlaneHeight(const TerrainVertex& a, const TerrainVertex& b, const TerrainVertex& c, float x, float z) {
+  // On a corner the corner's own height, not the plane's rounded one: a shape built over
+  // points that the terrain already has gets back exactly the heights it had.
+  for (const TerrainVertex* corner : {&a, &b, &c})
+    if (corner->x == x && corner->z == z) return corner->y;
   const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
   const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
   const float nx = uy * vz - uz * vy;

@@ -1,0 +1,361 @@
+// Land shapes on the sample course, through the plan view's window as a user would: drawn
+// with clicks, selected, dragged, deleted, dropped into the terrain with Insert and picked up
+// again, each edit undone with Ctrl+Z. The course is compared through its stored bytes and
+// its terrain checked after every step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/doc/LayvaneDoc.h"
+#include "editor/testsupport/ViewHarness.h"
+#include "editor/tests/EditorTestHome.h"
+#include "editor/view/ViewCommandIds.h"
+#include "language/Language.h"
+#include "model/tests/LandTestUtil.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+constexpr UINT kIdsCrossesBreakline = 59092;
+constexpr UINT kIdsTooFewPoints = 59104;
+constexpr UINT kIdsShapesCrossThemselves = 59128;
+
+// A ground rectangle with its bounds in order.
+struct Box {
+  explicit Box(const CFloatRect& r)
+      : minX(r.GetMinX()), maxX(r.GetMaxX()), minZ(std::min(r.GetZMin(), r.GetZMax())),
+        maxZ(std::max(r.GetZMin(), r.GetZMax())) {}
+  float minX, maxX, minZ, maxZ;
+};
+
+// The sample course as a newcomer opens it, in the editor's document under the main view.
+class SampleCourse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EditorTestHome::Use();
+    GetTxtInstance();
+    const fs::path data = folder_.Path() / "data";
+    const fs::path course = data / "Courses" / "Sample.lyc";
+    const std::string build = std::string("'") + LAYVANE_LIBBUILDER + "' '" + data.string() +
+                              "' --register >/dev/null && '" + LAYVANE_SAMPLECOURSE + "' '" + data.string() + "' '" +
+                              course.string() + "'";
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    doc_ = std::make_unique<CLayvaneDoc>();
+    doc_->m_bAutoDelete = FALSE;
+    harness_ = std::make_unique<ViewHarness>();
+    view_ = harness_->Open(*doc_);
+    ASSERT_TRUE(view_);
+    ASSERT_TRUE(doc_->OnOpenDocument(course.c_str()));
+    PumpWaitingMessages();
+    plan_ = view_->GetCameraManager()->GetCourseViewCamera();
+    ASSERT_TRUE(plan_);
+    ASSERT_GT(Root().GetChildCount(), 0);
+    ClearRecordedMessageBoxes();
+    ClearScriptedMessageBoxAnswers();
+  }
+  void TearDown() override {
+    harness_.reset();
+    doc_.reset();
+  }
+
+  CTerrain& Root() { return *doc_->GetRootTerrain(); }
+  CLandShapeArray& Shapes() { return doc_->m_landShapes; }
+  Bytes Stored() {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      doc_->Serialize(ar);
+      ar.Close();
+    }
+    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+  }
+
+  // The display point of a ground point.
+  CPoint At(float x, float z) {
+    CPoint p = plan_->GroundToScreen(D3DVECTOR(x, doc_->GetGroundHeight(x, z), z));
+    plan_->CameraToDisplay(p);
+    return p;
+  }
+  HWND Window() { return view_->m_hWnd; }
+  void Click(const CPoint& p) {
+    SimulateClick(Window(), p.x, p.y);
+    PumpWaitingMessages();
+  }
+  void Drag(const CPoint& from, const CPoint& to) {
+    SimulateMouse(Window(), kMousePress, MK_LBUTTON, from.x, from.y);
+    SimulateMouse(Window(), kMouseMove, MK_LBUTTON, (from.x + to.x) / 2, (from.y + to.y) / 2);
+    SimulateMouse(Window(), kMouseMove, MK_LBUTTON, to.x, to.y);
+    SimulateMouse(Window(), kMouseRelease, MK_LBUTTON, to.x, to.y);
+    PumpWaitingMessages();
+  }
+  void Key(UINT key, UINT modifiers = 0, const char* text = nullptr) {
+    SimulateKey(Window(), key, modifiers, text);
+    PumpWaitingMessages();
+  }
+  void Undo() { Key('Z', MK_CONTROL); }
+
+  // Presses L and clicks the corners of the square round (x, z), closing on the first.
+  void DrawSquare(float x, float z, float half) {
+    Key('L');
+    const CPoint first = At(x - half, z - half);
+    Click(first);
+    Click(At(x + half, z - half));
+    Click(At(x + half, z + half));
+    Click(At(x - half, z + half));
+    Click(CPoint(first.x + 1, first.y));
+  }
+
+  // A square of open ground: the course around it, and no terrain object near it.
+  bool FindOpenGround(float half, float* x, float* z) {
+    const float size = float(doc_->GetCourseWidth());
+    for (float cz = size * 0.15f; cz < size * 0.85f; cz += half)
+      for (float cx = size * 0.15f; cx < size * 0.85f; cx += half) {
+        bool clear = true;
+        for (int k = 0; k < Root().GetChildCount() && clear; ++k) {
+          const Box b(Root().GetChild(k)->GetOutline().GetBoundingRect());
+          clear = cx + 2 * half < b.minX || cx - 2 * half > b.maxX || cz + 2 * half < b.minZ || cz - 2 * half > b.maxZ;
+        }
+        if (clear) {
+          *x = cx;
+          *z = cz;
+          return true;
+        }
+      }
+    return false;
+  }
+
+  bool Shown(UINT id) {
+    CString text;
+    GetString(id, text);
+    for (const MessageBoxRequest& box : RecordedMessageBoxes())
+      if (box.text == static_cast<LPCSTR>(text)) return true;
+    return false;
+  }
+
+  EditorTestFolder folder_{"sample-drops"};
+  std::unique_ptr<CLayvaneDoc> doc_;
+  std::unique_ptr<ViewHarness> harness_;
+  CLayvaneView* view_ = nullptr;
+  CCourseViewCamera* plan_ = nullptr;
+};
+
+TEST_F(SampleCourse, ALandShapeIsDrawnEditedDroppedWithInsertAndPickedUpAgain) {
+  float x = 0, z = 0;
+  const float half = 1800.0f;
+  ASSERT_TRUE(FindOpenGround(half, &x, &z));
+  const int children = Root().GetChildCount();
+  const Bytes opened = Stored();
+
+  DrawSquare(x, z, half);
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  ASSERT_EQ(Shapes()[0].GetSize(), 4);
+  const Bytes drawn = Stored();
+  EXPECT_NE(drawn, opened);
+
+  // Selected by a click inside, dragged, and put back by Ctrl+Z.
+  Click(At(x + 3 * half, z));
+  EXPECT_FALSE(Shapes()[0].HasSelectedPoints());
+  Click(At(x, z));
+  EXPECT_TRUE(Shapes()[0].AllPointsSelected());
+  Drag(At(x, z), At(x + half, z));
+  EXPECT_GT(Shapes()[0][0].x, x - half + 100.0f);
+  EXPECT_NE(Stored(), drawn);
+  Undo();
+  EXPECT_EQ(Stored(), drawn);
+
+  // Deleted with the Delete key, and back with Ctrl+Z.
+  Click(At(x, z));
+  Key(VK_DELETE);
+  EXPECT_EQ(Shapes().GetSize(), 0);
+  EXPECT_EQ(Stored(), opened);
+  Undo();
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  EXPECT_EQ(Stored(), drawn);
+
+  // Insert drops the selected shape: a new terrain object of the shape, the undo history
+  // gone, the terrain sound.
+  Click(At(x, z));
+  const CAreaShape drawnShape(Shapes()[0]);
+  Key(VK_INSERT);
+  EXPECT_EQ(Shapes().GetSize(), 0);
+  ASSERT_EQ(Root().GetChildCount(), children + 1);
+  EXPECT_FALSE(doc_->CanUndo());
+  landtest::ExpectValidTerrain(Root());
+  CTerrain* dropped = Root().FindTerrainAt(x, 0.0f, z);
+  ASSERT_NE(dropped, &Root());
+  ASSERT_EQ(dropped->GetLandShape().GetSize(), 4);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(dropped->GetLandShape()[k].x, drawnShape[k].x);
+  const Bytes afterDrop = Stored();
+  const int rootVertices = Root().GetVertexCount(), droppedVertices = dropped->GetVertexCount();
+
+  // Picked up from the terrain menu: floating and selected again; undone, it drops back.
+  plan_->m_TerrainContext.ptClick = At(x, z);
+  plan_->m_TerrainContext.pTerrain = dropped;
+  harness_->Command(viewcmd::ID_TERRAIN_PICK_UP);
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  EXPECT_TRUE(Shapes()[0].AllPointsSelected());
+  EXPECT_EQ(Root().GetChildCount(), children);
+  EXPECT_EQ(plan_->m_TerrainContext.pTerrain, nullptr);
+  landtest::ExpectValidTerrain(Root());
+  Undo();
+  EXPECT_EQ(Shapes().GetSize(), 0);
+  EXPECT_EQ(Root().GetChildCount(), children + 1);
+  landtest::ExpectValidTerrain(Root());
+  EXPECT_EQ(Root().GetVertexCount(), rootVertices);
+  EXPECT_EQ(Root().FindTerrainAt(x, 0.0f, z)->GetVertexCount(), droppedVertices);
+  EXPECT_EQ(Stored(), afterDrop);
+}
+
+TEST_F(SampleCourse, ADropTheTerrainRefusesLeavesShapeAndTerrainAsTheyWereAndSaysWhy) {
+  const Box green(Root().GetChild(0)->GetOutline().GetBoundingRect());
+  float x = 0, z = 0;
+  ASSERT_TRUE(FindOpenGround(1800.0f, &x, &z));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<float, float>> corners;
+    UINT message;
+  } cases[] = {
+      {"across a terrain object's outline",
+       {{green.minX - 600, green.minZ + 1},
+        {green.minX + 600, green.minZ + 1},
+        {green.minX + 600, green.maxZ - 1},
+        {green.minX - 600, green.maxZ - 1}},
+       kIdsCrossesBreakline},
+      {"crossing itself", {{x - 1800, z - 1800}, {x + 1800, z + 1800}, {x + 1800, z - 1800}, {x - 1800, z + 1800}},
+       kIdsShapesCrossThemselves},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearRecordedMessageBoxes();
+    Key('L');
+    const CPoint first = At(c.corners[0].first, c.corners[0].second);
+    for (const auto& [cx, cz] : c.corners) Click(At(cx, cz));
+    Click(CPoint(first.x + 1, first.y));
+    ASSERT_EQ(Shapes().GetSize(), 1);
+    Shapes()[0].SelectAllPoints();
+    const Bytes before = Stored();
+    const int children = Root().GetChildCount();
+    Key(VK_INSERT);
+    EXPECT_TRUE(Shown(c.message));
+    ASSERT_EQ(Shapes().GetSize(), 1);
+    EXPECT_EQ(Root().GetChildCount(), children);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_TRUE(doc_->CanUndo());
+    landtest::ExpectValidTerrain(Root());
+    Shapes().RemoveAll();
+  }
+  // A shape over the course's edge has no terrain under its lowest point: the course's outline shows in red
+  // while the message is up.
+  CAreaShape outside;
+  for (const auto& [cx, cz] : std::vector<std::pair<float, float>>{{x, -600}, {x + 900, 600}, {x - 900, 600}})
+    outside.Add(CShapePoint(cx, cz));
+  Shapes().Add(outside);
+  const CPoly* highlighted = nullptr;
+  SetMessageBoxHandler([&](const MessageBoxRequest&) {
+    highlighted = doc_->GetHighlightOutline();
+    return IDOK;
+  });
+  EXPECT_FALSE(plan_->DropShapeIntoTerrain(&Shapes()[0]));
+  SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(highlighted, &Root().GetOutline());
+  EXPECT_EQ(doc_->GetHighlightOutline(), nullptr);
+  EXPECT_EQ(Shapes().GetSize(), 1);
+}
+
+TEST_F(SampleCourse, LandShapeEditsAreEachOneUndoStep) {
+  float x = 0, z = 0;
+  const float half = 1800.0f;
+  ASSERT_TRUE(FindOpenGround(half, &x, &z));
+  DrawSquare(x, z, half);
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  CAreaShape& shape = Shapes()[0];
+  Click(At(x + 3 * half, z));
+
+  // Each step, then Ctrl+Z brings back the stored bytes from before it.
+  auto step = [&](const char* what, auto&& edit, auto&& check) {
+    SCOPED_TRACE(what);
+    const Bytes before = Stored();
+    edit();
+    check();
+    EXPECT_NE(Stored(), before);
+    Undo();
+    EXPECT_EQ(Stored(), before);
+    Click(At(x + 3 * half, z));
+  };
+  const CPoint corner = At(x + half, z + half);
+  const float firstX = shape[0].x, cornerX = shape[2].x;
+  step(
+      "move a point",
+      [&] {
+        Click(corner);
+        Drag(corner, CPoint(corner.x + 30, corner.y));
+      },
+      [&] {
+        EXPECT_GT(Shapes()[0][2].x, cornerX + 100.0f);
+        EXPECT_FLOAT_EQ(Shapes()[0][0].x, firstX);
+      });
+  step(
+      "insert a point", [&] {
+        Click(corner);
+        harness_->Command(viewcmd::ID_EDIT_DUPLICATE);
+      },
+      [&] { EXPECT_EQ(Shapes()[0].GetSize(), 5); });
+  step(
+      "delete a point", [&] {
+        Click(corner);
+        Key(VK_DELETE);
+      },
+      [&] { EXPECT_EQ(Shapes()[0].GetSize(), 3); });
+  step(
+      "rotate", [&] {
+        Click(At(x, z));
+        harness_->Command(viewcmd::ID_TOOLS_ROTATE);
+        Drag(At(x + half, z), At(x, z + half));
+        Key(VK_ESCAPE, 0, "\x1b");
+        EXPECT_EQ(view_->GetCameraManager()->GetToolMode(), CEditorCameraManager::kToolSelect);
+      },
+      [&] { EXPECT_GT(std::abs(Shapes()[0][0].x - firstX), 100.0f); });
+  step(
+      "duplicate", [&] {
+        Click(At(x, z));
+        harness_->Command(viewcmd::ID_EDIT_DUPLICATE);
+      },
+      [&] {
+        ASSERT_EQ(Shapes().GetSize(), 2);
+        EXPECT_LT(Shapes()[1][0].x, Shapes()[0][0].x);
+        EXPECT_FALSE(Shapes()[1].HasSelectedPoints());
+      });
+
+  // Down to the minimum: one point goes, then a delete that would leave two asks first;
+  // Cancel keeps the shape, OK deletes it whole, and Ctrl+Z brings it back.
+  Click(corner);
+  Key(VK_DELETE);
+  ASSERT_EQ(Shapes()[0].GetSize(), 3);
+  const Bytes three = Stored();
+  ScriptMessageBoxAnswers({IDCANCEL});
+  Click(At(x - half, z + half));
+  Key(VK_DELETE);
+  EXPECT_TRUE(Shown(kIdsTooFewPoints));
+  EXPECT_EQ(Stored(), three);
+  ScriptMessageBoxAnswers({IDOK});
+  Click(At(x - half, z + half));
+  Key(VK_DELETE);
+  EXPECT_EQ(Shapes().GetSize(), 0);
+  Undo();
+  EXPECT_EQ(Stored(), three);
+}
+
+}  // namespace
