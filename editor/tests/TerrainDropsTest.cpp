@@ -18,7 +18,7 @@
 #include "editor/tests/EditorTestHome.h"
 #include "editor/view/ViewCommandIds.h"
 #include "language/Language.h"
-#include "model/tests/LandTestUtil.h"
+#include "model/testsupport/TerrainCheck.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "platform/win32/MessageBox.h"
