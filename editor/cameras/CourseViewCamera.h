@@ -253,8 +253,6 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void PickUpContextTerrainWithChildren();
   virtual bool PickUpPathTerrain(CTerrain*, bool) { return false; }
   virtual bool PickUpPathTerrainWithChildren(CTerrain*) { return false; }
-  // The terrain object of the terrain menu's record while it is still part of the course.
-  CTerrain* ContextTerrain();
   virtual void DeleteContextPath() {}
   virtual void DuplicateContextPath() {}
   virtual void DropContextPath() {}

@@ -99,11 +99,11 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   virtual void DeleteLandShape();
   virtual void DuplicateLandShape();
   virtual void DropLandShape();
-  virtual void EditLandShapeProperties() {}
+  virtual void EditLandShapeProperties();
   virtual void DeleteLandShapePoint();
   virtual void DuplicateLandShapePoint();
   virtual void UseContextTerrainAsShape() {}
-  virtual void EditContextTerrainProperties() {}
+  virtual void EditContextTerrainProperties();
   virtual void OptimizeContextTerrain() {}
   virtual bool IsChildTerrainAtPoint() { return false; }
   virtual void FocusCameraOnSelection() {}
@@ -161,6 +161,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   BYTE m_bGatePerimeter = 1;
   // The terrain object under the last right click, for the terrain menu's commands.
   CTerrainContextRecord m_TerrainContext;
+  // The terrain object of that record while it is still part of the course.
+  CTerrain* ContextTerrain();
 
  protected:
   int ToolMode() const;

@@ -2,12 +2,14 @@
 // rotation, the land-shape menu commands) and the terrain menu's commands that turn terrain
 // objects back into floating shapes or delete them, each an undo step.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/geometry/GeometryHelpers.h"
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
+#include "model/land/dialogs/CFeaturePropertiesDlg.h"
 #include "model/services/StatusProgress.h"
 #include "model/shapes/ShapeArrays.h"
 #include "model/terrain/CTerrain.h"
@@ -16,6 +18,7 @@
 #include "model/undo/TerrainActions.h"
 #include "model/undo/TerrainUndo.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/Collections.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -279,6 +282,8 @@ bool CCourseViewCamera::PickUpLandTerrain(CTerrain* terrain, bool bRemove, bool 
     CTerrain* parent = terrain->GetParent();
     const CRect rect = GroundRectOf(*terrain);
     if (!CheckPointLimit(long(parent->GetVertexCount()) + terrain->GetVertexCount(), kIdsTooManyPoints)) return false;
+    // The object's inner points go back to the parent, so that dropping the shape again (the
+    // undo) gives the ground back as it was.
     if (!parent->RemoveTerrain(terrain, TRUE, TRUE, g_pTerrainEditProgress)) return false;
     std::unique_ptr<CTerrain> removed(terrain);
     action->AddItem(DWORD(shapes->InsertOrdered(copy)), 1, 0);
@@ -319,7 +324,7 @@ bool CCourseViewCamera::PickUpLandTerrainWithChildren(CTerrain* terrain) {
     }
   }
   const CRect rect = GroundRectOf(*terrain);
-  if (!parent->RemoveTerrain(terrain, FALSE, FALSE, g_pTerrainEditProgress)) return false;
+  if (!parent->RemoveTerrain(terrain, FALSE, TRUE, g_pTerrainEditProgress)) return false;
   std::unique_ptr<CTerrain> removed(terrain);
   auto action = std::make_unique<CTerrainInsertAction>(m_pDocument, this);
   action->AddItem(DWORD(shapes->InsertOrdered(own)), 1, 0);
@@ -343,7 +348,7 @@ bool CCourseViewCamera::PickUpLandTerrainWithChildren(CTerrain* terrain) {
 
 // ---- the terrain menu's commands ----
 
-CTerrain* CCourseViewCamera::ContextTerrain() {
+CTerrain* CEditCamera::ContextTerrain() {
   CTerrain* wanted = m_TerrainContext.pTerrain;
   CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
   if (!wanted || !root) return nullptr;
@@ -426,4 +431,75 @@ void CCourseViewCamera::PickUpContextTerrainWithChildren() {
   CTerrain* terrain = ContextTerrain();
   m_TerrainContext.Clear();
   if (!PickUpLandTerrainWithChildren(terrain)) PickUpPathTerrainWithChildren(terrain);
+}
+
+// ---- the properties dialogs ----
+
+namespace {
+// The document's libraries as the texture picker lists them.
+class DocumentLibraries : public CTextureLibrarySource {
+ public:
+  explicit DocumentLibraries(CViewDocument* document) : m_pDocument(document) {}
+  int GetLibraryCount() override { return m_pDocument ? m_pDocument->GetLibraryCount() : 0; }
+  LibraryC* GetLibraryAt(int i) override { return m_pDocument->GetLibraryAt(i); }
+  std::string GetLibraryNameAt(int i) override { return static_cast<LPCSTR>(m_pDocument->GetLibraryName(i)); }
+
+ private:
+  CViewDocument* m_pDocument;
+};
+}  // namespace
+
+void CEditCamera::EditLandShapeProperties() {
+  CLandShapeArray* shapes = LandShapes();
+  const RecordedShape recorded = TakeRecordedShape(GetEditorManager(), shapes, false);
+  if (!recorded.shape) return;
+  DocumentLibraries libraries(m_pDocument);
+  CShapePropertiesDlg dialog(AfxGetMainWnd());
+  recorded.shape->GetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
+  dialog.m_nAmount = 0;
+  dialog.m_nUnit = DefaultLengthUnit();
+  dialog.m_pDocument = &libraries;
+  if (dialog.DoModal() != IDOK || recorded.index >= shapes->GetSize()) return;
+  // Only what the user changed is written back, so OK alone leaves no undo step.
+  const bool texture = dialog.IsTextureChanged() != FALSE;
+  const bool inflate = dialog.m_nAmount != 0;
+  if (!texture && !inflate) return;
+  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
+  CAreaShape& shape = (*shapes)[recorded.index];
+  if (texture) shape.SetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
+  if (inflate) shape.Inflate(float(dialog.GetAmountInches()));
+  shape.DropCurve();
+  RefreshOverlay();
+  MarkModified();
+}
+
+void CEditCamera::EditContextTerrainProperties() {
+  CTerrain* terrain = ContextTerrain();
+  m_TerrainContext.Clear();
+  CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
+  if (!terrain || !root) return;
+  DWORD points = 0;
+  int saving = 0;
+  terrain->EstimateOptimizeSavings(&points, &saving);
+  DocumentLibraries libraries(m_pDocument);
+  CLandPropertiesDlg dialog(AfxGetMainWnd());
+  dialog.m_textureGuid = terrain->GetTextureLibrary();
+  dialog.m_nTextureIndex = terrain->GetTextureIndex();
+  dialog.m_pDocument = &libraries;
+  dialog.SetDetailInfo(int(points), saving);
+  if (dialog.DoModal() != IDOK || !dialog.IsTextureChanged()) return;
+  const GUID oldLibrary = terrain->GetTextureLibrary();
+  const WORD oldIndex = terrain->GetTextureIndex();
+  CObArray changed;
+  if (dialog.m_bApplyToAll) {
+    root->ReplaceTexture(oldLibrary, oldIndex, dialog.m_textureGuid, dialog.m_nTextureIndex, changed);
+  } else {
+    terrain->SetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
+    changed.Add(terrain);
+  }
+  if (changed.GetSize() == 0) return;
+  m_pDocument->PushUndo(new CTerrainTextureUndo(m_pDocument, changed, oldLibrary, oldIndex));
+  const CRect rect = dialog.m_bApplyToAll ? CRect(0, 0, 0, 0) : GroundRectOf(*terrain);
+  m_pDocument->RedrawCameras(&rect, 0, false);
+  MarkModified();
 }

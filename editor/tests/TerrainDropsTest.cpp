@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "editor/view/ViewCommandIds.h"
 #include "language/Language.h"
 #include "model/testsupport/TerrainCheck.h"
+#include "model/land/dialogs/CFeaturePropertiesDlg.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFile.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
@@ -356,6 +359,134 @@ TEST_F(SampleCourse, LandShapeEditsAreEachOneUndoStep) {
   EXPECT_EQ(Shapes().GetSize(), 0);
   Undo();
   EXPECT_EQ(Stored(), three);
+}
+
+TEST_F(SampleCourse, TerrainObjectsAreDuplicatedDeletedAndPickedUpEachAsOneUndoStep) {
+  float x = 0, z = 0;
+  const float half = 2400.0f;
+  ASSERT_TRUE(FindOpenGround(half, &x, &z));
+  // An object with a smaller one inside it, both dropped with Insert.
+  DrawSquare(x, z, half);
+  Key(VK_INSERT);
+  DrawSquare(x, z, half / 4);
+  Key(VK_INSERT);
+  ASSERT_EQ(Shapes().GetSize(), 0);
+  CTerrain* outer = Root().FindTerrainAt(x + half * 0.8f, 0.0f, z);
+  ASSERT_NE(outer, &Root());
+  ASSERT_EQ(outer->GetChildCount(), 1);
+  const int children = Root().GetChildCount();
+  // The check caches the outlines' areas, which the course stores: it runs before the bytes
+  // are taken.
+  landtest::ExpectValidTerrain(Root());
+  const Bytes before = Stored();
+
+  struct Case {
+    const char* what;
+    UINT command;
+    bool inner;  // the command is on the inner object
+    int shapes, rootChildren;
+  } cases[] = {
+      {"duplicate", viewcmd::ID_TERRAIN_DUPLICATE, false, 1, children},
+      {"delete", viewcmd::ID_TERRAIN_DELETE, true, 0, children},
+      {"delete with children", viewcmd::ID_TERRAIN_DELETE_CHILDREN, false, 0, children - 1},
+      {"pick up", viewcmd::ID_TERRAIN_PICK_UP, true, 1, children},
+      {"pick up with children", viewcmd::ID_TERRAIN_PICK_UP_CHILDREN, false, 2, children - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTerrain* object = c.inner ? Root().FindTerrainAt(x, 0.0f, z) : Root().FindTerrainAt(x + half * 0.8f, 0.0f, z);
+    ASSERT_EQ(object->GetParent() == &Root(), !c.inner);
+    plan_->m_TerrainContext.pTerrain = object;
+    harness_->Command(c.command);
+    EXPECT_EQ(plan_->m_TerrainContext.pTerrain, nullptr);
+    EXPECT_EQ(Shapes().GetSize(), c.shapes);
+    EXPECT_EQ(Root().GetChildCount(), c.rootChildren);
+    for (int k = 0; k < Shapes().GetSize(); ++k) EXPECT_TRUE(Shapes()[k].AllPointsSelected());
+    landtest::ExpectValidTerrain(Root());
+    ASSERT_TRUE(doc_->CanUndo());
+    Undo();
+    EXPECT_EQ(Shapes().GetSize(), 0);
+    landtest::ExpectValidTerrain(Root());
+    EXPECT_EQ(Stored(), before);
+  }
+
+  // The course's own terrain is never deleted or picked up.
+  for (UINT command : {viewcmd::ID_TERRAIN_DELETE, viewcmd::ID_TERRAIN_PICK_UP}) {
+    plan_->m_TerrainContext.pTerrain = &Root();
+    harness_->Command(command);
+    EXPECT_EQ(plan_->m_TerrainContext.pTerrain, nullptr);
+  }
+  EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(SampleCourse, DroppingTheSelectionWithNothingSelectedDoesNothing) {
+  // The wizard drops the selection without the command's enabling; shapes without points
+  // and no selection at all must not divide the progress by zero.
+  Shapes().Add(CAreaShape());
+  EXPECT_FALSE(plan_->DropSelectedShapes());
+  EXPECT_EQ(Shapes().GetSize(), 1);
+  EXPECT_EQ(plan_->CountSelectedLandShapes(), 1);
+}
+
+TEST_F(SampleCourse, PropertiesDialogsWriteBackWhatTheUserChangedAsOneUndoStep) {
+  float x = 0, z = 0;
+  const float half = 1800.0f;
+  ASSERT_TRUE(FindOpenGround(half, &x, &z));
+  DrawSquare(x, z, half);
+  Click(At(x + 3 * half, z));
+  CEditorCameraManager* manager = view_->GetCameraManager();
+  auto run = [&](UINT command, const std::function<void(CDialog*)>& user) {
+    manager->SetContextCamera(plan_);
+    CShapeContextRecord& record = manager->ShapeContext();
+    record.nKind = CShapeContextRecord::kShape;
+    record.pCamera = plan_;
+    record.nShape = 0;
+    record.ptClick = At(x, z);
+    ModalDialogHook old = SetModalDialogHook(user);
+    harness_->Command(command);
+    SetModalDialogHook(old);
+  };
+  auto ok = [](CDialog* d) { d->SendMessage(WM_COMMAND, IDOK, 0); };
+
+  // OK with nothing changed changes nothing and leaves no undo step.
+  const Bytes drawn = Stored();
+  const int steps = doc_->m_undoStack.GetCount();
+  run(viewcmd::ID_LAYOUT_PROPERTIES, ok);
+  EXPECT_EQ(Stored(), drawn);
+  EXPECT_EQ(doc_->m_undoStack.GetCount(), steps);
+
+  // Two feet larger all round, undone in one step.
+  const CFloatRect before = Shapes()[0].GetBounds();
+  run(viewcmd::ID_LAYOUT_PROPERTIES, [&](CDialog* d) {
+    d->SetDlgItemText(CTextureAmountDlg::kAmountEdit, "2");
+    ok(d);
+  });
+  EXPECT_NEAR(Shapes()[0].GetBounds().GetWidth(), before.GetWidth() + 48.0f, 1.0f);
+  Undo();
+  EXPECT_EQ(Stored(), drawn);
+
+  // A dropped object takes another texture from Land Properties, undone in one step.
+  Click(At(x, z));
+  Key(VK_INSERT);
+  CTerrain* dropped = Root().FindTerrainAt(x, 0.0f, z);
+  ASSERT_NE(dropped, &Root());
+  const Bytes afterDrop = Stored();
+  const WORD texture = dropped->GetTextureIndex();
+  plan_->m_TerrainContext.pTerrain = dropped;
+  run(viewcmd::ID_TERRAIN_PROPERTIES, [&](CDialog* d) {
+    CWnd* picker = d->GetDlgItem(CTexturePickerCombo::kControlId);
+    ASSERT_TRUE(picker);
+    const LRESULT count = picker->SendMessage(CB_GETCOUNT, 0, 0);
+    ASSERT_GT(count, 1);
+    const LRESULT current = picker->SendMessage(CB_GETCURSEL, 0, 0);
+    picker->SendMessage(CB_SETCURSEL, WPARAM((current + 1) % count), 0);
+    ok(d);
+  });
+  EXPECT_NE(dropped->GetTextureIndex(), texture);
+  ASSERT_TRUE(doc_->CanUndo());
+  Undo();
+  EXPECT_EQ(dropped->GetTextureIndex(), texture);
+  EXPECT_EQ(Stored(), afterDrop);
 }
 
 }  // namespace
