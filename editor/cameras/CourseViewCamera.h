@@ -253,6 +253,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void PickUpContextTerrainWithChildren();
   virtual bool PickUpPathTerrain(CTerrain*, bool) { return false; }
   virtual bool PickUpPathTerrainWithChildren(CTerrain*) { return false; }
+  // The terrain menu's Delete, with or without the object's children; false when the object
+  // was not made from a land shape.
+  bool DeleteContextLandTerrain(bool withChildren);
   virtual void DeleteContextPath() {}
   virtual void DuplicateContextPath() {}
   virtual void DropContextPath() {}

@@ -48,22 +48,18 @@ CRect GrownGroundRectOf(const CTerrain& terrain) {
   return rect;
 }
 
-// The floating copy of a land-made terrain object: its texture, all points selected.
-CAreaShape FloatingLandShape(const CTerrain& terrain) {
-  CAreaShape copy(terrain.GetLandShape());
+// The floating copy of one of the shapes a terrain object was made from: the object's
+// texture, all points selected.
+template <class Shape>
+Shape FloatingCopy(const Shape& source, const CTerrain& terrain) {
+  Shape copy(source);
   copy.SetTexture(terrain.GetTextureLibrary(), terrain.GetTextureIndex());
   copy.SelectAllPoints();
   copy.DropCurve();
   return copy;
 }
-
-CPathShape FloatingPathShape(const CTerrain& terrain) {
-  CPathShape copy(terrain.GetPathShape());
-  copy.SetTexture(terrain.GetTextureLibrary(), terrain.GetTextureIndex());
-  copy.SelectAllPoints();
-  copy.DropCurve();
-  return copy;
-}
+CAreaShape FloatingLandShape(const CTerrain& terrain) { return FloatingCopy(terrain.GetLandShape(), terrain); }
+CPathShape FloatingPathShape(const CTerrain& terrain) { return FloatingCopy(terrain.GetPathShape(), terrain); }
 
 long TotalVertexCount(const CObArray& terrains) {
   long total = 0;
@@ -360,7 +356,11 @@ CTerrain* CEditCamera::ContextTerrain() {
   return nullptr;
 }
 
-bool CCourseViewCamera::DeleteContextTerrain() {
+bool CCourseViewCamera::DeleteContextTerrain() { return DeleteContextLandTerrain(false); }
+
+bool CCourseViewCamera::DeleteContextTerrainWithChildren() { return DeleteContextLandTerrain(true); }
+
+bool CCourseViewCamera::DeleteContextLandTerrain(bool withChildren) {
   CTerrain* terrain = ContextTerrain();
   if (!terrain || !terrain->GetParent()) {
     m_TerrainContext.Clear();
@@ -370,30 +370,12 @@ bool CCourseViewCamera::DeleteContextTerrain() {
   if (terrain->GetLandShape().GetSize() == 0) return false;
   m_TerrainContext.Clear();
   CTerrain* parent = terrain->GetParent();
-  if (!CheckPointLimit(long(parent->GetVertexCount()) + terrain->GetVertexCount(), kIdsTooManyPoints)) return true;
-  auto undo = std::make_unique<CTerrainPickUpUndo>(m_pDocument, this, FloatingLandShape(*terrain));
-  const CRect rect = GrownGroundRectOf(*terrain);
-  // The undo step is kept only for an object that really left.
-  if (!parent->RemoveTerrain(terrain, TRUE, TRUE, g_pTerrainEditProgress)) return true;
-  delete terrain;
-  m_pDocument->ClearTerrainSelection();
-  m_pDocument->PushUndo(undo.release());
-  MarkModified();
-  m_pDocument->RedrawCameras(&rect, 0, false);
-  return true;
-}
-
-bool CCourseViewCamera::DeleteContextTerrainWithChildren() {
-  CTerrain* terrain = ContextTerrain();
-  if (!terrain || !terrain->GetParent()) {
-    m_TerrainContext.Clear();
-    return false;
-  }
-  if (terrain->GetLandShape().GetSize() == 0) return false;
-  m_TerrainContext.Clear();
-  CTerrain* parent = terrain->GetParent();
   CObArray collected;
-  terrain->CollectTerrains(collected);
+  if (withChildren)
+    terrain->CollectTerrains(collected);
+  else
+    collected.Add(terrain);
+  // One record per object, each rebuilt from its shape when undone.
   auto record = std::make_unique<COwningObArray>();
   for (int k = 0; k < collected.GetSize(); ++k) {
     const CTerrain& object = *static_cast<CTerrain*>(collected[k]);
@@ -406,10 +388,17 @@ bool CCourseViewCamera::DeleteContextTerrainWithChildren() {
   }
   if (!CheckPointLimit(TotalVertexCount(collected) + parent->GetVertexCount(), kIdsTooManyPoints)) return true;
   const CRect rect = GrownGroundRectOf(*terrain);
-  if (!parent->RemoveTerrain(terrain, FALSE, TRUE, g_pTerrainEditProgress)) return true;
+  // The undo step is kept only for an object that really left.
+  if (!parent->RemoveTerrain(terrain, withChildren ? FALSE : TRUE, TRUE, g_pTerrainEditProgress)) return true;
   delete terrain;
   m_pDocument->ClearTerrainSelection();
-  PushCompound(record.release());
+  if (withChildren) {
+    PushCompound(record.release());
+  } else {
+    CUndoAction* action = record->GetAt(0);
+    record->RemoveAll();
+    m_pDocument->PushUndo(action);
+  }
   MarkModified();
   m_pDocument->RedrawCameras(&rect, 0, false);
   return true;

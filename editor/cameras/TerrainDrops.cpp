@@ -60,6 +60,25 @@ CTerrain* InsertIntoTerrainAt(CTerrain* root, CTerrain& built, const TerrainVert
   return target->InsertTerrain(&built, TRUE);
 }
 
+// Fills the terrain object from the shape's curve (at the resolution given, when not 0) and
+// gives it the shape's texture and a copy of the shape to keep. A copy is built, so that a
+// shape that cannot be dropped keeps its selection and curve.
+template <class Shape>
+BOOL BuildTerrainFrom(const Shape& shape, CTerrain& terrain, Shape& kept, int resolution, CPaneCamera* pane) {
+  Shape source(shape);
+  source.SelectAllPoints();
+  if (resolution != 0) source.SetResolution(resolution);
+  if (!SetTerrainFromCurve(source.BuildCurve(pane, true), terrain)) return FALSE;
+  if (resolution != 0) source.SetResolution(CSplineShape::kDefaultResolution);
+  source.DropCurve();
+  GUID library{};
+  WORD texture = 0;
+  source.GetTexture(library, texture);
+  terrain.SetTexture(library, texture);
+  kept = source;
+  return TRUE;
+}
+
 CRect GroundRectOf(const CTerrain& terrain) {
   CFloatRect bounds = terrain.GetOutline().GetBoundingRect();
   return bounds.GetCRect();
@@ -70,32 +89,11 @@ CRect GroundRectOf(const CTerrain& terrain) {
 // ---- building terrain objects from shapes ----
 
 BOOL CEditCamera::BuildTerrainFromShape(CAreaShape& shape, CTerrain& terrain) {
-  // A copy is built, so that a shape that cannot be dropped keeps its selection and curve.
-  CAreaShape source(shape);
-  source.SelectAllPoints();
-  source.SetResolution(kFineResolution);
-  if (!SetTerrainFromCurve(source.BuildCurve(this, true), terrain)) return FALSE;
-  source.SetResolution(CSplineShape::kDefaultResolution);
-  source.DropCurve();
-  GUID library{};
-  WORD texture = 0;
-  source.GetTexture(library, texture);
-  terrain.SetTexture(library, texture);
-  terrain.GetLandShape() = source;
-  return TRUE;
+  return BuildTerrainFrom(shape, terrain, terrain.GetLandShape(), kFineResolution, this);
 }
 
 BOOL CEditCamera::BuildTerrainFromPath(CPathShape& shape, CTerrain& terrain) {
-  CPathShape source(shape);
-  source.SelectAllPoints();
-  if (!SetTerrainFromCurve(source.BuildCurve(this, true), terrain)) return FALSE;
-  source.DropCurve();
-  GUID library{};
-  WORD texture = 0;
-  source.GetTexture(library, texture);
-  terrain.SetTexture(library, texture);
-  terrain.GetPathShape() = source;
-  return TRUE;
+  return BuildTerrainFrom(shape, terrain, terrain.GetPathShape(), 0, this);
 }
 
 BOOL CEditCamera::FindPointInsideShape(CAreaShape& shape, TerrainVertex& point) {
