@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "editor/cameras/RenderCamera.h"
-#include "editor/cameras/TerrainDrops.h"
 #include "model/services/ObjectServices.h"
 #include "model/services/TerrainShapeBuilder.h"
 
@@ -96,12 +95,12 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   BOOL BuildTerrainFromPath(CPathShape& shape, CTerrain& terrain) override;
   BOOL FindPointInsideShape(CAreaShape& shape, TerrainVertex& point) override;
   BOOL GetPathDropPoint(CPathShape& shape, TerrainVertex& point) override;
-  virtual void DeleteLandShape();
-  virtual void DuplicateLandShape();
+  virtual void DeleteLandShape() {}
+  virtual void DuplicateLandShape() {}
   virtual void DropLandShape();
   virtual void EditLandShapeProperties();
-  virtual void DeleteLandShapePoint();
-  virtual void DuplicateLandShapePoint();
+  virtual void DeleteLandShapePoint() {}
+  virtual void DuplicateLandShapePoint() {}
   virtual void UseContextTerrainAsShape() {}
   virtual void EditContextTerrainProperties();
   virtual void OptimizeContextTerrain() {}
@@ -131,6 +130,19 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   // Draws the overlay layer on the pane's picture and shows it.
   void DrawOverlayLayer();
 
+  // The terrain context record: the click that opened the terrain menu and the terrain
+  // object under it, until the command that uses it.
+  CPoint m_ptContextTerrain{0, 0};
+  CTerrain* m_pContextTerrain = nullptr;
+  void ClearTerrainContext();
+  // The land shape (kind 1) or control point (kind 2) of the last land-shape menu.
+  enum : int { kShapeContextShape = 1, kShapeContextPoint = 2 };
+  struct ShapeContext {
+    int kind = 0;
+    int shape = -1;
+    int point = -1;
+  } m_ShapeContext;
+
   CPoint m_ptPress{0, 0};
   CPoint m_ptCurrent{0, 0};
   BYTE m_bRotating = 0;
@@ -159,10 +171,11 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   BYTE m_bGateHazards = 1;
   BYTE m_bGateSounds = 1;
   BYTE m_bGatePerimeter = 1;
-  // The terrain object under the last right click, for the terrain menu's commands.
-  CTerrainContextRecord m_TerrainContext;
-  // The terrain object of that record while it is still part of the course.
+  // The terrain object of the terrain context record while it is still part of the course.
   CTerrain* ContextTerrain();
+  // The land shape of the land-shape menu's record (kind 1), when it still names one; the
+  // record is used up.
+  CAreaShape* TakeContextLandShape();
 
  protected:
   int ToolMode() const;

@@ -7,7 +7,6 @@
 
 #include "base/geometry/GeometryHelpers.h"
 #include "editor/cameras/CourseViewCamera.h"
-#include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
 #include "model/land/dialogs/CFeaturePropertiesDlg.h"
 #include "model/services/StatusProgress.h"
@@ -187,81 +186,22 @@ bool CCourseViewCamera::EndLandShapeRotate(const CPoint&, const CPoint&) {
   return false;
 }
 
-// ---- the land-shape menu's commands ----
+// ---- the land-shape menu's record ----
 
-namespace {
-// The recorded shape (and point) of the land-shape menu, when it still names one.
-struct RecordedShape {
-  CAreaShape* shape = nullptr;
-  int index = -1;
-  int point = -1;
-};
-RecordedShape TakeRecordedShape(CEditorCameraManager* manager, CLandShapeArray* shapes, bool needPoint) {
-  RecordedShape found;
-  if (!manager || !shapes) return found;
-  CShapeContextRecord record = manager->ShapeContext();
-  manager->ShapeContext().Clear();
-  if (record.nShape < 0 || record.nShape >= shapes->GetSize()) return found;
-  CAreaShape& shape = (*shapes)[record.nShape];
-  if (needPoint && (record.nPoint < 0 || record.nPoint >= shape.GetSize())) return found;
-  found.shape = &shape;
-  found.index = record.nShape;
-  found.point = record.nPoint;
-  return found;
-}
-}  // namespace
-
-void CEditCamera::DeleteLandShape() {
+// The land shape that the land-shape menu's record names, when it still names one; the
+// record is used up.
+CAreaShape* CEditCamera::TakeContextLandShape() {
   CLandShapeArray* shapes = LandShapes();
-  const RecordedShape recorded = TakeRecordedShape(GetEditorManager(), shapes, false);
-  if (!recorded.shape) return;
-  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-  shapes->RemoveAt(recorded.index);
-  RefreshOverlay();
-  MarkModified();
+  const ShapeContext record = m_ShapeContext;
+  m_ShapeContext = ShapeContext();
+  if (!shapes || record.kind != kShapeContextShape || record.shape < 0 || record.shape >= shapes->GetSize())
+    return nullptr;
+  return &(*shapes)[record.shape];
 }
 
-void CEditCamera::DuplicateLandShape() {
-  CLandShapeArray* shapes = LandShapes();
-  const RecordedShape recorded = TakeRecordedShape(GetEditorManager(), shapes, false);
-  if (!recorded.shape) return;
-  CAreaShape copy(*recorded.shape);
-  copy.SelectAllPoints();
-  D3DVECTOR offset;
-  ScreenDeltaToWorld(offset, 40, 40, 50, 50);
-  offset.y = 0.0f;
-  copy.MoveSelectedPoints(offset);
-  copy.DropCurve();
-  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-  recorded.shape->DeselectAllPoints();
-  shapes->InsertOrdered(copy);
-  RefreshOverlay();
-  MarkModified();
-}
-
-void CEditCamera::DeleteLandShapePoint() {
-  CLandShapeArray* shapes = LandShapes();
-  const RecordedShape recorded = TakeRecordedShape(GetEditorManager(), shapes, true);
-  if (!recorded.shape) return;
-  if (recorded.shape->GetSize() > kMinimumPoints) {
-    m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-    recorded.shape->DeletePoint(recorded.point);
-  } else if (AfxMessageBox(kIdsTooFewPoints, MB_OKCANCEL) == IDOK) {
-    m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-    shapes->RemoveAt(recorded.index);
-  }
-  RefreshOverlay();
-  MarkModified();
-}
-
-void CEditCamera::DuplicateLandShapePoint() {
-  CLandShapeArray* shapes = LandShapes();
-  const RecordedShape recorded = TakeRecordedShape(GetEditorManager(), shapes, true);
-  if (!recorded.shape) return;
-  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-  recorded.shape->InsertPointBefore(recorded.point);
-  RefreshOverlay();
-  MarkModified();
+void CEditCamera::ClearTerrainContext() {
+  m_ptContextTerrain = CPoint(0, 0);
+  m_pContextTerrain = nullptr;
 }
 
 // ---- picking terrain objects up ----
@@ -345,7 +285,7 @@ bool CCourseViewCamera::PickUpLandTerrainWithChildren(CTerrain* terrain) {
 // ---- the terrain menu's commands ----
 
 CTerrain* CEditCamera::ContextTerrain() {
-  CTerrain* wanted = m_TerrainContext.pTerrain;
+  CTerrain* wanted = m_pContextTerrain;
   CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
   if (!wanted || !root) return nullptr;
   // The object must still be part of the course: the menu may have outlived it.
@@ -363,12 +303,12 @@ bool CCourseViewCamera::DeleteContextTerrainWithChildren() { return DeleteContex
 bool CCourseViewCamera::DeleteContextLandTerrain(bool withChildren) {
   CTerrain* terrain = ContextTerrain();
   if (!terrain || !terrain->GetParent()) {
-    m_TerrainContext.Clear();
+    ClearTerrainContext();
     return false;
   }
   // An object not made from a land shape is left to the path variant, which reads the record.
   if (terrain->GetLandShape().GetSize() == 0) return false;
-  m_TerrainContext.Clear();
+  ClearTerrainContext();
   CTerrain* parent = terrain->GetParent();
   CObArray collected;
   if (withChildren)
@@ -406,19 +346,19 @@ bool CCourseViewCamera::DeleteContextLandTerrain(bool withChildren) {
 
 void CCourseViewCamera::PickUpContextTerrain() {
   CTerrain* terrain = ContextTerrain();
-  m_TerrainContext.Clear();
+  ClearTerrainContext();
   if (!PickUpLandTerrain(terrain, true, true)) PickUpPathTerrain(terrain, true);
 }
 
 void CCourseViewCamera::DuplicateContextTerrain() {
   CTerrain* terrain = ContextTerrain();
-  m_TerrainContext.Clear();
+  ClearTerrainContext();
   if (!PickUpLandTerrain(terrain, false, true)) PickUpPathTerrain(terrain, false);
 }
 
 void CCourseViewCamera::PickUpContextTerrainWithChildren() {
   CTerrain* terrain = ContextTerrain();
-  m_TerrainContext.Clear();
+  ClearTerrainContext();
   if (!PickUpLandTerrainWithChildren(terrain)) PickUpPathTerrainWithChildren(terrain);
 }
 
@@ -440,21 +380,22 @@ class DocumentLibraries : public CTextureLibrarySource {
 
 void CEditCamera::EditLandShapeProperties() {
   CLandShapeArray* shapes = LandShapes();
-  const RecordedShape recorded = TakeRecordedShape(GetEditorManager(), shapes, false);
-  if (!recorded.shape) return;
+  const int index = m_ShapeContext.shape;
+  CAreaShape* recorded = TakeContextLandShape();
+  if (!recorded) return;
   DocumentLibraries libraries(m_pDocument);
   CShapePropertiesDlg dialog(AfxGetMainWnd());
-  recorded.shape->GetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
+  recorded->GetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
   dialog.m_nAmount = 0;
   dialog.m_nUnit = DefaultLengthUnit();
   dialog.m_pDocument = &libraries;
-  if (dialog.DoModal() != IDOK || recorded.index >= shapes->GetSize()) return;
+  if (dialog.DoModal() != IDOK || index >= shapes->GetSize()) return;
   // Only what the user changed is written back, so OK alone leaves no undo step.
   const bool texture = dialog.IsTextureChanged() != FALSE;
   const bool inflate = dialog.m_nAmount != 0;
   if (!texture && !inflate) return;
   m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-  CAreaShape& shape = (*shapes)[recorded.index];
+  CAreaShape& shape = (*shapes)[index];
   if (texture) shape.SetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
   if (inflate) shape.Inflate(float(dialog.GetAmountInches()));
   shape.DropCurve();
@@ -464,7 +405,7 @@ void CEditCamera::EditLandShapeProperties() {
 
 void CEditCamera::EditContextTerrainProperties() {
   CTerrain* terrain = ContextTerrain();
-  m_TerrainContext.Clear();
+  ClearTerrainContext();
   CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
   if (!terrain || !root) return;
   DWORD points = 0;

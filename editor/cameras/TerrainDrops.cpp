@@ -5,7 +5,6 @@
 
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/cameras/EditCamera.h"
-#include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
 #include "model/shapes/CPoly.h"
 #include "model/shapes/ShapeArrays.h"
@@ -181,20 +180,14 @@ bool CEditCamera::DropLandShapeAt(const CPoint& point) {
 }
 
 void CEditCamera::DropLandShape() {
-  CEditorCameraManager* manager = GetEditorManager();
-  CLandShapeArray* shapes = LandShapes();
-  if (!manager || !shapes) return;
-  CShapeContextRecord& record = manager->ShapeContext();
-  const int index = record.nShape;
-  record.ptClick = CPoint(0, 0);
-  if (index < 0 || index >= shapes->GetSize()) return;
-  CAreaShape& shape = (*shapes)[index];
+  CAreaShape* shape = TakeContextLandShape();
+  if (!shape) return;
   CPoly outline;
-  if (!FineOutline(shape, outline, this)) {
+  if (!FineOutline(*shape, outline, this)) {
     AfxMessageBox(kIdsShapesCrossThemselves, MB_OK);
     return;
   }
-  if (DropShapeIntoTerrain(&shape)) {
+  if (DropShapeIntoTerrain(shape)) {
     m_pDocument->ClearUndo();
     RefreshOverlay();
   }

@@ -205,13 +205,13 @@ TEST_F(SampleCourse, ALandShapeIsDrawnEditedDroppedWithInsertAndPickedUpAgain) {
   const int rootVertices = Root().GetVertexCount(), droppedVertices = dropped->GetVertexCount();
 
   // Picked up from the terrain menu: floating and selected again; undone, it drops back.
-  plan_->m_TerrainContext.ptClick = At(x, z);
-  plan_->m_TerrainContext.pTerrain = dropped;
+  plan_->m_ptContextTerrain = At(x, z);
+  plan_->m_pContextTerrain = dropped;
   harness_->Command(viewcmd::ID_TERRAIN_PICK_UP);
   ASSERT_EQ(Shapes().GetSize(), 1);
   EXPECT_TRUE(Shapes()[0].AllPointsSelected());
   EXPECT_EQ(Root().GetChildCount(), children);
-  EXPECT_EQ(plan_->m_TerrainContext.pTerrain, nullptr);
+  EXPECT_EQ(plan_->m_pContextTerrain, nullptr);
   landtest::ExpectValidTerrain(Root());
   Undo();
   EXPECT_EQ(Shapes().GetSize(), 0);
@@ -396,9 +396,9 @@ TEST_F(SampleCourse, TerrainObjectsAreDuplicatedDeletedAndPickedUpEachAsOneUndoS
     SCOPED_TRACE(c.what);
     CTerrain* object = c.inner ? Root().FindTerrainAt(x, 0.0f, z) : Root().FindTerrainAt(x + half * 0.8f, 0.0f, z);
     ASSERT_EQ(object->GetParent() == &Root(), !c.inner);
-    plan_->m_TerrainContext.pTerrain = object;
+    plan_->m_pContextTerrain = object;
     harness_->Command(c.command);
-    EXPECT_EQ(plan_->m_TerrainContext.pTerrain, nullptr);
+    EXPECT_EQ(plan_->m_pContextTerrain, nullptr);
     EXPECT_EQ(Shapes().GetSize(), c.shapes);
     EXPECT_EQ(Root().GetChildCount(), c.rootChildren);
     for (int k = 0; k < Shapes().GetSize(); ++k) EXPECT_TRUE(Shapes()[k].AllPointsSelected());
@@ -412,9 +412,9 @@ TEST_F(SampleCourse, TerrainObjectsAreDuplicatedDeletedAndPickedUpEachAsOneUndoS
 
   // The course's own terrain is never deleted or picked up.
   for (UINT command : {viewcmd::ID_TERRAIN_DELETE, viewcmd::ID_TERRAIN_PICK_UP}) {
-    plan_->m_TerrainContext.pTerrain = &Root();
+    plan_->m_pContextTerrain = &Root();
     harness_->Command(command);
-    EXPECT_EQ(plan_->m_TerrainContext.pTerrain, nullptr);
+    EXPECT_EQ(plan_->m_pContextTerrain, nullptr);
   }
   EXPECT_EQ(Stored(), before);
 }
@@ -437,11 +437,7 @@ TEST_F(SampleCourse, PropertiesDialogsWriteBackWhatTheUserChangedAsOneUndoStep) 
   CEditorCameraManager* manager = view_->GetCameraManager();
   auto run = [&](UINT command, const std::function<void(CDialog*)>& user) {
     manager->SetContextCamera(plan_);
-    CShapeContextRecord& record = manager->ShapeContext();
-    record.nKind = CShapeContextRecord::kShape;
-    record.pCamera = plan_;
-    record.nShape = 0;
-    record.ptClick = At(x, z);
+    plan_->m_ShapeContext = {CEditCamera::kShapeContextShape, 0, 0};
     ModalDialogHook old = SetModalDialogHook(user);
     harness_->Command(command);
     SetModalDialogHook(old);
@@ -465,14 +461,16 @@ TEST_F(SampleCourse, PropertiesDialogsWriteBackWhatTheUserChangedAsOneUndoStep) 
   Undo();
   EXPECT_EQ(Stored(), drawn);
 
-  // A dropped object takes another texture from Land Properties, undone in one step.
-  Click(At(x, z));
-  Key(VK_INSERT);
+  // Dropped from the shape's menu, the object takes another texture from Land Properties,
+  // undone in one step.
+  run(viewcmd::ID_LAYOUT_DROP, nullptr);
+  EXPECT_EQ(Shapes().GetSize(), 0);
+  EXPECT_FALSE(doc_->CanUndo());
   CTerrain* dropped = Root().FindTerrainAt(x, 0.0f, z);
   ASSERT_NE(dropped, &Root());
   const Bytes afterDrop = Stored();
   const WORD texture = dropped->GetTextureIndex();
-  plan_->m_TerrainContext.pTerrain = dropped;
+  plan_->m_pContextTerrain = dropped;
   run(viewcmd::ID_TERRAIN_PROPERTIES, [&](CDialog* d) {
     CWnd* picker = d->GetDlgItem(CTexturePickerCombo::kControlId);
     ASSERT_TRUE(picker);

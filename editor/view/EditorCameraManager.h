@@ -4,7 +4,6 @@
 // and back, and holds the plan view's tool state.
 #pragma once
 
-#include "editor/cameras/TerrainDrops.h"
 #include "platform/mfc/CString.h"
 #include "render/panes/CameraManager.h"
 
@@ -85,8 +84,6 @@ class CEditorCameraManager : public CCameraManager {
   // The camera point of the last context menu's click.
   CPoint GetContextClick() const { return m_ptContextClick; }
   void SetContextClick(const CPoint& point) { m_ptContextClick = point; }
-  // The land shape or point of the last land-shape menu.
-  CShapeContextRecord& ShapeContext() { return m_ShapeContext; }
   CViewDocument* GetDocument() const { return m_pDocument; }
 
   // A stored pane rectangle held inside the display: no larger than it, and moved in when it
@@ -106,7 +103,6 @@ class CEditorCameraManager : public CCameraManager {
   CCamera* m_pParkedWizardView = nullptr;
   CEditCamera* m_pContextCamera = nullptr;
   CPoint m_ptContextClick{0, 0};
-  CShapeContextRecord m_ShapeContext;
 };
 
 // Reads and writes of the panes' settings under the editor's per-user key.
