@@ -2,13 +2,12 @@
 // rotation, the land-shape menu commands) and the terrain menu's commands that turn terrain
 // objects back into floating shapes or delete them, each an undo step.
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "base/geometry/GeometryHelpers.h"
 #include "editor/cameras/CourseViewCamera.h"
+#include "editor/cameras/FeatureDialogsHost.h"
 #include "editor/view/ViewDocument.h"
-#include "model/land/dialogs/CFeaturePropertiesDlg.h"
 #include "model/services/StatusProgress.h"
 #include "model/shapes/ShapeArrays.h"
 #include "model/terrain/CTerrain.h"
@@ -164,7 +163,8 @@ bool CCourseViewCamera::BeginLandShapeRotate(const CPoint& point, const CPoint& 
   // Coarse while turning, so that the drawing keeps up with the mouse.
   if (CLandShapeArray* shapes = LandShapes())
     for (int k = 0; k < shapes->GetSize(); ++k) (*shapes)[k].SetResolution(CSplineShape::kDefaultResolution);
-  return true;
+  // With nothing to turn no undo record is added, so a turn of nothing keeps the last step.
+  return HasSelectedLandShapes();
 }
 
 bool CCourseViewCamera::RotateLandShapesTo(float angle) {
@@ -362,74 +362,15 @@ void CCourseViewCamera::PickUpContextTerrainWithChildren() {
   if (!PickUpLandTerrainWithChildren(terrain)) PickUpPathTerrainWithChildren(terrain);
 }
 
-// ---- the properties dialogs ----
-
-namespace {
-// The document's libraries as the texture picker lists them.
-class DocumentLibraries : public CTextureLibrarySource {
- public:
-  explicit DocumentLibraries(CViewDocument* document) : m_pDocument(document) {}
-  int GetLibraryCount() override { return m_pDocument ? m_pDocument->GetLibraryCount() : 0; }
-  LibraryC* GetLibraryAt(int i) override { return m_pDocument->GetLibraryAt(i); }
-  std::string GetLibraryNameAt(int i) override { return static_cast<LPCSTR>(m_pDocument->GetLibraryName(i)); }
-
- private:
-  CViewDocument* m_pDocument;
-};
-}  // namespace
+// ---- the properties dialogs of the menus' shape and object ----
 
 void CEditCamera::EditLandShapeProperties() {
-  CLandShapeArray* shapes = LandShapes();
   const int index = m_ShapeContext.shape;
-  CAreaShape* recorded = TakeContextLandShape();
-  if (!recorded) return;
-  DocumentLibraries libraries(m_pDocument);
-  CShapePropertiesDlg dialog(AfxGetMainWnd());
-  recorded->GetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
-  dialog.m_nAmount = 0;
-  dialog.m_nUnit = DefaultLengthUnit();
-  dialog.m_pDocument = &libraries;
-  if (dialog.DoModal() != IDOK || index >= shapes->GetSize()) return;
-  // Only what the user changed is written back, so OK alone leaves no undo step.
-  const bool texture = dialog.IsTextureChanged() != FALSE;
-  const bool inflate = dialog.m_nAmount != 0;
-  if (!texture && !inflate) return;
-  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
-  CAreaShape& shape = (*shapes)[index];
-  if (texture) shape.SetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
-  if (inflate) shape.Inflate(float(dialog.GetAmountInches()));
-  shape.DropCurve();
-  RefreshOverlay();
-  MarkModified();
+  if (TakeContextLandShape()) EditLandShapeTexture(*this, index);
 }
 
 void CEditCamera::EditContextTerrainProperties() {
   CTerrain* terrain = ContextTerrain();
   ClearTerrainContext();
-  CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
-  if (!terrain || !root) return;
-  DWORD points = 0;
-  int saving = 0;
-  terrain->EstimateOptimizeSavings(&points, &saving);
-  DocumentLibraries libraries(m_pDocument);
-  CLandPropertiesDlg dialog(AfxGetMainWnd());
-  dialog.m_textureGuid = terrain->GetTextureLibrary();
-  dialog.m_nTextureIndex = terrain->GetTextureIndex();
-  dialog.m_pDocument = &libraries;
-  dialog.SetDetailInfo(int(points), saving);
-  if (dialog.DoModal() != IDOK || !dialog.IsTextureChanged()) return;
-  const GUID oldLibrary = terrain->GetTextureLibrary();
-  const WORD oldIndex = terrain->GetTextureIndex();
-  CObArray changed;
-  if (dialog.m_bApplyToAll) {
-    root->ReplaceTexture(oldLibrary, oldIndex, dialog.m_textureGuid, dialog.m_nTextureIndex, changed);
-  } else {
-    terrain->SetTexture(dialog.m_textureGuid, dialog.m_nTextureIndex);
-    changed.Add(terrain);
-  }
-  if (changed.GetSize() == 0) return;
-  m_pDocument->PushUndo(new CTerrainTextureUndo(m_pDocument, changed, oldLibrary, oldIndex));
-  const CRect rect = dialog.m_bApplyToAll ? CRect(0, 0, 0, 0) : GroundRectOf(*terrain);
-  m_pDocument->RedrawCameras(&rect, 0, false);
-  MarkModified();
+  if (terrain) EditTerrainTexture(*this, terrain);
 }

@@ -487,4 +487,41 @@ TEST_F(SampleCourse, PropertiesDialogsWriteBackWhatTheUserChangedAsOneUndoStep) 
   EXPECT_EQ(Stored(), afterDrop);
 }
 
+TEST_F(SampleCourse, ADoubleClickDropsTheShapeUnderItAndEmptiesTheUndoOnlyWhenItDropped) {
+  float x = 0, z = 0;
+  const float half = 1800.0f;
+  ASSERT_TRUE(FindOpenGround(half, &x, &z));
+  // A shape across a terrain object's outline is refused: it floats on, and Ctrl+Z still
+  // has the drawing to undo.
+  const Box green(Root().GetChild(0)->GetOutline().GetBoundingRect());
+  const float midZ = (green.minZ + green.maxZ) / 2;
+  Key('L');
+  const CPoint first = At(green.minX - 600, green.minZ + 1);
+  Click(first);
+  Click(At(green.minX + 600, green.minZ + 1));
+  Click(At(green.minX + 600, green.maxZ - 1));
+  Click(At(green.minX - 600, green.maxZ - 1));
+  Click(CPoint(first.x + 1, first.y));
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  const int children = Root().GetChildCount();
+  const CPoint inside = At(green.minX - 300, midZ);
+  SimulateDoubleClick(Window(), inside.x, inside.y);
+  PumpWaitingMessages();
+  EXPECT_TRUE(Shown(kIdsCrossesBreakline));
+  EXPECT_EQ(Shapes().GetSize(), 1);
+  EXPECT_EQ(Root().GetChildCount(), children);
+  EXPECT_TRUE(doc_->CanUndo());
+  Shapes().RemoveAll();
+
+  // On open ground the double click drops it, and the history goes.
+  DrawSquare(x, z, half);
+  const CPoint centre = At(x, z);
+  SimulateDoubleClick(Window(), centre.x, centre.y);
+  PumpWaitingMessages();
+  EXPECT_EQ(Shapes().GetSize(), 0);
+  EXPECT_EQ(Root().GetChildCount(), children + 1);
+  EXPECT_FALSE(doc_->CanUndo());
+  landtest::ExpectValidTerrain(Root());
+}
+
 }  // namespace
