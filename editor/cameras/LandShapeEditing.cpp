@@ -134,9 +134,7 @@ bool CCourseViewCamera::DuplicateSelectedLandShapes() {
   CLandShapeArray* shapes = LandShapes();
   if (!shapes || !m_pDocument) return false;
   auto undo = std::make_unique<CLandShapesUndo>(shapes, this);
-  D3DVECTOR offset;
-  ScreenDeltaToWorld(offset, 40, 40, 50, 50);
-  offset.y = 0.0f;
+  const D3DVECTOR offset = DuplicateOffset();
   bool any = false;
   for (int k = shapes->GetSize() - 1; k >= 0; --k) {
     CAreaShape& shape = (*shapes)[k];
@@ -171,9 +169,10 @@ bool CCourseViewCamera::RotateLandShapesTo(float angle) {
   CLandShapeArray* shapes = LandShapes();
   if (!shapes) return false;
   const float delta = angle - m_fLastRotation;
+  const D3DVECTOR centre = RotationCentreOnGround();
   bool any = false;
   for (int k = 0; k < shapes->GetSize(); ++k)
-    if ((*shapes)[k].RotateSelectedPoints(m_vRotationCentre, delta)) any = true;
+    if ((*shapes)[k].RotateSelectedPoints(centre, delta)) any = true;
   return any;
 }
 

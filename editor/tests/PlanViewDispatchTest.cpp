@@ -147,6 +147,7 @@ class RecordingPlan : public CCourseViewCamera {
   KIND(DuplicateSelectedPerimeterPoints, ())
   KIND(DeleteSelectedPerimeterPoints, (COwningObArray*, bool&, bool&))
   KIND(BeginKindRotate, (int, const CPoint&, const CPoint&))
+  KIND(BeginLandShapeRotate, (const CPoint&, const CPoint&))
   KIND(RotateSoundsTo, (float))
   KIND(RotatePathsTo, (float))
   KIND(RotateLandShapesTo, (float))
@@ -311,7 +312,7 @@ TEST_F(PlanViewDispatch, GenericOperationsAskTheKindsInTheirOrderUntilOneAnswers
       {"DeleteWithPerimeter", {}, "DeleteSelectedSounds DeleteSelectedPathPoints DeleteSelectedHazardPoints DeleteSelectedPerimeterPoints"},
       // Each kind that begins to turn puts its snapshot into the one record (land shapes'
       // own, unrecorded here).
-      {"BeginRotate", {"BeginKindRotate"}, "BeginKindRotate AddSoundsUndo BeginKindRotate AddPathsUndo BeginKindRotate BeginKindRotate AddHazardsUndo BeginKindRotate AddPerimeterUndo"},
+      {"BeginRotate", {"BeginKindRotate"}, "BeginKindRotate AddSoundsUndo BeginKindRotate AddPathsUndo BeginLandShapeRotate BeginKindRotate AddHazardsUndo BeginKindRotate AddPerimeterUndo"},
       {"RotateTo", {}, "RotateSoundsTo RotatePathsTo RotateLandShapesTo RotateHazardsTo RotatePerimeterTo"},
       // A hazard or perimeter needs three clicks.
       {"FinishHazard", {}, "CreateHazard"},
