@@ -5,6 +5,7 @@
 
 #include "base/geometry/CFloatRect.h"
 #include "base/bitmaps/CDib.h"
+#include "model/convert/CCourseConverter.h"
 #include "model/objects/ObjectFill.h"
 #include "model/objects/ObjectUndo.h"
 #include "model/services/CourseDocument.h"
@@ -82,10 +83,16 @@ void CObjectManager::Serialize(CArchive& ar) {
     for (int k = 0; k < m_infos.GetSize(); ++k) ar.WriteObject(m_infos.GetAt(k));
     return;
   }
-  // Older courses come through their own converter, which does not exist here.
-  if (std::fabs(g_fCourseFileVersion - 1.11f) < 0.001f) AfxThrowArchiveException(CArchiveException::badSchema);
   for (int k = 0; k < m_infos.GetSize(); ++k) delete m_infos.GetAt(k);
   m_infos.RemoveAll();
+  // An older product's course holds its old object table here: its objects become trees.
+  if (std::fabs(g_fCourseFileVersion - 1.11f) < 0.001f) {
+    GetCourseConverter()->ConvertObjects(ar, this);
+    if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
+      g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
+    }
+    return;
+  }
   const DWORD_PTR nCount = ar.ReadCount();
   for (DWORD_PTR k = 0; k < nCount; ++k) {
     CObject* pEntry = ar.ReadObject(RUNTIME_CLASS(CLibObjectInfo));

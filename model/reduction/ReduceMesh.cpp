@@ -1,6 +1,7 @@
 #include "model/reduction/ReduceMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -805,23 +806,42 @@ void CReduceMesh::BuildReduceVertices(const std::vector<TerrainVertex>& vertices
   }
 }
 
+namespace {
+
+// A triangle's corners, whether its indices are 16-bit or the older product's 32-bit ones.
+std::array<size_t, 3> CornersOf(const TerrainTriangle& t) { return {t.v[0], t.v[1], t.v[2]}; }
+std::array<size_t, 3> CornersOf(const std::array<DWORD, 3>& t) { return {t[0], t[1], t[2]}; }
+
+}  // namespace
+
 void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& triangles,
                                        const std::vector<CReduceVertex*>& built) {
+  BuildTriangles(triangles, built);
+}
+
+void CReduceMesh::BuildReduceTriangles(const std::vector<std::array<DWORD, 3>>& triangles,
+                                       const std::vector<CReduceVertex*>& built) {
+  BuildTriangles(triangles, built);
+}
+
+template <class Triangle>
+void CReduceMesh::BuildTriangles(const std::vector<Triangle>& triangles, const std::vector<CReduceVertex*>& built) {
   Core& c = *m_pCore;
   try {
     std::vector<uint32_t> slot(built.size());
     for (size_t k = 0; k < built.size(); ++k) {
       slot[k] = built[k]->m_nSlot;
     }
-    auto usable = [&](const TerrainTriangle& t) {
-      return t.v[0] < slot.size() && t.v[1] < slot.size() && t.v[2] < slot.size() && t.v[0] != t.v[1] &&
-             t.v[1] != t.v[2] && t.v[0] != t.v[2];
+    auto usable = [&](const Triangle& t) {
+      const std::array<size_t, 3> v = CornersOf(t);
+      return v[0] < slot.size() && v[1] < slot.size() && v[2] < slot.size() && v[0] != v[1] && v[1] != v[2] &&
+             v[0] != v[2];
     };
     // Each vertex's runs are sized to its faces at once, its faces and its neighbours side by side.
     std::vector<uint32_t> nFaces(c.vertex.size(), 0);
-    for (const TerrainTriangle& t : triangles) {
+    for (const Triangle& t : triangles) {
       if (usable(t)) {
-        for (WORD k : t.v) {
+        for (size_t k : CornersOf(t)) {
           ++nFaces[slot[k]];
         }
       }
@@ -846,9 +866,9 @@ void CReduceMesh::BuildReduceTriangles(const std::vector<TerrainTriangle>& trian
     const size_t nBase = c.face.size();
     c.face.resize(nBase + triangles.size(), Core::Face{{0, 0, 0}, D3DVECTOR(0.0f), false});
     for (size_t k = 0; k < triangles.size(); ++k) {
-      const TerrainTriangle& t = triangles[k];
-      if (usable(t)) {
-        c.AddFace(static_cast<uint32_t>(nBase + k), slot[t.v[0]], slot[t.v[1]], slot[t.v[2]]);
+      if (usable(triangles[k])) {
+        const std::array<size_t, 3> v = CornersOf(triangles[k]);
+        c.AddFace(static_cast<uint32_t>(nBase + k), slot[v[0]], slot[v[1]], slot[v[2]]);
       }
     }
     // Each vertex's neighbours as linking the corners of its faces in the triangles' order would

@@ -9,6 +9,7 @@
 // lists, the triangles or the listed vertices are asked for.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -141,6 +142,9 @@ class CReduceMesh {
   // One triangle per terrain triangle with three different vertices; corners outside the
   // vertex list are passed over.
   void BuildReduceTriangles(const std::vector<TerrainTriangle>& triangles, const std::vector<CReduceVertex*>& built);
+  // The same for triangles whose corners are 32-bit vertex numbers.
+  void BuildReduceTriangles(const std::vector<std::array<DWORD, 3>>& triangles,
+                            const std::vector<CReduceVertex*>& built);
   void ComputeAllCosts(const std::vector<CReduceVertex*>& built);
   // Vertices counted in classes 0 .. n - 1 at the initial cost computation.
   DWORD CountInClasses(int nLimit) const;
@@ -171,6 +175,8 @@ class CReduceMesh {
 
  private:
   struct Core;
+  template <class Triangle>
+  void BuildTriangles(const std::vector<Triangle>& triangles, const std::vector<CReduceVertex*>& built);
 
   // Brings the records up to date with the arrays: deletes those of collapsed vertices and
   // faces, and refills the lists, corners, faces and neighbours of the others.

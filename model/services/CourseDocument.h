@@ -49,6 +49,10 @@ class CCourseDocumentServices {
   // The document's library of that GUID; with bRegister a placeholder library is registered
   // when it is missing. Null when there is none.
   virtual LibraryC* FindLibrary(const GUID& /*guid*/, BOOL /*bRegister*/) { return nullptr; }
+  // The installed libraries in list order; none for a stand-in without them.
+  virtual int GetLibraryCount() const { return 0; }
+  virtual LibraryC* GetLibraryAt(int /*index*/) { return nullptr; }
+  virtual GUID GetLibraryGuid(int /*index*/) const { return GUID{}; }
   // The lowest terrain height recorded while terrains loaded.
   virtual float GetLowestTerrainHeight() const { return 0.0f; }
   // The lookup object the document owns; the terrain drawing takes its textures from it.

@@ -5,6 +5,7 @@
 // its child terrains.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/dx/D3DTypes.h"
@@ -62,6 +63,9 @@ struct TerrainTriangleGrid {
 using TerrainVertexList = std::vector<TerrainVertex>;
 using TerrainBreaklineList = std::vector<TerrainBreakline>;
 using TerrainTriangleList = std::vector<TerrainTriangle>;
+// A terrain object of the older product's courses, whose indices are 32-bit.
+using OldBreaklineList = std::vector<std::vector<DWORD>>;
+using OldTriangleList = std::vector<std::array<DWORD, 3>>;
 
 // The next terrain identity; never 0.
 DWORD NewTerrainIdentity();
@@ -83,6 +87,8 @@ class CTerrain : public CObject, public CTerrainSurface {
 
   void FreeMesh();
   void Serialize(CArchive& ar) override;
+  // Reads a terrain object of the older product's courses and its children (see
+  // CTerrainOldFormat.cpp); refusals throw CLayvaneException, damage the archive exception.
   void SerializeOldFormat(CArchive& ar);
   // The object list's part of the stored form: a count, then each object with its class.
   void ReadObjects(CArchive& ar);
@@ -294,6 +300,9 @@ class CTerrain : public CObject, public CTerrainSurface {
   // Makes the closed, counterclockwise points the outline of this root terrain over a course
   // of the given extent; see CTerrainResize.cpp.
   BOOL ReplaceOutline(const TerrainVertexList& outline, float fWidth, float fLength);
+  // An older terrain object of more points than the editor's form holds loses detail until
+  // it fits, and is triangulated again; refusals throw CLayvaneException.
+  void ReduceOldDetail(TerrainVertexList& vertices, OldBreaklineList& breaklines, OldTriangleList& triangles);
   // Puts the vertices and breaklines into the network for Triangulate; FALSE on failure (the
   // refused breakline already reported).
   BOOL InsertIntoNetwork(CTinBuilder& tin, CTerrainPatch* pPatch, CStatusProgress* pProgress);

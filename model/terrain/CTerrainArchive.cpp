@@ -57,6 +57,7 @@ void CTerrain::ReadObjects(CArchive& ar) {
 
 void CTerrain::Serialize(CArchive& ar) {
   if (ar.IsLoading() && std::fabs(g_fCourseFileVersion - 1.11f) < 0.001f) {
+    const LoadDepth depth;
     SerializeOldFormat(ar);
     return;
   }
@@ -194,9 +195,4 @@ void CTerrain::Serialize(CArchive& ar) {
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
-}
-
-void CTerrain::SerializeOldFormat(CArchive&) {
-  // The older product's terrain records are not readable yet.
-  AfxThrowArchiveException(CArchiveException::badSchema);
 }
