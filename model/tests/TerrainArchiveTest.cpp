@@ -205,9 +205,16 @@ TEST_F(TerrainArchive, OlderProductsFilesAndDamagedFilesFailClearly) {
     std::memcpy(&bad[p.offset], &p.value, 2);
     expectArchiveError(bad, p.what);
   }
-  // A course of the older product never reaches this layout.
+  // This layout read as an older product's terrain object is refused (that reader's own
+  // refusals are not archive errors).
   g_fCourseFileVersion = 1.11f;
-  expectArchiveError(good, "older product");
+  try {
+    CTerrain back;
+    Load(back, good);
+    ADD_FAILURE() << "older product: loaded";
+  } catch (CException* e) {
+    e->Delete();
+  }
   g_fCourseFileVersion = kCurrentCourseFileVersion;
   // A count of placed objects with no object behind it.
   const size_t objectsAt = good.size() - 2 * (2 + 12 + 2 + 16 + 8) - 2;

@@ -47,8 +47,8 @@ void PutWord(Bytes& bytes, size_t at, DWORD value) {
 
 OldTerrainData FromTerrain(const CTerrain& terrain) {
   OldTerrainData old;
-  const CPoly& outline = terrain.GetOutline();
-  for (int k = 0; k < outline.GetPointCount(); ++k) old.outline.push_back(*outline.GetPoint(k));
+  CPoly outline(terrain.GetOutline());
+  old.outlineBytes = Stored([&](CArchive& ar) { outline.Serialize(ar); });
   old.textureIndex = terrain.GetTextureIndex();
   old.textureLibrary = terrain.GetTextureLibrary();
   for (const TerrainVertex& v : terrain.GetVertices()) old.vertices.push_back({v.x, v.y, v.z});
@@ -84,10 +84,15 @@ OldTerrainData FlatSquare(float x0, float z0, float x1, float z1, float y) {
 }
 
 void WriteOldTerrain(CArchive& ar, const OldTerrainData& t) {
-  CPoly outline;
-  for (const TerrainVertex& p : t.outline) outline.AddPoint(p);
-  if (!t.outline.empty()) outline.Close(FALSE);
-  outline.Serialize(ar);
+  if (!t.outlineBytes.empty()) {
+    ar.Write(t.outlineBytes.data(), static_cast<UINT>(t.outlineBytes.size()));
+  } else {
+    // As a terrain keeps its outline: owning its points, which may cross while it is built.
+    CPoly outline(TRUE, TRUE, TRUE, FALSE, TRUE);
+    for (const TerrainVertex& p : t.outline) outline.AddPoint(p);
+    if (!t.outline.empty()) outline.Close(FALSE);
+    outline.Serialize(ar);
+  }
   ar << t.textureIndex;
   ar.Write(&t.textureLibrary, sizeof t.textureLibrary);
   ar << static_cast<LONG>(t.vertices.size());

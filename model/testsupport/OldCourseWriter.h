@@ -23,6 +23,7 @@ using Bytes = std::vector<BYTE>;
 // One terrain object in the older layout, item by item.
 struct OldTerrainData {
   TerrainVertexList outline;  // the outline polygon's points (closed by the writer)
+  Bytes outlineBytes;         // or the stored polygon itself, when not empty
   WORD textureIndex = 0;
   GUID textureLibrary{};
   std::vector<std::array<float, 3>> vertices;
