@@ -18,6 +18,7 @@
 #include "editor/frame/MainFrm.h"
 #include "editor/frame/SplashWnd.h"
 #include "editor/view/LayvaneView.h"
+#include "model/convert/CCourseConverter.h"
 #include "model/reduction/ReduceMesh.h"
 #include "model/reduction/TerrainReduction.h"
 #include "model/sound/CSoundSource.h"
@@ -263,6 +264,7 @@ int CLayvaneApp::ExitInstance() {
   DeleteTextureCache();
   ReleaseSingleInstance();
   InstallModelHooks(false);
+  DeleteCourseConverter();
   return CWinApp::ExitInstance();
 }
 
@@ -277,7 +279,4 @@ void CLayvaneApp::OnFileOpen() { OpenCourseDialog(true); }
 
 void CLayvaneApp::OnImportOlderCourse() { OpenCourseDialog(false); }
 
-void CLayvaneApp::OnUpdateImportOlderCourse(CCmdUI* pCmdUI) {
-  // The conversion of the older editor's courses is still to come.
-  pCmdUI->Enable(FALSE);
-}
+void CLayvaneApp::OnUpdateImportOlderCourse(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

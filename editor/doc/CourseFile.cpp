@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editor/doc/CourseFileErrors.h"
+#include "model/convert/CCourseConverter.h"
 #include "model/services/FileVersion.h"
 #include "model/services/StatusProgress.h"
 #include "model/objects/CObjectManager.h"
@@ -194,12 +195,14 @@ bool ReadCourseFileBytes(const void* data, size_t size, std::string* error) {
     if (error) *error = why;
     return false;
   };
+  const CCourseConversionScope conversion;
   try {
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
     const CourseFileKind kind = ReadCourseFileStart(ar, &header);
     if (kind == CourseFileKind::kForeign) return fail("not a course of this editor");
     if (kind == CourseFileKind::kTooOld) return fail("an older editor's file below version 1.11");
-    if (kind == CourseFileKind::kOlderProduct) return fail("an older editor's course, which cannot be imported yet");
+    // Imported without a document: textures keep their references and sprites find no ground.
+    if (kind == CourseFileKind::kOlderProduct) GetCourseConverter()->Begin(nullptr);
     CourseFileBody body = objects.Body();
     SerializeCourseBody(ar, body);
   } catch (CException* e) {

@@ -6,7 +6,6 @@
 // Texts of the text library's resources.
 enum : UINT {
   kStrUnreadableItem = 59180,
-  kStrNoOlderImport = 59181,
   kStrFileNotWritten = 59182,
   kStrBackupNotRestored = 59183,
   kStrHolePositions = 59185,

@@ -9,6 +9,7 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/frame/MainFrm.h"
 #include "language/Language.h"
+#include "model/convert/CCourseConverter.h"
 #include "model/objects/CObjectManager.h"
 #include "model/services/FileVersion.h"
 #include "model/services/StatusProgress.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr UINT kStrOpeningCourse = 59087;
 constexpr UINT kStrNotACourse = 59101;
+constexpr UINT kStrOlderImport = 59163;
 constexpr UINT kStrUntitled = 59150;
 constexpr UINT kStrManyPoints = 59122;
 constexpr UINT kStrTooManyPoints = 59123;
@@ -126,16 +128,18 @@ void CLayvaneDoc::Serialize(CArchive& ar) {
   }
 
   LoadProgress progress(ar);
+  const CCourseConversionScope conversion;
   CourseFileHeader header;
   switch (ReadCourseFileStart(ar, &header)) {
     case CourseFileKind::kCurrent:
     case CourseFileKind::kEarlier:
       break;
     case CourseFileKind::kOlderProduct:
-      // The conversion of the older editor's courses is not here yet.
-      progress.End();
-      ShowString(kStrNoOlderImport);
-      AfxThrowUserException();
+      ShowString(kStrOlderImport);
+      GetCourseConverter()->Begin(this);
+      header.panoramaIndex = 0;
+      header.panoramaLibrary = m_guidDefaultLibrary;
+      break;
     case CourseFileKind::kTooOld:
       progress.End();
       AfxMessageBox(kTooOldText, MB_OK);
@@ -190,9 +194,8 @@ bool CLayvaneDoc::CheckFileBeforeOpen(LPCSTR lpszPathName) {
   switch (PeekCourseFileKind(lpszPathName)) {
     case CourseFileKind::kCurrent:
     case CourseFileKind::kEarlier:
-      return true;
     case CourseFileKind::kOlderProduct:
-      return RefuseFile(kStrNoOlderImport);
+      return true;
     case CourseFileKind::kTooOld:
       return RefuseFile(0);
     case CourseFileKind::kForeign:

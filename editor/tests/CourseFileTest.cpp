@@ -222,7 +222,7 @@ TEST(CourseFile, DamagedFilesFailToOpenWithTheirMessageAndChangeNothing) {
       {"wrong product", HeaderBytes(0.0f, "COURSE_OTHER"), "not created by the Course Layvane"},
       {"newer version", HeaderBytes(3.5f), "not created by the Course Layvane"},
       {"too old", HeaderBytes(1.05f), "most recent version of the Dravik"},
-      {"older editor's course", HeaderBytes(1.11f), "not available"},
+      {"older editor's course cut after its header", HeaderBytes(1.11f), ""},
       {"name longer than the file", withName({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), ""},
       {"name of 254 bytes in a short file", withName({0xFE}), ""},
       {"terrain cut short", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() - 40)), ""},

@@ -87,6 +87,17 @@ void DeleteCourseConverter() {
   g_pCourseConverter = nullptr;
 }
 
+CCourseConversionScope::~CCourseConversionScope() {
+  if (g_pCourseConverter != nullptr) g_pCourseConverter->End();
+}
+
+void CCourseConverter::End() {
+  m_pDocument = nullptr;
+  // The old objects are trees now, or were dropped.
+  m_records.clear();
+  m_owned.clear();
+}
+
 int CCourseConverter::HeightClass(float fHeight) {
   for (int c = 0; c < kHeightClasses; ++c) {
     if (fHeight < kClassLimits[c]) return c;

@@ -56,6 +56,9 @@ class CCourseConverter {
   // height class or a lower one, with an info index outside the table or outside every
   // terrain object are not converted.
   void ConvertObjects(CArchive& ar, CObjectManager* pManager);
+  // The course is read (or its reading failed): the document is no longer held. The maps
+  // stay until the next Begin.
+  void End();
 
   // Set once the user agreed to reduce the detail of over-sized terrain objects.
   BOOL m_bReduceAgreed = FALSE;
@@ -100,3 +103,12 @@ class CCourseConverter {
 CCourseConverter* GetCourseConverter();
 // Deletes it (at exit).
 void DeleteCourseConverter();
+
+// Ends a conversion, if one was begun, when the reading of a course ends, however it ends.
+class CCourseConversionScope {
+ public:
+  CCourseConversionScope() = default;
+  ~CCourseConversionScope();
+  CCourseConversionScope(const CCourseConversionScope&) = delete;
+  CCourseConversionScope& operator=(const CCourseConversionScope&) = delete;
+};

@@ -105,8 +105,8 @@ CConvertRecord& CConvertRecord::operator=(const CConvertRecord& other) {
   std::vector<C2DObject*> flat;
   std::vector<C3DObject*> solid;
   try {
-    for (const C2DObject* p : other.m_2DObjects) flat.push_back(new C2DObject(*p));
-    for (const C3DObject* p : other.m_3DObjects) solid.push_back(new C3DObject(*p));
+    for (const C2DObject* p : other.m_2DObjects) flat.push_back(p != nullptr ? new C2DObject(*p) : nullptr);
+    for (const C3DObject* p : other.m_3DObjects) solid.push_back(p != nullptr ? new C3DObject(*p) : nullptr);
   } catch (...) {
     for (C2DObject* p : flat) delete p;
     for (C3DObject* p : solid) delete p;
