@@ -17,6 +17,7 @@
 #include "model/shapes/ShapeArrays.h"
 #include "model/sound/CSoundSourceArray.h"
 #include "model/terrain/CTerrain.h"
+#include "model/testsupport/OldCourseWriter.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CFile.h"
@@ -237,6 +238,27 @@ void Pictures() {
   Put("xpm", "icon.xpm", Bytes(icon.begin(), icon.end()));
 }
 
+// Terrain objects of the older product's courses with their placed objects, each followed by
+// the old object table, as the course holds them.
+void OldCourses() {
+  oldcourse::OldTerrainData square = oldcourse::FlatSquare(100, 100, 5000, 5000, 12);
+  square.record.m_2DObjects.push_back(new C2DObject(400, 12, 800, 120, 0));
+  square.record.m_2DObjects.push_back(new C2DObject(900, 12, 300, 40, 1));
+  C2DObjectInfoArray table;
+  table.Add(C2DObjectInfo(GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, 3, 1, 2, 16, 32, 0, 0, 8, 8, FALSE));
+  table.Add(C2DObjectInfo(GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, 4, 1, 2, 16, 32, 0, 0, 0, 0, TRUE));
+  auto withTable = [&](const oldcourse::OldTerrainData& terrain) {
+    return fuzz::Stored([&](CArchive& ar) {
+      oldcourse::WriteOldTerrain(ar, terrain);
+      table.Serialize(ar);
+    });
+  };
+  Put("oldcourse", "sprites", withTable(square));
+  oldcourse::OldTerrainData solid = oldcourse::FlatSquare(0, 0, 300, 300, 0);
+  solid.record.m_3DObjects.push_back(new C3DObject);
+  Put("oldcourse", "solid", withTable(solid));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,5 +277,6 @@ int main(int argc, char** argv) {
   Profiles();
   Blocks();
   Pictures();
+  OldCourses();
   return 0;
 }

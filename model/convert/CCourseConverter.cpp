@@ -210,6 +210,8 @@ bool CCourseConverter::MapByKind(const GUID& library, WORD nIndex, ConvertItem& 
 }
 
 void CCourseConverter::MapTexture(GUID& library, WORD& nIndex) {
+  // Without libraries there is nothing to map to.
+  if (m_pDocument == nullptr || m_pDocument->GetLibraryCount() <= 0) return;
   const ConvertItem old{library, nIndex};
   auto it = m_textureMap.find(old);
   if (it == m_textureMap.end()) {
@@ -227,6 +229,13 @@ void CCourseConverter::MapTexture(GUID& library, WORD& nIndex) {
 }
 
 void CCourseConverter::AddRecord(CArchive& ar, DWORD dwValue) {
+  if (m_pDocument == nullptr) {
+    // No conversion was begun: the record is read past, as nothing will plant its objects.
+    CConvertRecord record(dwValue);
+    std::unordered_set<const CObject*> owned;
+    record.Load(ar, owned);
+    return;
+  }
   m_records.push_back(std::make_unique<CConvertRecord>(dwValue));
   m_records.back()->Load(ar, m_owned);
 }

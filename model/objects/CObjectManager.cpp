@@ -88,11 +88,15 @@ void CObjectManager::Serialize(CArchive& ar) {
   // An older product's course holds its old object table here: its objects become trees.
   if (std::fabs(g_fCourseFileVersion - 1.11f) < 0.001f) {
     GetCourseConverter()->ConvertObjects(ar, this);
-    if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
-      g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
-    }
-    return;
+  } else {
+    ReadTable(ar);
   }
+  if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
+    g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
+  }
+}
+
+void CObjectManager::ReadTable(CArchive& ar) {
   const DWORD_PTR nCount = ar.ReadCount();
   for (DWORD_PTR k = 0; k < nCount; ++k) {
     CObject* pEntry = ar.ReadObject(RUNTIME_CLASS(CLibObjectInfo));
@@ -110,9 +114,6 @@ void CObjectManager::Serialize(CArchive& ar) {
     }
   }
   if (!CheckInfoIndices(GetRootTerrain())) AfxThrowArchiveException(CArchiveException::badIndex);
-  if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
-    g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
-  }
 }
 
 BOOL CObjectManager::CheckInfoIndices(CTerrain* pTerrain) const {

@@ -124,6 +124,8 @@ class CObjectManager : public CObject {
   void UndoAdd(object_undo::AddedObjects& added);
 
  private:
+  // The identity table of this editor's courses, each entry's library resolved.
+  void ReadTable(CArchive& ar);
   CTerrain* GetRootTerrain() const;
   void Redraw();
   void SetModified();
