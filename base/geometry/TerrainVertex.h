@@ -38,6 +38,14 @@ struct TerrainVertex {
   }
 
   D3DVECTOR Position() const { return D3DVECTOR(x, y, z); }
+  // A vertex at the point, its other fields zero.
+  static TerrainVertex At(const D3DVECTOR& p) {
+    TerrainVertex v{};
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    return v;
+  }
 
  private:
   static DWORD Channel(float v) {

@@ -16,13 +16,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Nearer than this to an outline, the nearest outline point stands in for the ray's.
 constexpr float kNearOutline = 5.0f;
 
-TerrainVertex VertexAt(const D3DVECTOR& p) {
-  TerrainVertex v{};
-  v.x = p.x;
-  v.y = p.y;
-  v.z = p.z;
-  return v;
-}
+TerrainVertex VertexAt(const D3DVECTOR& p) { return TerrainVertex::At(p); }
 
 // The fraction of the way, guarded: a zero length means the point sits on the edge itself.
 float Fraction(float part, float whole) {

@@ -300,6 +300,9 @@ class CTerrain : public CObject, public CTerrainSurface {
   // Makes the closed, counterclockwise points the outline of this root terrain over a course
   // of the given extent; see CTerrainResize.cpp.
   BOOL ReplaceOutline(const TerrainVertexList& outline, float fWidth, float fLength);
+  // The rest of a load once the objects and shapes are read: the progress moves on and the
+  // children are read, one for each breakline after the outline.
+  void LoadChildren(CArchive& ar, size_t nBreaklines);
   // An older terrain object of more points than the editor's form holds loses detail until
   // it fits, and is triangulated again; refusals throw CLayvaneException.
   void ReduceOldDetail(TerrainVertexList& vertices, OldBreaklineList& breaklines, OldTriangleList& triangles);

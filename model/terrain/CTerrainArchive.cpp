@@ -182,17 +182,21 @@ void CTerrain::Serialize(CArchive& ar) {
     ReadObjects(ar);
     m_landShape.Serialize(ar);
     m_pathShape.Serialize(ar);
-    if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
-      g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
-    }
-    if (m_pChildren != nullptr) {
-      m_pChildren->Serialize(ar);
-      // Child k's outline is breakline k + 1.
-      if (m_pChildren->GetCount() != nBreaklines - 1) {
-        Damaged();
-      }
-    }
+    LoadChildren(ar, nBreaklines);
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
+  }
+}
+
+void CTerrain::LoadChildren(CArchive& ar, size_t nBreaklines) {
+  if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
+    g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
+  }
+  if (m_pChildren != nullptr) {
+    m_pChildren->Serialize(ar);
+    // Child k's outline is breakline k + 1.
+    if (static_cast<size_t>(m_pChildren->GetCount()) + 1 != nBreaklines) {
+      Damaged();
+    }
   }
 }

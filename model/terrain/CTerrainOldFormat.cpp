@@ -58,14 +58,6 @@ struct OldMesh {
   OldTriangleList triangles;
 };
 
-TerrainVertex MakeReducedVertex(const D3DVECTOR& p) {
-  TerrainVertex v{};
-  v.x = p.x;
-  v.y = p.y;
-  v.z = p.z;
-  return v;
-}
-
 void RecordHeight(float y) {
   if (g_pCourseDocument != nullptr) g_pCourseDocument->RecordTerrainHeight(y);
 }
@@ -222,14 +214,7 @@ void CTerrain::SerializeOldFormat(CArchive& ar) {
     converter.AddRecord(ar, m_nIdentity);
     m_landShape.Serialize(ar);
     m_pathShape.Serialize(ar);
-    if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr) {
-      g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
-    }
-    if (m_pChildren != nullptr) {
-      m_pChildren->Serialize(ar);
-      // Child k's outline is breakline k + 1.
-      if (static_cast<size_t>(m_pChildren->GetCount()) != nBreaklines - 1) Damaged();
-    }
+    LoadChildren(ar, nBreaklines);
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
@@ -280,7 +265,7 @@ void CTerrain::ReduceOldDetail(TerrainVertexList& vertices, OldBreaklineList& br
   if (bReduced) {
     TerrainVertexList reduced(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(nLocked));
     for (const CReduceVertex* p : pMesh->ListedVertices()) {
-      if (!p->IsFixed()) reduced.push_back(MakeReducedVertex(p->m_position));
+      if (!p->IsFixed()) reduced.push_back(TerrainVertex::At(p->m_position));
     }
     pMesh.reset();
     // Each breakline finds its points again among the reduced vertices by position.
