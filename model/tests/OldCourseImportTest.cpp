@@ -542,7 +542,7 @@ TEST_F(OldImport, DamagedTerrainObjectsFailWithAClearErrorAndNeverReadBeyondTheD
   // Records whose objects are null, of another class, or one object twice. The record of a
   // terrain object without children comes just before its two shapes.
   OldTerrainData empty = shape;
-  empty.record.m_2DObjects.clear();
+  empty.record = CConvertRecord();
   const Bytes noObjects = oldcourse::OldTerrainBytes(empty);
   const size_t recordAt = noObjects.size() - Store(emptyLand).size() - Store(emptyPath).size() - 8;
   auto withRecord = [&](const Bytes& record) {
