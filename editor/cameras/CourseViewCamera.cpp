@@ -727,10 +727,6 @@ int CCourseViewCamera::GridSpacingInches(int spacing, int measurement, bool metr
   return inches > std::numeric_limits<int>::max() ? 0 : int(inches);
 }
 
-void CCourseViewCamera::DrawOnImage(CDC* dc) {
-  if (m_bShowGrid) DrawGrid(dc);
-}
-
 void CCourseViewCamera::DrawGrid(CDC* dc) {
   const int s = GridSpacingInches(m_nGridSpacing, m_nGridMeasurement, InMetric());
   if (s <= 0 || !m_pDocument) return;
@@ -757,18 +753,7 @@ void CCourseViewCamera::DrawGrid(CDC* dc) {
 }
 
 void CCourseViewCamera::DrawOverlays(CDC* dc) {
-  if (m_bShowPerimeter) DrawPerimeter(dc);
-  if (m_bShowCourseBounds && m_pDocument) {
-    const float width = float(m_pDocument->GetCourseWidth()), length = float(m_pDocument->GetCourseLength());
-    const CPoint a = WorldToScreen(0.1f, GroundAt(0.1f, 0.1f), 0.1f, true);
-    const CPoint b = WorldToScreen(width - 0.1f, GroundAt(width - 0.1f, length - 0.1f), length - 0.1f, true);
-    CRect bounds(a, b);
-    bounds.NormalizeRect();
-    dc->DrawFocusRect(&bounds);
-  }
-  if (m_bShowHazards) DrawHazards(dc);
   DrawKindOverlays(dc);
-  if (m_bShowSounds) DrawSounds(dc);
   if (ToolMode() == CEditorCameraManager::kToolMeasure && m_bMeasuring) {
     CPen yellow(PS_SOLID, 1, kYellow);
     CPen* old = dc->SelectObject(&yellow);

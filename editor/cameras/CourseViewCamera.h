@@ -83,10 +83,23 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DrawGrid(CDC* dc);
   virtual CString FormatMeasure();
   virtual void DrawMeasureText(CDC* dc, const CString& text);
-  // The kinds' overlays (perimeter, hazards, paths, sounds, holes, camera icon) and their
-  // outlines shifted by a hand-scroll drag.
-  virtual void DrawKindOverlays(CDC*) {}
-  virtual void DrawKindOffsets(CDC*, int, int) {}
+  // The kinds' overlays (complete holes, perimeter, course bounds, hazards, paths, sounds,
+  // holes, camera icon) in that order, and the paths' outlines shifted by a hand-scroll drag.
+  virtual void DrawKindOverlays(CDC* dc);
+  virtual void DrawKindOffsets(CDC* dc, int dx, int dy);
+  // The drawing of the kinds not placed elsewhere, reached from the two above while their
+  // layer is shown.
+  virtual void DrawPaths(CDC*) {}
+  virtual void DrawPathsOffset(CDC*, int, int) {}
+  virtual void DrawCameraIcon(CDC*) {}
+  virtual void DrawHoleTool(CDC*) {}
+  // The terrain's triangles into the kept picture; the tees, shot paths, pins and
+  // out-of-bounds lines of the holes and the practice range; the number of each complete
+  // hole; the course rectangle.
+  virtual void DrawMesh(CDC* dc);
+  virtual void DrawHoles(CDC* dc);
+  virtual void DrawCompleteHoles(CDC* dc);
+  virtual void DrawCourseBounds(CDC* dc);
   void DrawPolygonOutline(CDC* dc, const CPoly& outline, COLORREF colour);
   // The grid's dot spacing in inches; 0 (no grid) for a spacing below 1.
   static int GridSpacingInches(int spacing, int measurement, bool metric);

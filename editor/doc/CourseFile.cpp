@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/doc/CourseFileErrors.h"
 #include "model/convert/CCourseConverter.h"
+#include "model/holes/CCoursePositionInfo.h"
 #include "model/services/FileVersion.h"
 #include "model/services/StatusProgress.h"
 #include "model/objects/CObjectManager.h"
@@ -25,11 +25,6 @@ constexpr float kVersionTolerance = 0.001f;
 constexpr float kNewestTolerance = 0.01f;
 // The signature form is read as this version.
 constexpr float kSignatureFileVersion = 1.14f;
-constexpr float kGalleryFileVersion = 1.13f;
-constexpr float kDensityFileVersion = 1.14f;
-constexpr int kHoles = 18;
-constexpr int kTeeSets = 5;
-constexpr UINT kPositionBytes = 12;
 
 void ReadGuid(CArchive& ar, GUID& guid) {
   if (ar.Read(&guid, sizeof guid) != sizeof guid) AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -38,45 +33,6 @@ void ReadGuid(CArchive& ar, GUID& guid) {
 void MoveLoadProgress(CArchive& ar) {
   if (g_pLoadProgress != nullptr && ar.GetFile() != nullptr)
     g_pLoadProgress->SetPos(static_cast<int>(ar.GetFile()->GetPosition()));
-}
-
-// An item whose class is not here yet is held empty: storing writes its empty form, and
-// loading refuses a file in which it is not empty rather than drop what it holds.
-[[noreturn]] void Unreadable(UINT itemNameId) { throw new CCourseItemException(itemNameId); }
-
-void ExpectNoCount(CArchive& ar, UINT itemNameId) {
-  if (ar.ReadCount() != 0) Unreadable(itemNameId);
-}
-
-// Hole positions: five tee sets of 18 tees, four practice positions, then per hole its shot
-// path, pins, out-of-bounds lines (galleries from 1.13, densities from 1.14), then the
-// practice pins. Empty means every position at 0 and every list empty.
-void SerializeHolePositions(CArchive& ar) {
-  constexpr UINT kFixedBytes = (kTeeSets * kHoles + 4) * kPositionBytes;
-  if (ar.IsStoring()) {
-    const BYTE zeros[kFixedBytes] = {};
-    ar.Write(zeros, kFixedBytes);
-    for (int hole = 0; hole < kHoles; ++hole) ar << WORD(0) << WORD(0) << WORD(0) << WORD(0) << WORD(0);
-    ar << WORD(0);
-    return;
-  }
-  BYTE fixed[kFixedBytes];
-  if (ar.Read(fixed, kFixedBytes) != kFixedBytes) AfxThrowArchiveException(CArchiveException::endOfFile);
-  for (BYTE b : fixed)
-    if (b != 0) Unreadable(kStrHolePositions);
-  const bool galleries = g_fCourseFileVersion >= kGalleryFileVersion;
-  const bool densities = g_fCourseFileVersion >= kDensityFileVersion;
-  for (int hole = 0; hole < kHoles; ++hole) {
-    WORD shots = 0, pins = 0, outOfBounds = 0, gallery = 0;
-    ar >> shots >> pins >> outOfBounds;
-    if (galleries) ar >> gallery;
-    if (shots != 0 || pins != 0 || outOfBounds != 0 || gallery != 0) Unreadable(kStrHolePositions);
-    if (densities) ExpectNoCount(ar, kStrHolePositions);
-  }
-  WORD practicePins = 0;
-  ar >> practicePins;
-  if (practicePins != 0) Unreadable(kStrHolePositions);
-  MoveLoadProgress(ar);
 }
 
 bool IsSignature(const char bytes[4]) {
@@ -142,7 +98,7 @@ void WriteCourseFileStart(CArchive& ar, const CourseFileHeader& header) {
 void SerializeCourseBody(CArchive& ar, CourseFileBody& body) {
   body.terrain->Serialize(ar);
   body.objects->Serialize(ar);
-  SerializeHolePositions(ar);
+  body.positions->Serialize(ar);
   body.landShapes->Serialize(ar);
   body.paths->Serialize(ar);
   body.hazards->Serialize(ar);
@@ -154,6 +110,7 @@ void SerializeCourseBody(CArchive& ar, CourseFileBody& body) {
 CourseFileObjects::CourseFileObjects()
     : terrain(std::make_unique<CTerrain>()),
       objects(std::make_unique<CObjectManager>()),
+      positions(std::make_unique<CCoursePositionInfo>()),
       landShapes(std::make_unique<CLandShapeArray>()),
       paths(std::make_unique<CPathShapeArray>()),
       hazards(std::make_unique<CHazardShapeArray>()),
@@ -163,8 +120,8 @@ CourseFileObjects::CourseFileObjects()
 CourseFileObjects::~CourseFileObjects() = default;
 
 CourseFileBody CourseFileObjects::Body() {
-  return CourseFileBody{terrain.get(), objects.get(), landShapes.get(), paths.get(),
-                        hazards.get(), sounds.get(),  perimeter.get()};
+  return CourseFileBody{terrain.get(), objects.get(), positions.get(), landShapes.get(),
+                        paths.get(),   hazards.get(), sounds.get(),     perimeter.get()};
 }
 
 CourseFileKind PeekCourseFileKind(const char* path) {

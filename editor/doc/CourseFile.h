@@ -16,6 +16,7 @@
 
 class CArchive;
 class CAreaShape;
+class CCoursePositionInfo;
 class CHazardShapeArray;
 class CLandShapeArray;
 class CObjectManager;
@@ -65,8 +66,7 @@ void WriteCourseFileStart(CArchive& ar, const CourseFileHeader& header);
 struct CourseFileBody {
   CTerrain* terrain = nullptr;
   CObjectManager* objects = nullptr;  // the table of the placed objects' library items
-  // Hole positions come with their class; until then the file holds them empty and a file
-  // that has any is refused.
+  CCoursePositionInfo* positions = nullptr;
   CLandShapeArray* landShapes = nullptr;
   CPathShapeArray* paths = nullptr;
   CHazardShapeArray* hazards = nullptr;
@@ -82,6 +82,7 @@ struct CourseFileObjects {
 
   std::unique_ptr<CTerrain> terrain;
   std::unique_ptr<CObjectManager> objects;
+  std::unique_ptr<CCoursePositionInfo> positions;
   std::unique_ptr<CLandShapeArray> landShapes;
   std::unique_ptr<CPathShapeArray> paths;
   std::unique_ptr<CHazardShapeArray> hazards;

@@ -466,8 +466,41 @@ float CLayvaneDoc::GetGroundHeight(float x, float z) {
 }
 
 void CLayvaneDoc::SeatOnTerrain() {
-  // The hole positions and the shapes' points are put on the ground once their classes are
-  // here; the terrain alone holds nothing to seat.
+  CCoursePositionInfo& info = m_positionInfo;
+  auto seat = [this](D3DVECTOR& p) { p.y = GetGroundHeight(p.x, p.z); };
+  auto seatList = [&seat](CPositionList& list) {
+    for (int i = 0; i < list.GetCount(); ++i) seat(*list.GetAt(i));
+  };
+  auto seatLines = [&seatList](CPolylineList& lines) {
+    for (int i = 0; i < lines.GetCount(); ++i) seatList(*lines.GetAt(i));
+  };
+  // Positions that are not placed keep their zeros, so that a course without holes is
+  // stored as it was read.
+  for (int h = 0; h < CCoursePositionInfo::kHoleCount; ++h) {
+    for (auto& set : info.m_tees)
+      if (CCoursePositionInfo::IsTeeSet(set[h])) seat(set[h]);
+    seatList(info.m_shotPaths[h]);
+    seatList(info.m_pins[h]);
+    seatLines(info.m_outOfBounds[h]);
+    seatLines(info.m_galleries[h]);
+  }
+  for (D3DVECTOR* p : {&info.m_rangePosition1, &info.m_rangePosition2, &info.m_chippingArea, &info.m_puttingGreen})
+    if (CCoursePositionInfo::IsPositionSet(*p)) seat(*p);
+  seatList(info.m_practicePins);
+}
+
+bool CLayvaneDoc::HasHoleLayout() const {
+  for (short h = 0; h < CCoursePositionInfo::kHoleCount; ++h)
+    if (m_positionInfo.HasShotPath(h) || m_positionInfo.HasPins(h) || m_positionInfo.HasTee(h)) return true;
+  return m_positionInfo.HasDrivingRange() || m_positionInfo.HasPuttingGreen() || m_positionInfo.HasChippingGreen();
+}
+
+void CLayvaneDoc::ClearTerrainSelection() {
+  m_bTerrainSelected = true;
+  m_pSelectedTerrain = nullptr;
+  // Only the commands' enabled states catch up here: the application's own idle work (the
+  // timed backup, a script's next step) must not run in the middle of an edit.
+  if (CWinApp* app = AfxGetApp()) app->CWinApp::OnIdle(0);
 }
 
 void CLayvaneDoc::DeleteContents() {
@@ -475,7 +508,8 @@ void CLayvaneDoc::DeleteContents() {
   if (m_pObjectManager) m_pObjectManager->ClearSelection();
   delete m_pTerrain;
   m_pTerrain = new CTerrain(this);
-  // The hole positions are emptied here once they are here.
+  m_positionInfo.Clear();
+  m_pSelectedTerrain = nullptr;
   m_landShapes.RemoveAll();
   m_paths.RemoveAll();
   m_hazards.RemoveAll();

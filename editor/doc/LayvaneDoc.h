@@ -11,6 +11,7 @@
 #include "editor/doc/CourseFile.h"
 #include "editor/doc/LibraryEntry.h"
 #include "editor/view/ViewDocument.h"
+#include "model/holes/CCoursePositionInfo.h"
 #include "model/land/dialogs/CLandDialogs.h"
 #include "model/shapes/ShapeArrays.h"
 #include "model/sound/CSoundSourceArray.h"
@@ -124,6 +125,11 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CSoundSourceArray* GetSoundSources() override { return &m_sounds; }
   CHazardShapeArray* GetHazardShapes() override { return &m_hazards; }
   CAreaShape* GetPerimeter() override { return &m_perimeter; }
+  CCoursePositionInfo* GetPositionInfo() override { return &m_positionInfo; }
+  bool HasHoleLayout() const override;
+  // A terrain object left the terrain: the terrain as a whole is selected and the commands
+  // catch up with it.
+  void ClearTerrainSelection() override;
 
   // ---- services of the editor ----
   void GetSunDirection(float direction[3]) const;
@@ -188,12 +194,15 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
 
   // ---- layout shape files ----
   // Replaces the land shapes by those of the file, each taking the texture of its stored name
-  // from its library where the library has one of that name. A file that cannot be read
-  // leaves the shapes as they were and throws the framework's file or archive exception.
-  void LoadLayoutShapes(LPCSTR lpszPathName);
-  // Writes the land shapes and their texture names (an empty name where the library is
+  // from its library where the library has one of that name; with a record, the file holds
+  // hole positions after the shapes and the record takes them. A file that cannot be read
+  // leaves the shapes and the record as they were and throws the framework's file or
+  // archive exception.
+  void LoadLayoutShapes(LPCSTR lpszPathName, CCoursePositionInfo* pPositions = nullptr);
+  // Writes the land shapes, the positions of one hole of the course as hole 1 when a hole is
+  // given (-1: none), and the shapes' texture names (an empty name where the library is
   // missing) to the file, through a temporary file beside it; false when it cannot.
-  bool WriteLayoutShapes(LPCSTR lpszPathName);
+  bool WriteLayoutShapes(LPCSTR lpszPathName, short nHole = -1);
 
   // ---- the course (members in the order the course keeps them) ----
   GUID m_guidCourse{};
@@ -208,7 +217,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CLandEditor* m_pLandEditor = nullptr;
   std::vector<CLibraryEntry*> m_libraries;
   GUID m_guidDefaultLibrary{};
-  // The hole positions (CCoursePositionInfo) come with their class.
+  CCoursePositionInfo m_positionInfo;
   HoleToolState m_holeTool;
   bool m_bModellingClay = false;
   bool m_bBusy = false;
@@ -227,6 +236,9 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   bool m_bHoleToolActive = false;
   // Click placement or the forest tool is under way.
   bool m_bToolActive = false;
+  // The terrain as a whole is selected, or the one terrain object that is (not owned).
+  bool m_bTerrainSelected = false;
+  CTerrain* m_pSelectedTerrain = nullptr;
 
  protected:
   // The clock of the timed backup; tests stand in their own.

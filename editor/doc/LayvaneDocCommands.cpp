@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/registry/CRegistry.h"
 #include "base/utils/CGUIDUtils.h"
@@ -19,6 +21,7 @@
 #include "editor/frame/MainFrm.h"
 #include "language/Language.h"
 #include "model/objects/CObjectManager.h"
+#include "model/services/FileVersion.h"
 #include "model/terrain/CDxfWriter.h"
 #include "model/terrain/CTerrainTextureLookup.h"
 #include "platform/mfc/CArchive.h"
@@ -386,12 +389,50 @@ void CLayvaneDoc::OnExportHeightGrid() {
 
 // ---- layout shape files ----
 
-void CLayvaneDoc::LoadLayoutShapes(LPCSTR lpszPathName) {
+namespace {
+
+// The record itself cannot be copied; a read into a record of its own hands its fields over.
+void TakePositions(CCoursePositionInfo& to, CCoursePositionInfo& from) {
+  std::swap(to.m_tees, from.m_tees);
+  std::swap(to.m_shotPaths, from.m_shotPaths);
+  std::swap(to.m_pins, from.m_pins);
+  std::swap(to.m_rangePosition1, from.m_rangePosition1);
+  std::swap(to.m_rangePosition2, from.m_rangePosition2);
+  std::swap(to.m_chippingArea, from.m_chippingArea);
+  std::swap(to.m_puttingGreen, from.m_puttingGreen);
+  std::swap(to.m_practicePins, from.m_practicePins);
+  std::swap(to.m_outOfBounds, from.m_outOfBounds);
+  std::swap(to.m_galleries, from.m_galleries);
+  std::swap(to.m_galleryDensities, from.m_galleryDensities);
+}
+
+// Layout shape files are always in the current layout: the version of the course read last
+// must not choose how one is read.
+class CurrentLayoutVersion {
+ public:
+  CurrentLayoutVersion() : m_saved(g_fCourseFileVersion) { g_fCourseFileVersion = kCurrentCourseFileVersion; }
+  ~CurrentLayoutVersion() { g_fCourseFileVersion = m_saved; }
+  CurrentLayoutVersion(const CurrentLayoutVersion&) = delete;
+  CurrentLayoutVersion& operator=(const CurrentLayoutVersion&) = delete;
+
+ private:
+  float m_saved;
+};
+
+}  // namespace
+
+void CLayvaneDoc::LoadLayoutShapes(LPCSTR lpszPathName, CCoursePositionInfo* pPositions) {
+  CurrentLayoutVersion version;
   CFile file(lpszPathName, CFile::modeRead | CFile::shareDenyWrite);
   CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
   // Read whole before anything changes: a damaged file must not leave half the shapes.
   CLandShapeArray shapes;
   shapes.Serialize(ar);
+  std::unique_ptr<CCoursePositionInfo> positions;
+  if (pPositions != nullptr) {
+    positions = std::make_unique<CCoursePositionInfo>();
+    positions->Serialize(ar);
+  }
   for (int i = 0; i < shapes.GetSize(); ++i) {
     CString name;
     ar >> name;
@@ -411,14 +452,22 @@ void CLayvaneDoc::LoadLayoutShapes(LPCSTR lpszPathName) {
   ar.Close();
   m_landShapes.RemoveAll();
   for (int i = 0; i < shapes.GetSize(); ++i) m_landShapes.Add(shapes[i]);
+  if (pPositions != nullptr) TakePositions(*pPositions, *positions);
 }
 
-bool CLayvaneDoc::WriteLayoutShapes(LPCSTR lpszPathName) {
-  return WriteFileAtomically(ResolveWindowsPath(lpszPathName), [this](const std::string& path) {
+bool CLayvaneDoc::WriteLayoutShapes(LPCSTR lpszPathName, short nHole) {
+  if (nHole != -1 && !CCoursePositionInfo::IsValidHole(nHole)) return false;
+  return WriteFileAtomically(ResolveWindowsPath(lpszPathName), [this, nHole](const std::string& path) {
     try {
       CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
       CArchive ar(&file, CArchive::store);
       m_landShapes.Serialize(ar);
+      if (nHole >= 0) {
+        // The chosen hole travels as hole 1 of a record of its own.
+        CCoursePositionInfo hole;
+        hole.CopyHole(0, m_positionInfo, nHole);
+        hole.Serialize(ar);
+      }
       for (int i = 0; i < m_landShapes.GetSize(); ++i) {
         GUID library{};
         WORD index = 0;
@@ -448,7 +497,7 @@ void CLayvaneDoc::OnExportLayoutShapes() {
     if (result != IDOK) return;
     if (!dialog.m_bIncludeShotPath) break;
     if (dialog.m_nHole < 0) return;
-    // The document keeps no hole positions yet, so no hole has its tees, shot path and pins.
+    if (m_positionInfo.IsHoleComplete(static_cast<short>(dialog.m_nHole))) break;
     CString text;
     text.Format(kStrNoHolePositions, dialog.m_nHole + 1);
     AfxMessageBox(text, MB_OK);
@@ -457,7 +506,8 @@ void CLayvaneDoc::OnExportLayoutShapes() {
                    AfxGetMainWnd());
   if (save.DoModal() != IDOK) return;
   const CString path = save.GetPathName();
-  if (!WriteLayoutShapes(path)) {
+  const short hole = dialog.m_bIncludeShotPath ? static_cast<short>(dialog.m_nHole) : short(-1);
+  if (!WriteLayoutShapes(path, hole)) {
     CString text;
     text.Format("Unable to open file <%s>.\n", static_cast<LPCSTR>(path));
     AfxMessageBox(text, MB_OK);

@@ -113,7 +113,7 @@ void CLayvaneDoc::ResetHeader() {
 
 void CLayvaneDoc::Serialize(CArchive& ar) {
   m_holeTool.Reset();
-  CourseFileBody body{m_pTerrain, m_pObjectManager, &m_landShapes, &m_paths, &m_hazards, &m_sounds, &m_perimeter};
+  CourseFileBody body{m_pTerrain, m_pObjectManager, &m_positionInfo, &m_landShapes, &m_paths, &m_hazards, &m_sounds, &m_perimeter};
   if (ar.IsStoring()) {
     WriteCourseFileStart(ar, MakeHeader());
     try {

@@ -8,6 +8,7 @@
 #include "model/services/CourseDocument.h"
 
 class CAreaShape;
+class CCoursePositionInfo;
 class CHazardShapeArray;
 class CLandShapeArray;
 class CPathShapeArray;
@@ -56,6 +57,8 @@ class CViewDocument : public CCourseDocumentServices {
   virtual bool HasPerimeter() const { return false; }
   // Some hole has a shot path, a pin or a tee, or the course has a practice area.
   virtual bool HasHoleLayout() const { return false; }
+  // The course's hole positions; null while the document keeps none.
+  virtual CCoursePositionInfo* GetPositionInfo() { return nullptr; }
   // The layout shapes that Repair Course gives damaged terrain objects back to; null while
   // the document keeps none.
   virtual CLandShapeArray* GetLandShapes() { return nullptr; }

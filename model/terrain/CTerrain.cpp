@@ -86,16 +86,19 @@ WORD CTerrain::CountTerrains() const {
 }
 
 namespace {
-// Vertices and breakline points (closing repeats left out) of a whole tree.
-void SumTreePoints(const CTerrain& terrain, unsigned long long& nVertices, unsigned long long& nShared) {
+// Vertices and breakline points (closing repeats left out) of a whole tree. Each child's
+// outline is a breakline of its parent and the first breakline of the child: counted twice.
+// The root's own outline belongs to it alone and is left out.
+void SumTreePoints(const CTerrain& terrain, bool bRoot, unsigned long long& nVertices, unsigned long long& nShared) {
   nVertices += terrain.GetVertices().size();
-  for (const TerrainBreakline& b : terrain.GetBreaklines()) {
-    if (!b.indices.empty()) {
-      nShared += b.indices.size() - 1;
+  const TerrainBreaklineList& breaklines = terrain.GetBreaklines();
+  for (size_t k = bRoot ? 1 : 0; k < breaklines.size(); ++k) {
+    if (!breaklines[k].indices.empty()) {
+      nShared += breaklines[k].indices.size() - 1;
     }
   }
   for (int k = 0; k < terrain.GetChildCount(); ++k) {
-    SumTreePoints(*terrain.GetChild(k), nVertices, nShared);
+    SumTreePoints(*terrain.GetChild(k), false, nVertices, nShared);
   }
 }
 }  // namespace
@@ -104,7 +107,7 @@ DWORD CTerrain::GetTotalPointCount() const {
   // Each child outline point is held by the parent and by the child: count it once.
   unsigned long long nVertices = 0;
   unsigned long long nShared = 0;
-  SumTreePoints(*this, nVertices, nShared);
+  SumTreePoints(*this, true, nVertices, nShared);
   return static_cast<DWORD>(nVertices - nShared / 2);
 }
 

@@ -31,6 +31,15 @@ class TerrainTree : public ::testing::Test {
   CTerrain *a = nullptr, *aa = nullptr, *bb = nullptr;
 };
 
+TEST(TerrainPointCount, ALoneRootCountsEveryVertexOnce) {
+  FakeCourseDocument doc{20000, 20000};
+  CTerrain root{&doc};
+  TerrainVertexList v = {MakeVertex(10, 0, 10), MakeVertex(9000, 0, 10), MakeVertex(9000, 0, 9000),
+                         MakeVertex(10, 0, 9000), MakeVertex(5000, 7, 8000)};
+  ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, TerrainBreakline{{0, 1, 2, 3, 0}}, nullptr, nullptr));
+  EXPECT_EQ(root.GetTotalPointCount(), DWORD(root.GetVertexCount()));
+}
+
 TEST_F(TerrainTree, WalksVisitTheTreeDepthFirst) {
   CObArray all;
   root.CollectTerrains(all);
@@ -41,8 +50,9 @@ TEST_F(TerrainTree, WalksVisitTheTreeDepthFirst) {
   EXPECT_EQ(all.GetAt(3), bb);
   EXPECT_EQ(root.CountTerrains(), 4);
 
-  // Vertices 41 + 30 + 10 + 16, less half of all breakline points (40 + 30 + 10 + 16).
-  EXPECT_EQ(root.GetTotalPointCount(), 97u - 48u);
+  // Vertices 41 + 30 + 10 + 16, less each child outline held twice (20, 10, 16): the
+  // root's own four corners are not shared.
+  EXPECT_EQ(root.GetTotalPointCount(), 97u - 46u);
 
   CObArray big;
   root.CollectByPointCount(20, big);
