@@ -36,7 +36,8 @@ TEST(TerrainPointCount, ALoneRootCountsEveryVertexOnce) {
   CTerrain root{&doc};
   TerrainVertexList v = {MakeVertex(10, 0, 10), MakeVertex(9000, 0, 10), MakeVertex(9000, 0, 9000),
                          MakeVertex(10, 0, 9000), MakeVertex(5000, 7, 8000)};
-  ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, TerrainBreakline{{0, 1, 2, 3, 0}}, nullptr, nullptr));
+  TerrainBreakline b{{0, 1, 2, 3, 0}};
+  ASSERT_TRUE(root.CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
   EXPECT_EQ(root.GetTotalPointCount(), DWORD(root.GetVertexCount()));
 }
 

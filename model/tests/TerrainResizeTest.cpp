@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "language/Language.h"
+#include "model/objects/CLibObject.h"
+#include "model/objects/CObjectManager.h"
 #include "model/tests/TerrainTestUtil.h"
 #include "model/terrain/TerrainStatistics.h"
 #include "platform/win32/MessageBox.h"
@@ -135,6 +137,39 @@ TEST_F(TerrainResize, ShrinkingDropsTheGroundOutside) {
   EXPECT_NEAR(TriangleArea(root_), Covered(), Covered() * 1e-6);
   EXPECT_NEAR(root_.GetElevation(4000, 0, 4000, FALSE, nullptr), Slope(4000, 4000), 0.01f);
   EXPECT_EQ(MeshBytes(*child_), childBytes_);
+}
+
+TEST_F(TerrainResize, ShrinkingDeletesTheObjectsLeftOutsideAndSeatsTheRest) {
+  DeleteObjectManager();
+  Build(10800, 10800);
+  auto place = [](CTerrain& on, float x, float z) {
+    D3DVECTOR at(x, 0.0f, z);
+    auto* tree = new CTree(GUID{}, 0, nullptr, &at);
+    on.AddObject(tree);
+    return tree->GetSerial();
+  };
+  const std::uint64_t kept = place(root_, 4000, 3000);
+  const std::uint64_t onChild = place(*child_, 2000, 2000);
+  const std::uint64_t east = place(root_, 9000, 1000);
+  const std::uint64_t north = place(root_, 1000, 9000);
+  const std::uint64_t onEdge = place(root_, 5039.95f, 1000);
+  // A resize the user cancels takes nothing away.
+  ScriptMessageBoxAnswers({IDCANCEL});
+  ASSERT_FALSE(root_.ResizeCourse(5040, 4320));
+  for (std::uint64_t serial : {kept, onChild, east, north, onEdge}) EXPECT_NE(CLibObject::FromSerial(serial), nullptr);
+  ScriptMessageBoxAnswers({IDNO});
+  ASSERT_TRUE(root_.ResizeCourse(5040, 4320));
+  EXPECT_EQ(CLibObject::FromSerial(east), nullptr);
+  EXPECT_EQ(CLibObject::FromSerial(north), nullptr);
+  EXPECT_EQ(CLibObject::FromSerial(onEdge), nullptr);
+  ASSERT_NE(CLibObject::FromSerial(kept), nullptr);
+  ASSERT_NE(CLibObject::FromSerial(onChild), nullptr);
+  ASSERT_EQ(root_.GetObjects().GetSize(), 1);
+  EXPECT_EQ(root_.GetObjects().GetAt(0), CLibObject::FromSerial(kept));
+  EXPECT_EQ(child_->GetObjects().GetSize(), 1);
+  // The kept tree stands on the ground of the new network.
+  EXPECT_NEAR(CLibObject::FromSerial(kept)->m_y, Slope(3998, 2998), 0.5f);
+  DeleteObjectManager();
 }
 
 TEST_F(TerrainResize, RefusalsLeaveTheTerrainAsItWas) {
