@@ -15,6 +15,7 @@
 
 #include "editor/doc/CourseFile.h"
 #include "editor/doc/LayvaneDoc.h"
+#include "editor/tests/CourseFileBytes.h"
 #include "editor/tests/EditorTestHome.h"
 #include "model/services/FileVersion.h"
 #include "platform/mfc/CArchive.h"
@@ -26,92 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Append(Bytes& bytes, const void* data, size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  bytes.insert(bytes.end(), p, p + size);
-}
-template <typename T>
-void AppendValue(Bytes& bytes, T value) {
-  Append(bytes, &value, sizeof value);
-}
-void AppendString(Bytes& bytes, const std::string& text) {
-  bytes.push_back(static_cast<unsigned char>(text.size()));
-  Append(bytes, text.data(), text.size());
-}
-
-constexpr GUID kCourse = {0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}};
-constexpr GUID kPanorama = {0x11121314, 0x1516, 0x1718, {0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20}};
-
-// The header as a file of that version holds it: the signature form, or a float version.
-Bytes HeaderBytes(float version, const std::string& product = kCourseFileProduct) {
-  Bytes bytes;
-  if (version == 0.0f) {
-    Append(bytes, "QLVR", 4);
-    AppendValue<int>(bytes, 1);
-  } else {
-    AppendValue<float>(bytes, version);
-  }
-  AppendString(bytes, product);
-  AppendValue(bytes, kCourse);
-  AppendValue<int>(bytes, 36000);
-  AppendValue<int>(bytes, 43200);
-  AppendValue<int>(bytes, 7);
-  AppendValue(bytes, kPanorama);
-  AppendValue<WORD>(bytes, 3);
-  AppendString(bytes, "Bay");
-  AppendString(bytes, "By the sea");
-  return bytes;
-}
-
-CourseFileHeader SampleHeader() {
-  CourseFileHeader header;
-  header.guid = kCourse;
-  header.width = 36000;
-  header.length = 43200;
-  header.reserved = 7;
-  header.panoramaLibrary = kPanorama;
-  header.panoramaIndex = 3;
-  header.name = "Bay";
-  header.description = "By the sea";
-  return header;
-}
-
-Bytes Stored(const std::function<void(CArchive&)>& store) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    store(ar);
-    ar.Close();
-  }
-  const auto size = static_cast<size_t>(file.GetLength());
-  Bytes bytes(size);
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(size));
-  return bytes;
-}
-
-// A course file of an empty course with the sample header.
-Bytes EmptyCourse() {
-  CourseFileObjects objects;
-  CourseFileBody body = objects.Body();
-  return Stored([&](CArchive& ar) {
-    WriteCourseFileStart(ar, SampleHeader());
-    SerializeCourseBody(ar, body);
-  });
-}
-
+using namespace coursefile;
 using Folder = EditorTestFolder;
 
 // A document whose clock the test sets, and whose file can be made to fail at its nth write.
