@@ -16,15 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "base/dx/Display.h"
-#include "base/registry/CRegistry.h"
+#include "bench/common/PaneStage.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
-#include "editor/testsupport/StandInDocument.h"
 #include "editor/view/EditorCameraManager.h"
-#include "platform/dx/WindowImage.h"
-#include "platform/mfc/CWinApp.h"
-#include "tools/render/scene/Scene.h"
-#include "turfdex/library/LibraryC.h"
 
 namespace {
 
@@ -36,24 +30,15 @@ constexpr int kTrees = 500;
 std::string g_dataFolder = LAYVANE_BENCH_DATA;
 
 struct Setup {
-  std::unique_ptr<scene::Course> course;
-  scene::OffscreenRenderer tool;
-  int windowTag = 0;
-  HWND window = nullptr;
-  std::shared_ptr<WindowImage> image;
-  std::unique_ptr<CDisplay> display;
+  PaneStage stage;
   StandInDocument document;
   std::unique_ptr<CEditorCameraManager> manager;
   CPerspectiveViewCamera* pane = nullptr;
   D3DVECTOR eye, look;
-  std::string error;
 
   ~Setup() {
     if (manager) manager->RemoveAll();
     manager.reset();
-    display.reset();
-    image.reset();
-    if (window) DestroyWindowImage(window);
   }
 };
 
@@ -63,45 +48,19 @@ Setup* TheSetup() {
   if (g_setup) return g_setup.get();
   g_setup = std::make_unique<Setup>();
   Setup* s = g_setup.get();
-  // The pane keeps its place in the settings; the bench's go to a folder of its own.
-  char home[] = "/tmp/pane-bench-XXXXXX";
-  if (::mkdtemp(home)) ::setenv("LAYVANE_HOME", home, 1);
-  AfxWinInit(0, nullptr);
-  CRegistry machine(HKEY_LOCAL_MACHINE, "");
-  if (machine.Valid()) machine.SetString("Install Dir", g_dataFolder.c_str());
-  scene::CourseOptions options;
-  options.triangles = kTriangles;
-  options.trees = kTrees;
-  s->course = scene::Course::Generate(g_dataFolder, options, &s->error);
-  if (!s->course) return s;
-  if (!s->tool.Create(kWidth, kHeight, &s->error)) {
-    s->course.reset();
-    return s;
-  }
-  s->course->TeeView(0, &s->eye, &s->look);
-  s->window = reinterpret_cast<HWND>(&s->windowTag);
-  s->image = CreateWindowImage(s->window, RECT{0, 0, kWidth, kHeight});
-  s->display = std::make_unique<CDisplay>();
-  if (!s->display->Create(s->window, kWidth, kHeight, -1)) {
-    s->error = "no display";
-    s->course.reset();
-    return s;
-  }
+  PaneStage& stage = s->stage;
+  if (!stage.Make(g_dataFolder, "pane-bench", kWidth, kHeight, kTriangles, kTrees)) return s;
+  stage.course->TeeView(0, &s->eye, &s->look);
   StandInDocument& d = s->document;
-  d.width = d.length = int(s->course->Size());
-  d.root = s->course->Root();
-  d.lowest = s->course->LowestTerrainHeight();
-  d.highest = 3000.0f;
-  LibraryC* library = s->course->Library();
-  d.libraries.push_back({library->GetName(), library->GetId(), library});
-  d.panorama = library->GetId();
-  s->manager = std::make_unique<CEditorCameraManager>(*s->display, &d);
+  stage.Describe(d);
+  d.panorama = stage.course->Library()->GetId();
+  s->manager = std::make_unique<CEditorCameraManager>(*stage.display, &d);
   d.manager = s->manager.get();
   s->manager->TogglePerspectiveView();
   s->pane = s->manager->GetPerspectiveCamera();
   if (!s->pane) {
-    s->error = "the perspective pane could not be made";
-    s->course.reset();
+    stage.error = "the perspective pane could not be made";
+    stage.course.reset();
     return s;
   }
   s->pane->MoveWindow(CRect(0, 0, kWidth, kHeight), false);
@@ -116,15 +75,17 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 
 void BM_PerspectivePane(benchmark::State& state) {
   Setup* s = TheSetup();
-  if (!s->course) {
-    state.SkipWithError(("no course: " + s->error).c_str());
+  scene::Course* course = s->stage.course.get();
+  if (!course) {
+    state.SkipWithError(("no course: " + s->stage.error).c_str());
     return;
   }
+  GenRender& peerRenderer = s->stage.tool.Renderer();
   const CRect whole(0, 0, 0, 0);
   // The first frames decode the textures, which is not the editor's steady state.
   for (int i = 0; i < 2; ++i) {
     s->pane->UpdateImage(whole, false);
-    scene::DrawPerspective(s->tool.Renderer(), *s->course, s->eye, s->look, 1);
+    scene::DrawPerspective(peerRenderer, *course, s->eye, s->look, 1);
   }
   double full = 0, quick = 0, overlay = 0, tool = 0;
   for (auto _ : state) {
@@ -139,7 +100,7 @@ void BM_PerspectivePane(benchmark::State& state) {
     s->pane->DrawOverlayLayer();
     overlay += Seconds(start);
     start = std::chrono::steady_clock::now();
-    if (!scene::DrawPerspective(s->tool.Renderer(), *s->course, s->eye, s->look, 1)) {
+    if (!scene::DrawPerspective(peerRenderer, *course, s->eye, s->look, 1)) {
       state.SkipWithError("the tool's frame could not be drawn");
       return;
     }

@@ -17,18 +17,12 @@
 #include <memory>
 #include <string>
 
-#include "base/dx/Display.h"
-#include "base/registry/CRegistry.h"
+#include "bench/common/PaneStage.h"
 #include "editor/cameras/CourseViewCamera.h"
-#include "editor/testsupport/StandInDocument.h"
 #include "editor/view/EditorCameraManager.h"
 #include "model/holes/CCoursePositionInfo.h"
 #include "model/objects/CLibObject.h"
 #include "model/terrain/CTerrain.h"
-#include "platform/dx/WindowImage.h"
-#include "platform/mfc/CWinApp.h"
-#include "tools/render/scene/Scene.h"
-#include "turfdex/library/LibraryC.h"
 
 namespace {
 
@@ -50,24 +44,15 @@ class HolesDocument : public StandInDocument {
 };
 
 struct Setup {
-  std::unique_ptr<scene::Course> course;
-  scene::OffscreenRenderer tool;
-  int windowTag = 0;
-  HWND window = nullptr;
-  std::shared_ptr<WindowImage> image;
-  std::unique_ptr<CDisplay> display;
+  PaneStage stage;
   HolesDocument document;
   std::unique_ptr<CEditorCameraManager> manager;
   CCourseViewCamera* pane = nullptr;
   CLibObject* tree = nullptr;
-  std::string error;
 
   ~Setup() {
     if (manager) manager->RemoveAll();
     manager.reset();
-    display.reset();
-    image.reset();
-    if (window) DestroyWindowImage(window);
   }
 };
 
@@ -86,9 +71,8 @@ CLibObject* FirstObject(CTerrain& root) {
 }
 
 // Holes from the course's tee boxes and greens, and land shapes round its features.
-void LayOut(Setup& s) {
-  scene::Course& course = *s.course;
-  CCoursePositionInfo& info = s.document.positions;
+void LayOut(scene::Course& course, HolesDocument& document) {
+  CCoursePositionInfo& info = document.positions;
   for (const scene::Feature& f : course.Features()) {
     if (f.hole < 0 || f.hole >= CCoursePositionInfo::kHoleCount) continue;
     const D3DVECTOR at(f.x, course.Elevation(f.x, f.z), f.z);
@@ -109,55 +93,29 @@ void LayOut(Setup& s) {
       const float a = 6.2831853f * float(k) / 12.0f;
       shape.Add(CShapePoint(f.x + 1.3f * f.radius * std::cos(a), f.z + 1.3f * f.radius * std::sin(a)));
     }
-    s.document.landShapeArray.Add(shape);
+    document.landShapeArray.Add(shape);
     ++made;
   }
-  s.document.landShapes = made;
+  document.landShapes = made;
 }
 
 Setup* TheSetup() {
   if (g_setup) return g_setup.get();
   g_setup = std::make_unique<Setup>();
   Setup* s = g_setup.get();
-  // The pane keeps its place in the settings; the bench's go to a folder of its own.
-  char home[] = "/tmp/planview-bench-XXXXXX";
-  if (::mkdtemp(home)) ::setenv("LAYVANE_HOME", home, 1);
-  AfxWinInit(0, nullptr);
-  CRegistry machine(HKEY_LOCAL_MACHINE, "");
-  if (machine.Valid()) machine.SetString("Install Dir", g_dataFolder.c_str());
-  scene::CourseOptions options;
-  options.triangles = kTriangles;
-  options.trees = kTrees;
-  s->course = scene::Course::Generate(g_dataFolder, options, &s->error);
-  if (!s->course) return s;
-  if (!s->tool.Create(kWidth, kHeight, &s->error)) {
-    s->course.reset();
-    return s;
-  }
-  s->window = reinterpret_cast<HWND>(&s->windowTag);
-  s->image = CreateWindowImage(s->window, RECT{0, 0, kWidth, kHeight});
-  s->display = std::make_unique<CDisplay>();
-  if (!s->display->Create(s->window, kWidth, kHeight, -1)) {
-    s->error = "no display";
-    s->course.reset();
-    return s;
-  }
+  PaneStage& stage = s->stage;
+  if (!stage.Make(g_dataFolder, "planview-bench", kWidth, kHeight, kTriangles, kTrees)) return s;
   HolesDocument& d = s->document;
-  d.width = d.length = int(s->course->Size());
-  d.root = s->course->Root();
-  d.lowest = s->course->LowestTerrainHeight();
-  d.highest = 3000.0f;
-  LibraryC* library = s->course->Library();
-  d.libraries.push_back({library->GetName(), library->GetId(), library});
-  LayOut(*s);
+  stage.Describe(d);
+  LayOut(*stage.course, d);
   s->tree = FirstObject(*d.root);
-  s->manager = std::make_unique<CEditorCameraManager>(*s->display, &d);
+  s->manager = std::make_unique<CEditorCameraManager>(*stage.display, &d);
   d.manager = s->manager.get();
   s->manager->CreateFirstCamera();
   s->pane = s->manager->GetCourseViewCamera();
   if (!s->pane || !s->tree) {
-    s->error = s->pane ? "the course has no tree" : "the plan view could not be made";
-    s->course.reset();
+    stage.error = s->pane ? "the course has no tree" : "the plan view could not be made";
+    stage.course.reset();
     return s;
   }
   s->pane->MoveWindow(CRect(0, 0, kWidth, kHeight), false);
@@ -173,21 +131,23 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 
 void BM_PlanView(benchmark::State& state) {
   Setup* s = TheSetup();
-  if (!s->course) {
-    state.SkipWithError(("no course: " + s->error).c_str());
+  scene::Course* course = s->stage.course.get();
+  if (!course) {
+    state.SkipWithError(("no course: " + s->stage.error).c_str());
     return;
   }
+  GenRender& peerRenderer = s->stage.tool.Renderer();
   const CRect whole(0, 0, 0, 0);
-  const float size = s->course->Size();
+  const float size = course->Size();
   CAreaShape& shape = s->document.landShapeArray[0];
   shape.SelectAllPoints();
   // The first frames decode the textures, which is not the editor's steady state.
   for (int i = 0; i < 2; ++i) {
     s->pane->UpdateImage(whole, false);
     s->pane->DrawOverlayLayer();
-    scene::DrawPlan(s->tool.Renderer(), *s->course, size / 2, size / 2, size);
+    scene::DrawPlan(peerRenderer, *course, size / 2, size / 2, size);
   }
-  double full = 0, partial = 0, overlay = 0, tool = 0;
+  double full = 0, partial = 0, overlay = 0, peer = 0;
   float direction = 1.0f;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -216,11 +176,11 @@ void BM_PlanView(benchmark::State& state) {
     direction = -direction;
 
     start = std::chrono::steady_clock::now();
-    if (!scene::DrawPlan(s->tool.Renderer(), *s->course, size / 2, size / 2, size)) {
+    if (!scene::DrawPlan(peerRenderer, *course, size / 2, size / 2, size)) {
       state.SkipWithError("the tool's frame could not be drawn");
       return;
     }
-    tool += Seconds(start);
+    peer += Seconds(start);
     state.SetIterationTime(partialSeconds);
   }
   const double n = double(state.iterations());
@@ -228,11 +188,11 @@ void BM_PlanView(benchmark::State& state) {
   state.counters["full_fps"] = fps(full);
   state.counters["partial_fps"] = fps(partial);
   state.counters["shape_overlay_fps"] = fps(overlay);
-  state.counters["tool_fps"] = fps(tool);
+  state.counters["tool_fps"] = fps(peer);
   // Above 1: the plan view's redraw is slower than the tool's frame by that factor.
-  state.counters["full_over_tool"] = tool > 0 ? full / tool : 0.0;
-  state.counters["partial_over_tool"] = tool > 0 ? partial / tool : 0.0;
-  state.counters["triangles"] = double(s->course->TriangleCount());
+  state.counters["full_over_tool"] = peer > 0 ? full / peer : 0.0;
+  state.counters["partial_over_tool"] = peer > 0 ? partial / peer : 0.0;
+  state.counters["triangles"] = double(course->TriangleCount());
 }
 BENCHMARK(BM_PlanView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

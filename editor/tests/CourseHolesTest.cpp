@@ -44,6 +44,14 @@ void FillHoles(CCoursePositionInfo& info, float y) {
   info.m_practicePins.Add(D3DVECTOR(3000.0f, y, 3000.0f));
 }
 
+// One land shape and the filled holes, for the layout shape files.
+void GiveShapeAndHoles(CLayvaneDoc& doc) {
+  CAreaShape shape;
+  for (auto [x, z] : {std::pair{1000.0f, 1000.0f}, {4000.0f, 1000.0f}, {2000.0f, 3000.0f}}) shape.Add(CShapePoint(x, z));
+  doc.m_landShapes.Add(shape);
+  FillHoles(*doc.GetPositionInfo(), 12000.0f);
+}
+
 // A course with the sample header and the filled holes, every position at the height where no
 // terrain is.
 Bytes CourseWithHoles() {
@@ -186,10 +194,7 @@ TEST(CourseHoles, SeatingPutsPlacedPositionsOnTheGroundAndLeavesUnplacedOnesAtZe
 TEST(CourseHoles, LayoutShapeFilesCarryTheChosenHoleAsHoleOne) {
   EditorTestFolder folder;
   CLayvaneDoc doc;
-  CAreaShape shape;
-  for (auto [x, z] : {std::pair{1000.0f, 1000.0f}, {4000.0f, 1000.0f}, {2000.0f, 3000.0f}}) shape.Add(CShapePoint(x, z));
-  doc.m_landShapes.Add(shape);
-  FillHoles(*doc.GetPositionInfo(), 12000.0f);
+  GiveShapeAndHoles(doc);
   const fs::path withHole = folder.Path() / "hole.lsf";
   const fs::path without = folder.Path() / "plain.lsf";
   ASSERT_TRUE(doc.WriteLayoutShapes(withHole.c_str(), 2));
@@ -234,10 +239,7 @@ TEST(CourseHoles, LayoutShapeFilesCarryTheChosenHoleAsHoleOne) {
 TEST(CourseHoles, ExportOfACompleteHoleAsksNothingAndWritesIt) {
   EditorTestFolder folder;
   CLayvaneDoc doc;
-  CAreaShape shape;
-  for (auto [x, z] : {std::pair{1000.0f, 1000.0f}, {4000.0f, 1000.0f}, {2000.0f, 3000.0f}}) shape.Add(CShapePoint(x, z));
-  doc.m_landShapes.Add(shape);
-  FillHoles(*doc.GetPositionInfo(), 12000.0f);
+  GiveShapeAndHoles(doc);
   const fs::path target = folder.Path() / "export.lsf";
   int shown = 0;
   ModalDialogHook old = SetModalDialogHook([&](CDialog* d) {
