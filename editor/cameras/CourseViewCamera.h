@@ -11,6 +11,7 @@
 #include "editor/cameras/EditCamera.h"
 #include "editor/cameras/SoundEditing.h"
 #include "editor/cameras/PerimeterEditing.h"
+#include "editor/cameras/PathEditing.h"
 #include "model/services/ObjectServices.h"
 
 class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
@@ -89,8 +90,6 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DrawKindOffsets(CDC* dc, int dx, int dy);
   // The drawing of the kinds not placed elsewhere, reached from the two above while their
   // layer is shown.
-  virtual void DrawPaths(CDC*) {}
-  virtual void DrawPathsOffset(CDC*, int, int) {}
   virtual void DrawCameraIcon(CDC*) {}
   virtual void DrawHoleTool(CDC*) {}
   // The terrain's triangles into the kept picture; the tees, shot paths, pins and
@@ -142,20 +141,31 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   CSoundSourceArray* SoundSources();
   CMultipleSoundDlg* GetSoundDialog() const { return m_soundEditing.host.m_pDialog; }
   // Paths.
-  virtual bool SelectPathAt(const CPoint&) { return false; }
-  virtual bool SelectPathsInRect(const CRect&) { return false; }
-  virtual bool SelectPathsInLasso(const CScreenPointArray&) { return false; }
-  virtual bool DeselectPaths() { return false; }
-  virtual bool IsOverPathHandle(const CPoint&) { return false; }
-  virtual bool IsOverPath(const CPoint&) { return false; }
-  virtual bool BeginPathDrag() { return false; }
-  virtual bool AddPathsUndo(COwningObArray*) { return false; }
-  virtual bool DragPathsTo(const CPoint&) { return false; }
-  virtual bool ShowPathMenu(const CPoint&) { return false; }
+  virtual bool SelectPathAt(const CPoint& point);
+  virtual bool SelectPathsInRect(const CRect& rect);
+  virtual bool SelectPathsInLasso(const CScreenPointArray& points);
+  virtual bool DeselectPaths();
+  virtual bool IsOverPathHandle(const CPoint& point);
+  virtual bool IsOverPath(const CPoint& point);
+  virtual bool BeginPathDrag();
+  virtual bool AddPathsUndo(COwningObArray* record);
+  virtual bool DragPathsTo(const CPoint& point);
+  virtual bool ShowPathMenu(const CPoint& point);
   virtual bool DropPathAt(const CPoint&) { return false; }
-  virtual bool RotatePathsTo(float) { return false; }
-  virtual bool DeleteSelectedPathPoints(COwningObArray*, bool&, bool&) { return false; }
-  virtual bool DuplicateSelectedPaths() { return false; }
+  virtual bool RotatePathsTo(float angle);
+  virtual bool DeleteSelectedPathPoints(COwningObArray* record, bool& asked, bool& answeredOk);
+  virtual bool DuplicateSelectedPaths();
+  virtual void DrawPaths(CDC* dc);
+  virtual void DrawPathsOffset(CDC* dc, int dx, int dy);
+  // The document's paths, or null when it keeps none.
+  CPathShapeArray* Paths();
+  // The path of the path context record when the record is of that kind and still names a
+  // path (and point); else the record is cleared and the answer is null.
+  CPathShape* ContextPath(int kind);
+  // A context command changed the paths: the record goes, the document is modified and the
+  // overlay redrawn.
+  void AfterPathCommand();
+  CPathContext m_PathContext;
   // Hazards.
   virtual bool SelectHazardAt(const CPoint&);
   virtual bool SelectHazardsInRect(const CRect&);
@@ -218,7 +228,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // The edit camera's menus (objects, land shapes, terrain objects).
   virtual bool ShowEditMenus(const CPoint&) { return false; }
   // Freehand shapes of the kinds.
-  virtual bool CreatePath(const CScreenPointArray&) { return false; }
+  virtual bool CreatePath(const CScreenPointArray& points);
   virtual bool CreateHazard(const CScreenPointArray&);
   virtual bool CreatePerimeter(const CScreenPointArray&);
 
@@ -251,9 +261,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DuplicateSelection();
   virtual void SelectAllLandShapes(bool bRefresh);
   virtual void SelectAllHazards();
-  virtual void SelectAllPaths() {}
+  virtual void SelectAllPaths();
   virtual void SelectAllSounds();
-  virtual bool HasSelectedPaths() { return false; }
+  virtual bool HasSelectedPaths();
   virtual bool DropSelectedShapes();
   // Drops one floating path into the terrain object under its first point.
   virtual bool DropPathIntoTerrain(CPathShape* path);
@@ -269,12 +279,12 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // The terrain menu's Delete, with or without the object's children; false when the object
   // was not made from a land shape.
   bool DeleteContextLandTerrain(bool withChildren);
-  virtual void DeleteContextPath() {}
-  virtual void DuplicateContextPath() {}
+  virtual void DeleteContextPath();
+  virtual void DuplicateContextPath();
   virtual void DropContextPath() {}
-  virtual void EditPathProperties() {}
-  virtual void DeletePathPoint() {}
-  virtual void DuplicatePathPoint() {}
+  virtual void EditPathProperties();
+  virtual void DeletePathPoint();
+  virtual void DuplicatePathPoint();
   virtual void DeleteContextHazard();
   virtual void DuplicateContextHazard();
   virtual void DeleteHazardPoint();

@@ -321,6 +321,24 @@ TEST_F(TexturePicker, AmountsOutsideTheirRangeKeepTheDialogOpen) {
   }
 }
 
+// A path wider than 500 of the unit it is shown in (216 inches are 548 cm) can still be
+// confirmed as it opened; a width typed in must lie in the range.
+TEST_F(TexturePicker, AnAmountLeftAsItOpenedPassesOutsideTheRange) {
+  for (const char* typed : {"", "549"}) {
+    ClearRecordedMessageBoxes();
+    CPathPropertiesDlg path;
+    path.m_nUnit = 3;
+    path.m_nAmount = 548;
+    const INT_PTR result = RunModal(path, [&](CDialog* d) {
+      if (*typed) SetText(d, 1084, typed);
+      Press(d, IDOK);
+      if (d->m_hWnd != nullptr && ::IsWindowVisible(d->m_hWnd)) Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(result, *typed ? IDCANCEL : IDOK) << typed;
+    EXPECT_EQ(RecordedMessageBoxes().size(), *typed ? 1u : 0u) << typed;
+  }
+}
+
 // The caller keeps its exact value unless the user changed the amount, the unit or the
 // texture: the dialog can only show a whole number in the unit.
 TEST_F(TexturePicker, OkWithNothingChangedChangesNothing) {

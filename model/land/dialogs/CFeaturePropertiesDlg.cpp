@@ -88,7 +88,10 @@ BOOL CTextureAmountDlg::OnInitDialog() {
 
 void CTextureAmountDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (m_nAmount < m_nLowest || m_nAmount > m_nHighest) {
+  // The amount it opened with is the caller's own value: left as it was, it passes, so that
+  // a path 216 inches wide (548 cm) can have its texture changed in metric units.
+  const bool untouched = !IsAmountChanged();
+  if (!untouched && (m_nAmount < m_nLowest || m_nAmount > m_nHighest)) {
     AfxMessageBox(m_nRangeMessage, MB_OK);
     if (auto* edit = static_cast<CEdit*>(GetDlgItem(kAmountEdit))) {
       GotoDlgCtrl(edit);
