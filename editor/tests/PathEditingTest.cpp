@@ -73,7 +73,10 @@ class PathEditing : public PlanViewFixture<StackDocument> {
     ClearScriptedMessageBoxAnswers();
     ClearRecordedPopupMenus();
     PlanViewFixture::TearDown();
+    document_.root = nullptr;
     root_.reset();
+    // The root terrain named the document the model's services; it goes with the test.
+    if (g_pCourseDocument == &document_) g_pCourseDocument = nullptr;
   }
   static TerrainVertex Vertex(float x, float z) {
     TerrainVertex t{};
@@ -82,33 +85,6 @@ class PathEditing : public PlanViewFixture<StackDocument> {
     return t;
   }
   static constexpr float kCourse = 20000.0f;
-  // Pane points are where the plan view sees them; the view's window adds the pane's corner.
-  CPoint InView(CPoint pane) const { return CPoint(pane.x + plan_->Rect().left, pane.y + plan_->Rect().top); }
-  void Send(UINT message, WPARAM flags, CPoint pane) {
-    const CPoint p = InView(pane);
-    view_->SendMessage(message, flags, MAKELPARAM(p.x, p.y));
-  }
-  void Click(CPoint pane) {
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, pane);
-    Send(WM_LBUTTONUP, 0, pane);
-  }
-  void Drag(CPoint from, CPoint to) {
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, from);
-    Send(WM_MOUSEMOVE, MK_LBUTTON, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-    Send(WM_MOUSEMOVE, MK_LBUTTON, to);
-    Send(WM_LBUTTONUP, 0, to);
-  }
-  void RightClick(CPoint pane) {
-    Send(WM_RBUTTONDOWN, MK_RBUTTON, pane);
-    Send(WM_RBUTTONUP, 0, pane);
-  }
-  // A right click whose pop-up answers with the command.
-  void MenuCommand(CPoint pane, UINT command) {
-    ClearRecordedPopupMenus();
-    ScriptPopupMenuAnswers({command});
-    RightClick(pane);
-    PumpWaitingMessages();
-  }
   // Draws a path through the pane points; the last click is the right click that ends it.
   void DrawPath(const std::vector<CPoint>& clicks) {
     harness_->Command(viewcmd::ID_TOOLS_PATH);
@@ -281,30 +257,30 @@ TEST_F(PathEditing, TheHandleMenuInsertsAndDeletesPointsDownToTheMinimum) {
   // Duplicate on a control point inserts one beside it, selected or not.
   plan_->DeselectAll();
   UndoneToTheSameBytes("insert", [&] {
-    MenuCommand(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DUPLICATE);
+    Popup(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DUPLICATE);
     EXPECT_EQ(Paths()[0].GetSize(), 3);
   });
-  MenuCommand(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DUPLICATE);
+  Popup(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DUPLICATE);
   ASSERT_EQ(Paths()[0].GetSize(), 3);
 
   UndoneToTheSameBytes("delete point", [&] {
-    MenuCommand(PaneOf(Paths()[0][1]), viewcmd::ID_PATH_HANDLE_DELETE);
+    Popup(PaneOf(Paths()[0][1]), viewcmd::ID_PATH_HANDLE_DELETE);
     EXPECT_EQ(Paths()[0].GetSize(), 2);
   });
-  MenuCommand(PaneOf(Paths()[0][1]), viewcmd::ID_PATH_HANDLE_DELETE);
+  Popup(PaneOf(Paths()[0][1]), viewcmd::ID_PATH_HANDLE_DELETE);
   ASSERT_EQ(Paths()[0].GetSize(), 2);
 
   // At two points a further delete asks: Cancel keeps the path, OK takes it whole.
   const Bytes two = Stored(Paths());
   const int entries = document_.stack.GetCount();
   ScriptMessageBoxAnswers({IDCANCEL});
-  MenuCommand(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DELETE);
+  Popup(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DELETE);
   EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
   EXPECT_EQ(Stored(Paths()), two);
   EXPECT_EQ(document_.stack.GetCount(), entries);
   UndoneToTheSameBytes("delete last but one", [&] {
     ScriptMessageBoxAnswers({IDOK});
-    MenuCommand(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DELETE);
+    Popup(PaneOf(Paths()[0][0]), viewcmd::ID_PATH_HANDLE_DELETE);
     EXPECT_EQ(Paths().GetSize(), 0);
   });
 }
@@ -316,7 +292,7 @@ TEST_F(PathEditing, ThePathMenuDeletesAndDuplicatesThePathUnderTheClick) {
   // On the band but off the control points.
   const CPoint onSecond(350, 500);
   UndoneToTheSameBytes("duplicate", [&] {
-    MenuCommand(onSecond, viewcmd::ID_PATH_DUPLICATE);
+    Popup(onSecond, viewcmd::ID_PATH_DUPLICATE);
     ASSERT_EQ(Paths().GetSize(), 3);
     // Only the copy stays selected.
     EXPECT_TRUE(Paths()[2].AllPointsSelected());
@@ -324,7 +300,7 @@ TEST_F(PathEditing, ThePathMenuDeletesAndDuplicatesThePathUnderTheClick) {
     EXPECT_NE(Paths()[2][0].x, Paths()[1][0].x);
   });
   UndoneToTheSameBytes("delete", [&] {
-    MenuCommand(onSecond, viewcmd::ID_PATH_DELETE);
+    Popup(onSecond, viewcmd::ID_PATH_DELETE);
     ASSERT_EQ(Paths().GetSize(), 1);
     EXPECT_LT(PaneOf(Paths()[0][0]).y, 400);
   });
@@ -372,7 +348,7 @@ TEST_F(PathEditing, PropertiesWithNothingChangedChangeNothing) {
       unit = dialog->m_nUnit;
       ::SendMessage(::GetDlgItem(d->m_hWnd, IDOK), BM_CLICK, 0, 0);
     });
-    MenuCommand(CPoint(350, 300), viewcmd::ID_PATH_PROPERTIES);
+    Popup(CPoint(350, 300), viewcmd::ID_PATH_PROPERTIES);
     SetModalDialogHook(old);
     EXPECT_EQ(shown, c.shown) << c.width;
     EXPECT_EQ(unit, c.metric ? 3 : 0);
@@ -403,7 +379,7 @@ TEST_F(PathEditing, PropertiesWriteAChangedWidthInItsUnitAsOneUndoStep) {
         d->CheckRadioButton(CTextureAmountDlg::kInches, CTextureAmountDlg::kMetres, c.unitRadio);
         ::SendMessage(::GetDlgItem(d->m_hWnd, IDOK), BM_CLICK, 0, 0);
       });
-      MenuCommand(CPoint(350, 300), viewcmd::ID_PATH_PROPERTIES);
+      Popup(CPoint(350, 300), viewcmd::ID_PATH_PROPERTIES);
       SetModalDialogHook(old);
       EXPECT_NEAR(Paths()[0].GetWidth(), c.inches, 1e-3f) << c.text;
       EXPECT_GT(Paths()[0].GetDerivedWidth(), 0.0f);
@@ -415,7 +391,7 @@ TEST_F(PathEditing, PropertiesWriteAChangedWidthInItsUnitAsOneUndoStep) {
     d->GetDlgItem(CTextureAmountDlg::kAmountEdit)->SetWindowText("7");
     ::SendMessage(::GetDlgItem(d->m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
   });
-  MenuCommand(CPoint(350, 300), viewcmd::ID_PATH_PROPERTIES);
+  Popup(CPoint(350, 300), viewcmd::ID_PATH_PROPERTIES);
   SetModalDialogHook(old);
   EXPECT_EQ(Stored(Paths()), before);
 }

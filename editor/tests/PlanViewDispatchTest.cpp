@@ -318,6 +318,9 @@ TEST_F(PlanViewDispatch, GenericOperationsAskTheKindsInTheirOrderUntilOneAnswers
       {"FinishHazard", {}, "CreateHazard"},
       {"FinishPerimeter", {}, "CreatePerimeter"},
       {"FinishShortHazard", {}, ""},
+      // A path needs two clicks.
+      {"FinishPath", {}, "CreatePath"},
+      {"FinishShortPath", {}, ""},
       {"Duplicate", {}, "DuplicateSelectedSounds DuplicateSelectedPaths DuplicateSelectedLandShapes DuplicateSelectedHazards DuplicateSelectedPerimeterPoints"},
   };
   for (const DispatchRow& row : rows) {
@@ -347,9 +350,11 @@ TEST_F(PlanViewDispatch, GenericOperationsAskTheKindsInTheirOrderUntilOneAnswers
     if (op == "BeginRotate") plan_->BeginRotate(at);
     if (op == "RotateTo") plan_->RotateTo(at);
     if (op.rfind("Finish", 0) == 0) {
-      manager_->SetShapeKind(op.find("Perimeter") != std::string::npos ? Mgr::kShapePerimeter : Mgr::kShapeHazard);
+      const bool path = op.find("Path") != std::string::npos;
+      manager_->SetShapeKind(path ? Mgr::kShapePath
+                                  : op.find("Perimeter") != std::string::npos ? Mgr::kShapePerimeter : Mgr::kShapeHazard);
       plan_->ResetPolyline();
-      const int clicks = op == "FinishShortHazard" ? 2 : 3;
+      const int clicks = (path ? 2 : 3) - (op.find("Short") != std::string::npos ? 1 : 0);
       for (int k = 0; k < clicks; ++k) plan_->m_Polyline.Add(CPoint(10 + 40 * k, 10 + 30 * (k % 2)));
       plan_->FinishShape();
       manager_->SetShapeKind(Mgr::kShapeNone);

@@ -1,16 +1,19 @@
 // The main view in its frame on a stand-in course with one library, for the plan view's
-// tests; Open gives the view and its pane manager.
+// tests; Open gives the view and its pane manager, and the mouse reaches the plan view
+// through the view's window.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "editor/cameras/CourseViewCamera.h"
 #include "editor/testsupport/StandInDocument.h"
 #include "editor/testsupport/ViewHarness.h"
 #include "editor/tests/EditorTestHome.h"
 #include "editor/view/EditorCameraManager.h"
 #include "language/Language.h"
+#include "platform/win32/Menus.h"
 #include "model/undo/CUndoStack.h"
 
 // The stand-in document with a real undo stack under it, for the editing tests.
@@ -35,6 +38,37 @@ class PlanViewFixture : public ::testing::Test {
     manager_ = view_->GetCameraManager();
   }
   void TearDown() override { harness_.reset(); }
+
+  // Mouse input as the view's window receives it, at points of the plan view's pane.
+  CPoint ToView(CPoint pane) const {
+    const CCourseViewCamera* plan = manager_->GetCourseViewCamera();
+    return plan ? CPoint(pane.x + plan->Rect().left, pane.y + plan->Rect().top) : pane;
+  }
+  void Send(UINT message, WPARAM flags, CPoint pane) {
+    const CPoint v = ToView(pane);
+    view_->SendMessage(message, flags, MAKELPARAM(v.x, v.y));
+  }
+  void Click(CPoint pane) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, pane);
+    Send(WM_LBUTTONUP, 0, pane);
+  }
+  void Drag(CPoint from, CPoint to) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, to);
+    Send(WM_LBUTTONUP, 0, to);
+  }
+  void RightClick(CPoint pane) {
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, pane);
+    Send(WM_RBUTTONUP, 0, pane);
+  }
+  // A right click whose pop-up menu answers with the command; the command arrives posted.
+  void Popup(CPoint pane, UINT command) {
+    ClearRecordedPopupMenus();
+    ScriptPopupMenuAnswers({command});
+    RightClick(pane);
+    PumpWaitingMessages();
+  }
 
   Document document_;
   std::unique_ptr<ViewHarness> harness_;
