@@ -188,20 +188,20 @@ TEST_F(PathEditing, PointsAreMovedTurnedAndDuplicatedEachAsOneUndoStep) {
     EXPECT_GT(std::abs(first.z - last.z), 5.0f * std::abs(first.x - last.x));
   });
 
-  // Insert with the whole path selected copies it unselected beside it.
+  // Duplicate with the whole path selected copies it unselected beside it.
   UndoneToTheSameBytes("duplicate path", [&] {
-    plan_->OnKeyUp(VK_INSERT, 1, 0);
+    harness_->Command(viewcmd::ID_EDIT_DUPLICATE);
     ASSERT_EQ(Paths().GetSize(), 2);
     EXPECT_FALSE(Paths()[1].HasSelectedPoints());
     EXPECT_TRUE(Paths()[0].AllPointsSelected());
     EXPECT_NE(Paths()[1][0].x, Paths()[0][0].x);
   });
 
-  // With some points selected, Insert adds a point beside each.
+  // With some points selected, Duplicate adds a point beside each.
   Paths()[0].DeselectAllPoints();
   Paths()[0][0].SetSelected(1);
   UndoneToTheSameBytes("duplicate point", [&] {
-    plan_->OnKeyUp(VK_INSERT, 1, 0);
+    harness_->Command(viewcmd::ID_EDIT_DUPLICATE);
     ASSERT_EQ(Paths().GetSize(), 1);
     EXPECT_EQ(Paths()[0].GetSize(), 4);
   });
