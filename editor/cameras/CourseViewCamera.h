@@ -151,7 +151,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool AddPathsUndo(COwningObArray* record);
   virtual bool DragPathsTo(const CPoint& point);
   virtual bool ShowPathMenu(const CPoint& point);
-  virtual bool DropPathAt(const CPoint&) { return false; }
+  virtual bool DropPathAt(const CPoint& point);
   virtual bool RotatePathsTo(float angle);
   virtual bool DeleteSelectedPathPoints(COwningObArray* record, bool& asked, bool& answeredOk);
   virtual bool DuplicateSelectedPaths();
@@ -165,6 +165,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // A context command changed the paths: the record goes, the document is modified and the
   // overlay redrawn.
   void AfterPathCommand();
+  // Drops the path into the terrain with its undo step; false, with a message when its band
+  // crosses itself, when it cannot.
+  bool DropPathWithUndo(CPathShape& path);
   CPathContext m_PathContext;
   // Hazards.
   virtual bool SelectHazardAt(const CPoint&);
@@ -268,20 +271,20 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // Drops one floating path into the terrain object under its first point.
   virtual bool DropPathIntoTerrain(CPathShape* path);
   virtual bool DeleteContextTerrain();
-  virtual bool DeleteContextPathTerrain() { return false; }
+  virtual bool DeleteContextPathTerrain();
   virtual bool DeleteContextTerrainWithChildren();
-  virtual bool DeleteContextPathTerrainWithChildren() { return false; }
+  virtual bool DeleteContextPathTerrainWithChildren();
   virtual void DuplicateContextTerrain();
   virtual void PickUpContextTerrain();
   virtual void PickUpContextTerrainWithChildren();
-  virtual bool PickUpPathTerrain(CTerrain*, bool) { return false; }
-  virtual bool PickUpPathTerrainWithChildren(CTerrain*) { return false; }
+  virtual bool PickUpPathTerrain(CTerrain* terrain, bool remove);
+  virtual bool PickUpPathTerrainWithChildren(CTerrain* terrain);
   // The terrain menu's Delete, with or without the object's children; false when the object
-  // was not made from a land shape.
-  bool DeleteContextLandTerrain(bool withChildren);
+  // was not made from a land shape (or, with fromPath, from a path).
+  bool DeleteContextTerrainObject(bool withChildren, bool fromPath);
   virtual void DeleteContextPath();
   virtual void DuplicateContextPath();
-  virtual void DropContextPath() {}
+  virtual void DropContextPath();
   virtual void EditPathProperties();
   virtual void DeletePathPoint();
   virtual void DuplicatePathPoint();

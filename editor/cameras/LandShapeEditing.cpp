@@ -295,18 +295,19 @@ CTerrain* CEditCamera::ContextTerrain() {
   return nullptr;
 }
 
-bool CCourseViewCamera::DeleteContextTerrain() { return DeleteContextLandTerrain(false); }
+bool CCourseViewCamera::DeleteContextTerrain() { return DeleteContextTerrainObject(false, false); }
 
-bool CCourseViewCamera::DeleteContextTerrainWithChildren() { return DeleteContextLandTerrain(true); }
+bool CCourseViewCamera::DeleteContextTerrainWithChildren() { return DeleteContextTerrainObject(true, false); }
 
-bool CCourseViewCamera::DeleteContextLandTerrain(bool withChildren) {
+bool CCourseViewCamera::DeleteContextTerrainObject(bool withChildren, bool fromPath) {
   CTerrain* terrain = ContextTerrain();
   if (!terrain || !terrain->GetParent()) {
     ClearTerrainContext();
     return false;
   }
-  // An object not made from a land shape is left to the path variant, which reads the record.
-  if (terrain->GetLandShape().GetSize() == 0) return false;
+  // An object not made from the kind asked for is left to the other kind, which reads the
+  // record.
+  if ((fromPath ? terrain->GetPathShape().GetSize() : terrain->GetLandShape().GetSize()) == 0) return false;
   ClearTerrainContext();
   CTerrain* parent = terrain->GetParent();
   CObArray collected;

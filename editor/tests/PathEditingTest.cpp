@@ -408,6 +408,71 @@ TEST(PathPixelWidth, IsTheBandInPixelsAndZeroWithTheCameraAtOrBelowTheGround) {
   EXPECT_EQ(PathWidthInDialogUnits(216.0f, false), 216);
 }
 
+// ---- into the terrain and out again ----
+
+TEST_F(PathEditing, APathDroppedByDoubleClickOrMenuBecomesATerrainObjectUntilUndone) {
+  for (UINT how : {0u, viewcmd::ID_PATH_DROP}) {
+    DrawPath({CPoint(300, 300), CPoint(600, 320)});
+    ASSERT_EQ(Paths().GetSize(), 1);
+    const Bytes before = Stored(Paths());
+    const int entries = document_.stack.GetCount();
+    if (how == 0)
+      Send(WM_LBUTTONDBLCLK, MK_LBUTTON, CPoint(450, 310));
+    else
+      Popup(CPoint(450, 310), how);
+    ASSERT_EQ(Paths().GetSize(), 0) << how;
+    ASSERT_EQ(root_->GetChildCount(), 1);
+    EXPECT_EQ(root_->GetChild(0)->GetPathShape().GetSize(), 2);
+    ASSERT_EQ(document_.stack.GetCount(), entries + 1);
+    ASSERT_TRUE(document_.stack.Undo()) << how;
+    EXPECT_EQ(root_->GetChildCount(), 0);
+    EXPECT_EQ(Stored(Paths()), before) << how;
+    ASSERT_TRUE(document_.stack.Undo());
+    EXPECT_EQ(Paths().GetSize(), 0);
+  }
+  // A path whose first point lies outside every terrain object stays floating, unrecorded.
+  CPathShape outside;
+  outside.Add(CShapePoint(-900.0f, 500.0f));
+  outside.Add(CShapePoint(300.0f, 500.0f));
+  Paths().Add(outside);
+  plan_->m_PathContext = CPathContext{CPathContext::kPath, 0, 0, CPoint(0, 0)};
+  const int entries = document_.stack.GetCount();
+  plan_->DropContextPath();
+  EXPECT_EQ(Paths().GetSize(), 1);
+  EXPECT_EQ(root_->GetChildCount(), 0);
+  EXPECT_EQ(document_.stack.GetCount(), entries);
+}
+
+TEST_F(PathEditing, ATerrainObjectMadeFromAPathIsDeletedOrPickedUpUndoably) {
+  DrawPath({CPoint(300, 300), CPoint(600, 320)});
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, CPoint(450, 310));
+  ASSERT_EQ(root_->GetChildCount(), 1);
+
+  // Delete: the object goes and its path does not come back; undo builds it again.
+  plan_->m_pContextTerrain = root_->GetChild(0);
+  harness_->Command(viewcmd::ID_TERRAIN_DELETE);
+  EXPECT_EQ(root_->GetChildCount(), 0);
+  EXPECT_EQ(Paths().GetSize(), 0);
+  ASSERT_TRUE(document_.stack.Undo());
+  ASSERT_EQ(root_->GetChildCount(), 1);
+
+  // Pick Up: the path floats again, unselected; undo drops it back.
+  plan_->m_pContextTerrain = root_->GetChild(0);
+  harness_->Command(viewcmd::ID_TERRAIN_PICK_UP);
+  EXPECT_EQ(root_->GetChildCount(), 0);
+  ASSERT_EQ(Paths().GetSize(), 1);
+  EXPECT_FALSE(Paths()[0].HasSelectedPoints());
+  ASSERT_TRUE(document_.stack.Undo());
+  EXPECT_EQ(root_->GetChildCount(), 1);
+  EXPECT_EQ(Paths().GetSize(), 0);
+
+  // Duplicate: a floating copy, the object stays.
+  plan_->m_pContextTerrain = root_->GetChild(0);
+  harness_->Command(viewcmd::ID_TERRAIN_DUPLICATE);
+  EXPECT_EQ(root_->GetChildCount(), 1);
+  EXPECT_EQ(Paths().GetSize(), 1);
+}
+
 }  // namespace
 
 
