@@ -180,6 +180,7 @@ void CCourseViewCamera::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CCourseViewCamera::OnMouseMove(UINT flags, CPoint point) {
+  ShowCursorPosition(point);
   const int mode = ToolMode();
   if (EditState() == Mgr::kEditHoleTool && mode != Mgr::kToolMeasure && mode != Mgr::kToolHandScroll) {
     HoleToolMouseMove(point);

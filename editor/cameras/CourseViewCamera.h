@@ -14,6 +14,8 @@
 #include "editor/cameras/PathEditing.h"
 #include "model/services/ObjectServices.h"
 
+class CPerspectiveViewCamera;
+
 class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
  public:
   CCourseViewCamera(CDisplay& display, unsigned short type, DWORD styles, CCameraManager* manager,
@@ -36,8 +38,13 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   bool SelectAt(const CPoint& point) override;
   bool DeselectAll() override;
   bool IsHandScrolling() override { return m_bHandScrolling != 0; }
+  bool TrackSelectionRect(const CPoint& point) override;
   bool UpdateHover(const CPoint& point) override;
   void FinishShape() override;
+  // The edit camera's drops, then tournament objects, sounds and shape templates.
+  BOOL DropCatalogItem(int x, int y, CLibraryItem* item) override;
+  // A sound from the catalog (the sound editing fills it).
+  virtual bool DropCatalogSound(int, int, CLibraryItem*) { return false; }
   bool ShowContextMenu(const CPoint& point) override;
   bool OnItemDoubleClick(const CPoint& point) override;
   void AddDragUndo(const CPoint& point, COwningObArray* record) override;
@@ -68,7 +75,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void EndHandScroll(const CPoint& point);
   virtual void HandScrollTo(const CPoint& point);
   // The rubber band of the Select Zoom tool: the dragged rectangle, pane-relative, or false.
-  virtual bool TrackZoomRect(const CPoint&, CRect&) { return false; }
+  virtual bool TrackZoomRect(const CPoint& point, CRect& rect);
   // The hole tool sees presses, releases and moves first; true when it took one.
   virtual bool HoleToolLButtonDown(const CPoint&) { return false; }
   virtual bool HoleToolLButtonUp(const CPoint&) { return false; }
@@ -90,7 +97,6 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DrawKindOffsets(CDC* dc, int dx, int dy);
   // The drawing of the kinds not placed elsewhere, reached from the two above while their
   // layer is shown.
-  virtual void DrawCameraIcon(CDC*) {}
   virtual void DrawHoleTool(CDC*) {}
   // The terrain's triangles into the kept picture; the tees, shot paths, pins and
   // out-of-bounds lines of the holes and the practice range; the number of each complete
@@ -107,12 +113,15 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
 
   // ---- the kinds' slots ----
   // Camera icon.
-  virtual bool HitTestCameraIcon(const CPoint&) { return false; }
-  virtual bool IsOverCameraIcon(const CPoint&) { return false; }
-  virtual bool DragCameraIcon(const CPoint&) { return false; }
-  virtual bool EndCameraIconDrag(const CPoint&) { return false; }
-  virtual bool ShowCameraMenu(const CPoint&) { return false; }
+  virtual bool HitTestCameraIcon(const CPoint& point);
+  virtual bool IsOverCameraIcon(const CPoint& point);
+  virtual bool DragCameraIcon(const CPoint& point);
+  virtual bool EndCameraIconDrag(const CPoint& point);
+  virtual bool ShowCameraMenu(const CPoint& point);
   virtual bool CameraIconDoubleClick(const CPoint&) { return false; }
+  virtual void DrawCameraIcon(CDC* dc);
+  virtual bool HitTestCameraBody(const CPoint& point);
+  virtual bool HitTestCameraLens(const CPoint& point);
   // Sounds.
   virtual bool SelectSoundAt(const CPoint& point);
   virtual bool SelectSoundsInRect(const CRect& rect);
@@ -229,7 +238,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool BeginKindRotate(int kind, const CPoint& point, const CPoint& centre);
   virtual void EndKindRotate(int /*kind*/, const CPoint&, const CPoint&) {}
   // The edit camera's menus (objects, land shapes, terrain objects).
-  virtual bool ShowEditMenus(const CPoint&) { return false; }
+  virtual bool ShowEditMenus(const CPoint& point) { return CEditCamera::ShowContextMenu(point); }
   // Freehand shapes of the kinds.
   virtual bool CreatePath(const CScreenPointArray& points);
   virtual bool CreateHazard(const CScreenPointArray&);
@@ -335,6 +344,12 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   float GroundUnderCamera() const { return GroundAt(m_vPosition.x, m_vPosition.z); }
 
  protected:
+  // The perspective view whose camera the icon shows, or null when it is closed.
+  CPerspectiveViewCamera* PerspectiveForIcon() const;
+  // The icon's screen origin and angle; false when there is no perspective view.
+  bool CameraIconPlace(CPoint& origin, float& angle);
+  bool HitTestCameraPart(const CPoint& point, const RECT& part);
+
   // Whether the destructor stores the pane's placement ("CourseView"); the wizard's view,
   // which stands in for the plan view for a while, does not.
   bool m_bStorePlacement = true;

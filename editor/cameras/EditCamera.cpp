@@ -13,6 +13,7 @@
 #include "model/undo/CUndoStack.h"
 #include "model/undo/ShapeUndo.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/Exceptions.h"
 #include "platform/win32/Cursors.h"
 
 namespace {
@@ -142,7 +143,12 @@ bool CEditCamera::PushCompound(COwningObArray* record) {
   // The stack owns the record from here, whether the push worked or not.
   try {
     stack->PushCompound(owned.release());
+  } catch (CException* e) {
+    e->Delete();
+    ReportUndoFailure();
+    return false;
   } catch (...) {
+    ReportUndoFailure();
     return false;
   }
   return true;
@@ -239,6 +245,7 @@ void CEditCamera::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CEditCamera::OnMouseMove(UINT, CPoint point) {
+  ShowCursorPosition(point);
   const int mode = ToolMode();
   if (EditState() == CEditorCameraManager::kEditHoleTool && mode != CEditorCameraManager::kToolMeasure) return;
   if (mode == CEditorCameraManager::kToolSelect) {
@@ -523,7 +530,7 @@ bool CEditCamera::CreateLandShape(const CScreenPointArray& points) {
     if (texture >= 0) shape.SetTexture(library, WORD(texture));
   }
   shape.SelectAllPoints();
-  m_pDocument->PushUndo(new CLandShapesUndo(shapes, this));
+  PushUndoReported(new CLandShapesUndo(shapes, this));
   shapes->InsertOrdered(shape);
   MarkModified();
   m_bShowLandShapes = 1;

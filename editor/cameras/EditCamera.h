@@ -14,8 +14,14 @@
 #include "model/services/TerrainShapeBuilder.h"
 
 class CAreaShape;
+class CCatalogItem;
+class CFloatRect;
 class CLandShapeArray;
+class CLibObject;
 class CLibraryItem;
+class CTerrain;
+class CUndoAction;
+struct CatalogShapeRecord;
 class CObjectManager;
 class COwningObArray;
 
@@ -86,8 +92,9 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   virtual bool GetFirstSelectedPoint(D3DVECTOR& out);
   virtual void ScreenDeltaToWorld(D3DVECTOR& out, int x1, int y1, int x2, int y2);
   virtual void PointDifference(CPoint& out, const CPoint& a, const CPoint& b) { out = CPoint(a.x - b.x, a.y - b.y); }
-  virtual BOOL DropCatalogItem(int, int, CLibraryItem*) { return FALSE; }
-  virtual bool ShowContextMenu(const CPoint&) { return false; }
+  // The drop point is in display coordinates.
+  virtual BOOL DropCatalogItem(int x, int y, CLibraryItem* item);
+  virtual bool ShowContextMenu(const CPoint& point);
   virtual bool HasSelectedLandShapes();
   // ---- dropping land shapes into the terrain ----
   virtual bool DropShapeIntoTerrain(CAreaShape* shape);
@@ -95,17 +102,31 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   BOOL BuildTerrainFromPath(CPathShape& shape, CTerrain& terrain) override;
   BOOL FindPointInsideShape(CAreaShape& shape, TerrainVertex& point) override;
   BOOL GetPathDropPoint(CPathShape& shape, TerrainVertex& point) override;
-  virtual void DeleteLandShape() {}
-  virtual void DuplicateLandShape() {}
+  virtual void DeleteLandShape();
+  virtual void DuplicateLandShape();
   virtual void DropLandShape();
   virtual void EditLandShapeProperties();
-  virtual void DeleteLandShapePoint() {}
-  virtual void DuplicateLandShapePoint() {}
-  virtual void UseContextTerrainAsShape() {}
+  virtual void DeleteLandShapePoint();
+  virtual void DuplicateLandShapePoint();
+  virtual void UseContextTerrainAsShape();
   virtual void EditContextTerrainProperties();
-  virtual void OptimizeContextTerrain() {}
-  virtual bool IsChildTerrainAtPoint() { return false; }
-  virtual void FocusCameraOnSelection() {}
+  virtual void OptimizeContextTerrain();
+  virtual bool IsChildTerrainAtPoint();
+  virtual void FocusCameraOnSelection();
+  virtual void FocusCameraOnRect(const CFloatRect& rect);
+  virtual bool ShowLandShapeMenu(const CPoint& point);
+  virtual bool ShowTerrainMenu(const CPoint& point);
+  // A terrain object's source shape becomes a floating land shape (or path) again.
+  virtual bool UseTerrainAsShape(CTerrain* terrain);
+  virtual bool AddPlacedObject(CLibObject* object);
+  virtual bool ApplyTextureToTerrain(const CPoint& point, const CCatalogItem& item);
+  // A shape template from the shape catalog, its lower-left corner at the drop point.
+  virtual bool DropCatalogShape(int x, int y, CLibraryItem* item);
+  virtual bool ReadCatalogShape(const CatalogShapeRecord& record, CAreaShape& shape);
+  virtual void MoveShapeTo(CAreaShape& shape, const D3DVECTOR& ground);
+  virtual void GetContextPoint(CPoint& out) { out = m_ptContextTerrain; }
+  // The shape catalog in the data folder; empty when no data folder is installed.
+  static CString ShapeCatalogPath();
   // The pane's own overlays, drawn last in its overlay layer.
   virtual void DrawOverlays(CDC*) {}
   virtual void DrawOffset(int, int) {}
@@ -129,7 +150,17 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   float GroundAt(float x, float z) const { return GroundHeight(x, z); }
   // Draws the overlay layer on the pane's picture and shows it.
   void DrawOverlayLayer();
+  // The main frame's status bar shows the course position under the point and the point
+  // count of the terrain object there.
+  void ShowCursorPosition(const CPoint& point);
+  // The main view's window, on which the panes lie.
+  CWnd* GetMainViewWindow() const;
+  // The rubber bands' drawing: a dotted rectangle on the main view, kept inside the pane
+  // whose address is the context; the rectangle drawn is kept as the rubber-band rectangle.
+  static BOOL DrawRubberBand(void* context, LPCRECT rect);
 
+  // The submenus of the pop-up menu resource.
+  enum PopupIndex : int { kTerrainPopup = 0, kLayoutPopup = 1, kLayoutHandlePopup = 2, kCameraPopup = 8 };
   // The terrain context record: the click that opened the terrain menu and the terrain
   // object under it, until the command that uses it.
   CPoint m_ptContextTerrain{0, 0};
@@ -142,6 +173,9 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
     int shape = -1;
     int point = -1;
   } m_ShapeContext;
+  // Undo steps that could not be recorded since the pane opened (each one is reported).
+  int m_nUndoFailures = 0;
+
 
   CPoint m_ptPress{0, 0};
   CPoint m_ptCurrent{0, 0};
@@ -196,6 +230,21 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   // Runs the change on every land shape when land shapes take part in a selection; whether
   // any answered true.
   bool ForEachSelectableLandShape(const std::function<BOOL(CAreaShape&)>& change);
+  // Runs a rubber band from the pane point until the release (true, the band in display
+  // coordinates, normalized) or Esc (false); the pane gives up the mouse for it.
+  bool TrackRubberBand(const CPoint& press, CRect& band);
+  // Shows the pop-up's submenu at the pane point, owned by the main window; false when the
+  // menu cannot be loaded.
+  bool ShowPopupMenu(int index, const CPoint& point);
+  CLibObject* ObjectAt(const CPoint& point);
+  // The shape of the land-shape menu's record when it still names one, else null.
+  CAreaShape* ContextLandShape(int kind);
+  // Pushes the action; when the stack cannot keep it the edit goes on, and the status bar
+  // says it cannot be undone.
+  bool PushUndoReported(CUndoAction* action);
+  void ReportUndoFailure();
+  bool DropObject(const CPoint& point, const CCatalogItem& item);
+  void ReportCatalogError(const CString& path, int reason);
   // Sets the program's cursor resource; false when it cannot be loaded.
   static bool SetResourceCursor(UINT resource);
 

@@ -24,9 +24,12 @@ class PlanViewEditing : public PlanViewFixture<StackDocument> {
     plan_ = manager_->GetCourseViewCamera();
     ASSERT_TRUE(plan_);
   }
+  // The release waits in the queue: a press on empty ground runs the rubber band's own
+  // loop, which takes it from there.
   void Click(int x, int y) {
+    view_->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    PumpWaitingMessages();
   }
   void Drag(int x1, int y1, int x2, int y2) {
     view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y1));
