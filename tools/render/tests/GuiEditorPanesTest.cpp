@@ -319,13 +319,16 @@ TEST_F(EditorPanesTest, ThePerspectiveEyeStandsOnTheGroundAndTheSkyBeyondTheCour
   EXPECT_NEAR(eye.y, course_->Elevation(plan.x, plan.z) + CPerspectiveViewCamera::kDefaultElevation, 0.5f);
 
   // Looking at the horizon: a right-click high in the sky lies beyond the terrain and offers
-  // the sky popup, one low on the ground does not.
+  // the sky popup; one low on the ground offers the terrain's menu instead.
   pane->MoveWindow(CRect(10, 10, 10 + kPaneWidth, 10 + kPaneHeight), true);
   pane->SetCameraDirection(0.0f, 0.0f, 1.0f);
   document_.RedrawCameras(nullptr, CCourseDocumentServices::kPerspectiveView, false);
   ClearRecordedPopupMenus();
-  EXPECT_FALSE(pane->ShowContextMenu(CPoint(kPaneWidth / 2, kPaneHeight - 5)));
-  EXPECT_TRUE(RecordedPopupMenus().empty());
+  ScriptPopupMenuAnswers({0});
+  EXPECT_TRUE(pane->ShowContextMenu(CPoint(kPaneWidth / 2, kPaneHeight - 5)));
+  ASSERT_EQ(RecordedPopupMenus().size(), 1u);
+  EXPECT_NE(pane->m_pContextTerrain, nullptr);
+  ClearRecordedPopupMenus();
   // The popup's Choose Sky Dome runs the Sky Picker; Stormy is chosen.
   ScriptPopupMenuAnswers({ID_SKY_CHOOSE_DOME});
   ModalDialogHook old = SetModalDialogHook([](CDialog* d) {
