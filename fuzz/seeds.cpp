@@ -15,6 +15,7 @@
 #include "model/services/FileVersion.h"
 #include "model/shapes/CPoly.h"
 #include "model/shapes/ShapeArrays.h"
+#include "model/shapes/ShapeCatalog.h"
 #include "model/sound/CSoundSourceArray.h"
 #include "model/terrain/CTerrain.h"
 #include "model/testsupport/OldCourseWriter.h"
@@ -155,6 +156,25 @@ void Shapes() {
   Put("shapes", "shapes", shapes);
 }
 
+// The shape catalog: three shapes of different kinds, asked for by the first byte.
+void Catalog() {
+  Bytes catalog;
+  for (float kind : {5.0f, 6.0f, 2.0f}) {
+    CatalogShapeRecord record;
+    record.kind = kind;
+    record.scale[0] = record.scale[2] = 1.5f;
+    for (int k = 0; k < 4; ++k) record.points.push_back({float((k % 2) * 100), 0.0f, float((k / 2) * 80)});
+    std::vector<uint8_t> bytes;
+    AppendCatalogRecord(bytes, record);
+    catalog.insert(catalog.end(), bytes.begin(), bytes.end());
+  }
+  for (uint8_t index : {0, 1, 2}) {
+    Bytes seed = catalog;
+    seed.insert(seed.begin(), index);
+    Put("catalog", "record" + std::to_string(index), seed);
+  }
+}
+
 void Bitmaps() {
   const Bytes bmp = MakeBmp24(5, 3, Checks);
   Put("bmp", "24bit.bmp", bmp);
@@ -270,6 +290,7 @@ int main(int argc, char** argv) {
   Libraries();
   Archives();
   Shapes();
+  Catalog();
   Bitmaps();
   Textures();
   Sounds();
