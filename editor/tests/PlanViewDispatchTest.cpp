@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/catalog/LibraryItem.h"
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/tests/PlanViewFixture.h"
 #include "editor/view/EditorCameraManager.h"
@@ -381,6 +382,62 @@ TEST_F(PlanViewDispatch, AKindWhoseLayerIsOffOrWhoseGateIsShutIsLeftAlone) {
   // A gate only shuts selections; the drag still moves the kind.
   plan_->DragTo(CPoint(6, 6));
   EXPECT_EQ(plan_->At(1), "DragCameraIcon DragPathsTo DragHazardsTo DragPerimeterTo");
+}
+
+// The edit camera's part of the menus and drops, behind the kinds': its menus in their
+// order, and each catalog kind to its drop.
+class EditRecordingPlan : public RecordingPlan {
+ public:
+  using RecordingPlan::RecordingPlan;
+  bool ShowEditMenus(const CPoint& p) override {
+    Scope s(*this, "ShowEditMenus");
+    return CEditCamera::ShowContextMenu(p);
+  }
+  bool ShowLandShapeMenu(const CPoint&) override { return Answer("ShowLandShapeMenu"); }
+  bool ShowTerrainMenu(const CPoint&) override { return Answer("ShowTerrainMenu"); }
+  bool ApplyTextureToTerrain(const CPoint&, const CCatalogItem&) override { return Answer("ApplyTextureToTerrain"); }
+  bool DropCatalogSound(int, int, CLibraryItem*) override { return Answer("DropCatalogSound"); }
+  bool DropCatalogShape(int, int, CLibraryItem*) override { return Answer("DropCatalogShape"); }
+};
+
+TEST_F(PlanViewDispatch, TheEditCamerasMenusComeLastAndEachCatalogKindReachesItsDrop) {
+  EditRecordingPlan plan(*manager_->GetDisplay(), manager_, &document_);
+  const struct MenuRow {
+    BYTE land, terrain;
+    std::set<std::string> yes;
+    const char* reached;  // the edit camera's menus, in order
+  } menus[] = {
+      {1, 1, {}, "ShowLandShapeMenu ShowTerrainMenu"},
+      {1, 1, {"ShowLandShapeMenu"}, "ShowLandShapeMenu"},
+      {0, 1, {}, "ShowTerrainMenu"},
+      {1, 0, {}, "ShowLandShapeMenu"},
+      {0, 0, {}, ""},
+  };
+  for (const MenuRow& row : menus) {
+    plan.log.clear();
+    plan.yes = row.yes;
+    plan.m_bShowLandShapes = row.land;
+    plan.m_bShowTerrainObjects = row.terrain;
+    plan.ShowContextMenu(CPoint(100, 100));
+    EXPECT_EQ(plan.At(2), row.reached) << int(row.land) << int(row.terrain);
+    EXPECT_EQ(manager_->GetContextCamera(), &plan);
+  }
+  manager_->SetContextCamera(nullptr);
+  const struct DropRow {
+    int kind;
+    const char* reached;
+  } drops[] = {
+      {CLibraryItem::kTexture, "ApplyTextureToTerrain"}, {CLibraryItem::kSound, "DropCatalogSound"},
+      {CLibraryItem::kShapeTemplate, "DropCatalogShape"},  {CLibraryItem::kPanorama, ""},
+      {CLibraryItem::kBinary, ""},
+  };
+  for (const DropRow& row : drops) {
+    plan.log.clear();
+    plan.yes.clear();
+    CCatalogItem item(row.kind, GUID{}, 0);
+    plan.DropCatalogItem(100, 100, &item);
+    EXPECT_EQ(plan.At(0), row.reached) << row.kind;
+  }
 }
 
 }  // namespace
