@@ -70,6 +70,11 @@ void CEditCamera::DrawOverlayLayer() {
     dc->SelectObject(old);
   }
   DrawOverlays(dc);
+  if (m_bRubberBandShown) {
+    CRect band = m_rcRubberBand;
+    DisplayRectToCamera(band);
+    dc->DrawFocusRect(&band);
+  }
   EndOverlay(dc);
 }
 

@@ -155,8 +155,9 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   void ShowCursorPosition(const CPoint& point);
   // The main view's window, on which the panes lie.
   CWnd* GetMainViewWindow() const;
-  // The rubber bands' drawing: a dotted rectangle on the main view, kept inside the pane
-  // whose address is the context; the rectangle drawn is kept as the rubber-band rectangle.
+  // The rubber bands' drawing: a dotted rectangle kept inside the pane whose address is the
+  // context, shown with its overlay; the rectangle drawn is kept as the rubber-band rectangle
+  // (display coordinates).
   static BOOL DrawRubberBand(void* context, LPCRECT rect);
 
   // The submenus of the pop-up menu resource.
@@ -183,6 +184,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   BYTE m_bOverItem = 0;
   BYTE m_bOverHandle = 0;
   CRect m_rcRubberBand{0, 0, 0, 0};
+  // While a rubber band runs, the overlay shows it.
+  BYTE m_bRubberBandShown = 0;
   BYTE m_bDragging = 0;
   // The clicks of the shape being created (mode 3).
   CScreenPointArray m_Polyline;

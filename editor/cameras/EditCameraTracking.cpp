@@ -8,27 +8,26 @@
 #include "editor/view/ViewDocument.h"
 #include "model/shapes/CRubberBandTracker.h"
 #include "model/terrain/CTerrain.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWnd.h"
 
 CWnd* CEditCamera::GetMainViewWindow() const { return m_pDisplay ? m_pDisplay->MainWindow() : nullptr; }
 
 BOOL CEditCamera::DrawRubberBand(void* context, LPCRECT rect) {
   auto* pane = static_cast<CEditCamera*>(context);
-  CWnd* view = pane ? pane->GetMainViewWindow() : nullptr;
-  if (!pane || !rect || !view || !view->m_hWnd) return FALSE;
+  if (!pane || !rect) return FALSE;
   CRect band(*rect);
   band.NormalizeRect();
   // The band stays inside the pane, clear of its one-pixel frame on the left and top and of
   // the two-pixel frame on the right and bottom.
-  const CRect& pane_rect = pane->Rect();
-  const CRect inner(pane_rect.left + 1, pane_rect.top + 1, pane_rect.right - 2, pane_rect.bottom - 2);
+  const CRect& paneRect = pane->Rect();
+  const CRect inner(paneRect.left + 1, paneRect.top + 1, paneRect.right - 2, paneRect.bottom - 2);
   CRect clipped;
   if (!clipped.IntersectRect(&band, &inner)) clipped.SetRectEmpty();
-  CClientDC dc(view);
-  // A focus rectangle drawn twice at one place takes itself away.
-  dc.DrawFocusRect(&clipped);
   pane->m_rcRubberBand = clipped;
+  // Drawn with the pane's overlay: the main view repaints its panes whenever its picture
+  // changes, which would take a band drawn on the window itself away again.
+  pane->m_bRubberBandShown = 1;
+  pane->DrawOverlayLayer();
   return TRUE;
 }
 
@@ -41,7 +40,10 @@ bool CEditCamera::TrackRubberBand(const CPoint& press, CRect& band) {
   GiveCapture();
   m_rcRubberBand.SetRectEmpty();
   CRubberBandTracker tracker(nullptr, CRectTracker::dottedLine, &CEditCamera::DrawRubberBand, this);
-  if (!tracker.TrackRubberBand(view, start, TRUE)) return false;
+  const bool tracked = tracker.TrackRubberBand(view, start, TRUE) != FALSE;
+  m_bRubberBandShown = 0;
+  DrawOverlayLayer();
+  if (!tracked) return false;
   band = tracker.m_rect;
   band.NormalizeRect();
   return true;

@@ -76,6 +76,7 @@ class PlanViewTracking : public PlanViewFixture<StackDocument> {
     user_.Later([=] {
       SimulateMouse(target, kMouseMove, MK_LBUTTON, (x1 + x2) / 2, (y1 + y2) / 2, keys);
       SimulateMouse(target, kMouseMove, MK_LBUTTON, x2, y2, keys);
+      shownDuring_ = plan_->m_bRubberBandShown;
       if (escape)
         SimulateKey(target, VK_ESCAPE);
       else
@@ -107,6 +108,7 @@ class PlanViewTracking : public PlanViewFixture<StackDocument> {
 
   CCourseViewCamera* plan_ = nullptr;
   UserWnd user_;
+  BYTE shownDuring_ = 0;
 };
 
 TEST_F(PlanViewTracking, ARectangleDraggedOnEmptyGroundSelectsThePointsInsideIt) {
@@ -131,7 +133,10 @@ TEST_F(PlanViewTracking, ARectangleDraggedOnEmptyGroundSelectsThePointsInsideIt)
     Click(150, 650);
     Band(c.x1, c.y1, c.x2, c.y2, c.escape, c.keys);
     EXPECT_EQ(Selected(shape), c.selected);
-    // The band leaves the pane in select mode without the mouse.
+    // The overlay shows the band while it runs, and not after; the pane is left in select
+    // mode without the mouse.
+    EXPECT_EQ(shownDuring_, 1);
+    EXPECT_EQ(plan_->m_bRubberBandShown, 0);
     EXPECT_EQ(manager_->GetToolMode(), Mgr::kToolSelect);
     EXPECT_EQ(manager_->GetCapture(), nullptr);
     EXPECT_EQ(::GetCapture(), nullptr);
