@@ -73,7 +73,7 @@ class PlanViewTracking : public PlanViewFixture<StackDocument> {
   // A press at the first point, moves to the second, then the release (or Esc).
   void Band(int x1, int y1, int x2, int y2, bool escape = false, UINT keys = 0) {
     HWND target = view_->m_hWnd;
-    user_.Later([=] {
+    user_.Later([=, this] {
       SimulateMouse(target, kMouseMove, MK_LBUTTON, (x1 + x2) / 2, (y1 + y2) / 2, keys);
       SimulateMouse(target, kMouseMove, MK_LBUTTON, x2, y2, keys);
       shownDuring_ = plan_->m_bRubberBandShown;
