@@ -146,8 +146,14 @@ bool CEditCamera::PushCompound(COwningObArray* record) {
   CUndoStack* stack = m_pDocument ? m_pDocument->GetUndoStack() : nullptr;
   if (!stack) return false;
   // The stack owns the record from here, whether the push worked or not.
+  COwningObArray* handed = owned.release();
+  return PushReported([&] { stack->PushCompound(handed); });
+}
+
+bool CEditCamera::PushReported(const std::function<void()>& push) {
+  // The stack frees what it could not keep; the edit goes on without its undo step.
   try {
-    stack->PushCompound(owned.release());
+    push();
   } catch (CException* e) {
     e->Delete();
     ReportUndoFailure();

@@ -245,6 +245,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   // Pushes the action; when the stack cannot keep it the edit goes on, and the status bar
   // says it cannot be undone.
   bool PushUndoReported(CUndoAction* action);
+  // Runs the push; when it throws, the failure is reported and false answered.
+  bool PushReported(const std::function<void()>& push);
   void ReportUndoFailure();
   bool DropObject(const CPoint& point, const CCatalogItem& item);
   void ReportCatalogError(const CString& path, int reason);

@@ -21,7 +21,6 @@
 #include "model/undo/ShapeUndo.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/mfc/Exceptions.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/MessageBox.h"
 
@@ -132,18 +131,7 @@ bool CEditCamera::PushUndoReported(CUndoAction* action) {
       delete action;
     return m_pDocument != nullptr;
   }
-  // The stack frees what it could not keep; the edit goes on without its undo step.
-  try {
-    stack->Push(action);
-  } catch (CException* e) {
-    e->Delete();
-    ReportUndoFailure();
-    return false;
-  } catch (...) {
-    ReportUndoFailure();
-    return false;
-  }
-  return true;
+  return PushReported([&] { stack->Push(action); });
 }
 
 // ---- land-shape menu commands ----

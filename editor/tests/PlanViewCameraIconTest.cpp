@@ -15,14 +15,6 @@
 
 namespace {
 
-class StackDocument : public StandInDocument {
- public:
-  StackDocument() { stack.SetLimit(20); }
-  CUndoStack* GetUndoStack() override { return &stack; }
-  void PushUndo(CUndoAction* action) override { stack.Push(action); }
-  CUndoStack stack;
-};
-
 class PlanViewCameraIcon : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {

@@ -42,9 +42,9 @@ class FailingStack : public CUndoStack {
   }
 };
 
-class StackDocument : public StandInDocument {
+class FailingStackDocument : public StandInDocument {
  public:
-  StackDocument() { stack.SetLimit(20); }
+  FailingStackDocument() { stack.SetLimit(20); }
   CUndoStack* GetUndoStack() override { return &stack; }
   void PushUndo(CUndoAction* action) override { stack.Push(action); }
   FailingStack stack;
@@ -62,7 +62,7 @@ const GUID kTextures{7, 7, 7, {7, 7, 7, 7, 7, 7, 7, 7}};
 
 // The course's ground with one terrain object, a disc round its centre made from a land
 // shape.
-class PlanViewMenus : public PlanViewFixture<StackDocument> {
+class PlanViewMenus : public PlanViewFixture<FailingStackDocument> {
  protected:
   void SetUp() override {
     PlanViewFixture::SetUp();
@@ -91,6 +91,8 @@ class PlanViewMenus : public PlanViewFixture<StackDocument> {
     PlanViewFixture::TearDown();
     document_.root = nullptr;
     root_.reset();
+    // The terrain made the document the model's; it goes with this test.
+    if (g_pCourseDocument == &document_) g_pCourseDocument = nullptr;
   }
   void Click(int x, int y) {
     view_->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));

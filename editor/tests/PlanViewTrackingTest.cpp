@@ -17,14 +17,6 @@ namespace {
 
 using Mgr = CEditorCameraManager;
 
-class StackDocument : public StandInDocument {
- public:
-  StackDocument() { stack.SetLimit(20); }
-  CUndoStack* GetUndoStack() override { return &stack; }
-  void PushUndo(CUndoAction* action) override { stack.Push(action); }
-  CUndoStack stack;
-};
-
 // Plays the user's part while a rubber band runs its own loop: the steps arrive as posted
 // work, which only that loop can take.
 class UserWnd : public CWnd {
