@@ -13,8 +13,9 @@
 #include "editor/tests/EditorTestHome.h"
 #include "editor/view/EditorCameraManager.h"
 #include "language/Language.h"
-#include "platform/win32/Menus.h"
+#include "model/services/CourseDocument.h"
 #include "model/undo/CUndoStack.h"
+#include "platform/win32/Menus.h"
 
 // The stand-in document with a real undo stack under it, for the editing tests.
 class StackDocument : public StandInDocument {
@@ -37,7 +38,11 @@ class PlanViewFixture : public ::testing::Test {
     ASSERT_TRUE(view_);
     manager_ = view_->GetCameraManager();
   }
-  void TearDown() override { harness_.reset(); }
+  void TearDown() override {
+    harness_.reset();
+    // A terrain made on the document made it the model's; it goes with the test.
+    if (g_pCourseDocument == &document_) g_pCourseDocument = nullptr;
+  }
 
   // Mouse input as the view's window receives it, at points of the plan view's pane.
   CPoint ToView(CPoint pane) const {
@@ -48,9 +53,13 @@ class PlanViewFixture : public ::testing::Test {
     const CPoint v = ToView(pane);
     view_->SendMessage(message, flags, MAKELPARAM(v.x, v.y));
   }
+  // The release waits in the queue: a press on empty ground runs the rubber band's own loop,
+  // which takes it from there.
   void Click(CPoint pane) {
+    const CPoint v = ToView(pane);
+    view_->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(v.x, v.y));
     Send(WM_LBUTTONDOWN, MK_LBUTTON, pane);
-    Send(WM_LBUTTONUP, 0, pane);
+    PumpWaitingMessages();
   }
   void Drag(CPoint from, CPoint to) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, from);

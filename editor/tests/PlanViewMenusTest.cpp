@@ -18,6 +18,7 @@
 #include "editor/frame/MainFrm.h"
 #include "editor/tests/PlanViewFixture.h"
 #include "editor/view/ViewCommandIds.h"
+#include "model/objects/CLibObject.h"
 #include "model/shapes/ShapeCatalog.h"
 #include "model/terrain/CTerrain.h"
 #include "model/undo/CUndoStack.h"
@@ -91,8 +92,6 @@ class PlanViewMenus : public PlanViewFixture<FailingStackDocument> {
     PlanViewFixture::TearDown();
     document_.root = nullptr;
     root_.reset();
-    // The terrain made the document the model's; it goes with this test.
-    if (g_pCourseDocument == &document_) g_pCourseDocument = nullptr;
   }
   void Click(int x, int y) {
     view_->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -225,6 +224,32 @@ TEST_F(PlanViewMenus, ATextureDroppedOnATerrainObjectCanBeUndoneAndAPanoramaBelo
   EXPECT_TRUE(Drop(centre_, panorama));
   EXPECT_TRUE(IsEqualGUID(document_.GetPanoramaLibrary(), panoramas));
   EXPECT_EQ(document_.GetPanoramaIndex(), 2);
+}
+
+TEST_F(PlanViewMenus, TreesAndStructuresDroppedOnTheGroundStandOnItsTerrainObject) {
+  const GUID objects{3, 3, 3, {3, 3, 3, 3, 3, 3, 3, 3}};
+  CCatalogItem tree(CLibraryItem::kCourseObject, objects, 4);
+  CCatalogItem house(CLibraryItem::kStructure, objects, 1);
+  document_.modifiedCalls = 0;
+  EXPECT_TRUE(Drop(centre_, tree));
+  EXPECT_TRUE(Drop(centre_, house));
+  ASSERT_EQ(child_->GetObjects().GetSize(), 2);
+  // Without their models: the tree at the least default height, the structure at the least
+  // structure height.
+  auto* placed = static_cast<CLibObject*>(child_->GetObjects().GetAt(0));
+  auto* structure = static_cast<CLibObject*>(child_->GetObjects().GetAt(1));
+  EXPECT_EQ(placed->GetKind(), CTerrainObject::kTree);
+  EXPECT_FLOAT_EQ(placed->m_fHeight, 12.0f);
+  EXPECT_EQ(structure->GetKind(), CTerrainObject::kStructure);
+  EXPECT_FLOAT_EQ(structure->m_fHeight, 3.0f);
+  const TerrainVertex ground = plan_->ScreenToWorld(centre_, true);
+  EXPECT_NEAR(placed->m_x, ground.x, 0.5f);
+  EXPECT_NEAR(placed->m_z, ground.z, 0.5f);
+  EXPECT_GT(document_.modifiedCalls, 0);
+  // Beyond the course no terrain object takes it, and it is given up again.
+  const CPoint off = plan_->WorldToScreen(-5000.0f, 0.0f, float(document_.length / 2), true);
+  EXPECT_FALSE(Drop(off, tree));
+  EXPECT_EQ(child_->GetObjects().GetSize() + root_->GetObjects().GetSize(), 2);
 }
 
 // The shape catalog of a data folder of the test's own.
