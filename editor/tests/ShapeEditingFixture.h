@@ -70,9 +70,12 @@ class ShapeEditingFixture : public PlanViewFixture<ShapeStackDocument> {
     document_.root = nullptr;
   }
 
+  // The release waits in the queue: a press on empty ground runs the rubber band's own loop,
+  // which takes it from there.
   void Click(CPoint p, UINT flags = 0) {
+    view_->PostMessage(WM_LBUTTONUP, flags, MAKELPARAM(p.x, p.y));
     view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | flags, MAKELPARAM(p.x, p.y));
-    view_->SendMessage(WM_LBUTTONUP, flags, MAKELPARAM(p.x, p.y));
+    PumpWaitingMessages();
   }
   void Drag(CPoint from, CPoint to) {
     view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
