@@ -93,8 +93,13 @@ class SampleCourse : public ::testing::Test {
     return p;
   }
   HWND Window() { return view_->m_hWnd; }
+  // The release is queued before the press: a press on open ground runs the rubber band's own
+  // loop, which takes it from there.
   void Click(const CPoint& p) {
-    SimulateClick(Window(), p.x, p.y);
+    view_->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    SimulateMouse(Window(), kMousePress, MK_LBUTTON, p.x, p.y);
+    PumpWaitingMessages();
+    SimulateMouse(Window(), kMouseRelease, MK_LBUTTON, p.x, p.y);
     PumpWaitingMessages();
   }
   void Drag(const CPoint& from, const CPoint& to) {
