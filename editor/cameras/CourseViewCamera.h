@@ -12,6 +12,7 @@
 #include "editor/cameras/SoundEditing.h"
 #include "editor/cameras/PerimeterEditing.h"
 #include "editor/cameras/PathEditing.h"
+#include "editor/cameras/PlanViewLandTools.h"
 #include "model/services/ObjectServices.h"
 
 class CPerspectiveViewCamera;
@@ -262,10 +263,12 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual int GetLandShapeCount();
   // The forest tool fills the one wholly selected land shape.
   int GetSelectedLandShapeCount() override { return CountSelectedLandShapes(); }
-  BOOL GetSelectedLandShapeOutline(CPoly&) override { return FALSE; }
-  virtual void ChangeElevation(UINT) {}
-  virtual void SmoothLand() {}
-  virtual void FlattenLand() {}
+  BOOL GetSelectedLandShapeOutline(CPoly& outline) override;
+  virtual void ChangeElevation(UINT command);
+  virtual void SmoothLand();
+  virtual void FlattenLand();
+  // Hands the land editor the wholly selected land shapes; false unless there are one or two.
+  virtual bool PrepareLandTool();
   virtual void ToggleHoleTool() {}
   virtual bool HasHoleTool() { return false; }
   virtual bool HasSelection(bool withObjects);
@@ -310,8 +313,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DeletePerimeter();
   virtual void DeletePerimeterPoint();
   virtual void DuplicatePerimeterPoint();
-  virtual void EditGridSettings() {}
-  virtual void ShowPointCountObjects(int) {}
+  virtual void EditGridSettings();
+  virtual void ShowPointCountObjects(int count);
+  const CObArray& GetPointCountObjects() const { return m_landTools.pointCountObjects; }
   virtual void UseLibrarySoundInProperties(CLibraryItem*) {}
 
   // Display switches of the plan view's own drawing.
@@ -334,6 +338,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   float m_fSmallStepX = 0.0f, m_fSmallStepZ = 0.0f, m_fFineStepX = 0.0f, m_fFineStepZ = 0.0f;
   float m_fZoomInStep = 0.0f, m_fZoomOutStep = 0.0f;
   SoundEditingState m_soundEditing{*this};
+  PlanViewLandToolsState m_landTools;
   // Set while the Insert key's release duplicates the selection.
   bool m_bInsertKeyUp = false;
 

@@ -10,6 +10,7 @@
 class CAreaShape;
 class CCoursePositionInfo;
 class CHazardShapeArray;
+class CLandEditor;
 class CLandShapeArray;
 class CPathShapeArray;
 class CSoundSourceArray;
@@ -67,4 +68,6 @@ class CViewDocument : public CCourseDocumentServices {
   virtual CHazardShapeArray* GetHazardShapes() { return nullptr; }
   // The course perimeter; a shape without points while the course has none.
   virtual CAreaShape* GetPerimeter() { return nullptr; }
+  // The engine of the land tools (hill, smooth, flatten); null where there is none.
+  virtual CLandEditor* GetLandEditor() { return nullptr; }
 };

@@ -1,0 +1,330 @@
+// The land tools on the sample course, through the plan view's window and the Tools menu as a
+// user would: a land shape drawn with clicks and selected, a hill, smooth and flatten each
+// answered in its dialog, the terrain checked and Ctrl+Z giving the stored bytes back; the
+// forest tool filling the shape; the grid settings changing the grid drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/dialogs/PlanViewDialogs.h"
+#include "editor/doc/LayvaneDoc.h"
+#include "editor/testsupport/ViewHarness.h"
+#include "editor/tests/EditorTestHome.h"
+#include "editor/view/ViewCommandIds.h"
+#include "editor/view/ViewCommands.h"
+#include "language/Language.h"
+#include "model/land/dialogs/CChangeElevationDlg.h"
+#include "model/land/dialogs/CFlattenLandDlg.h"
+#include "model/land/dialogs/CSmoothDlg.h"
+#include "model/objects/CObjectManager.h"
+#include "model/objects/ObjectFill.h"
+#include "model/testsupport/TerrainCheck.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFile.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+constexpr int kHeightEdit = 1136;
+constexpr int kSmoothApply = 1029;
+constexpr int kGridDistanceEdit = 1167;
+
+// The dialog the next modal run opens is answered by the test, then the hook is put back.
+class AnswerDialogs {
+ public:
+  explicit AnswerDialogs(std::function<void(CDialog*)> answer) : old_(SetModalDialogHook(std::move(answer))) {}
+  ~AnswerDialogs() { SetModalDialogHook(old_); }
+
+ private:
+  ModalDialogHook old_;
+};
+
+void Press(CDialog* d, int id) { ::SendMessage(::GetDlgItem(d->m_hWnd, id), BM_CLICK, 0, 0); }
+
+class LandTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EditorTestHome::Use();
+    GetTxtInstance();
+    const fs::path data = folder_.Path() / "data";
+    const fs::path course = data / "Courses" / "Sample.lyc";
+    const std::string build = std::string("'") + LAYVANE_LIBBUILDER + "' '" + data.string() +
+                              "' --register >/dev/null && '" + LAYVANE_SAMPLECOURSE + "' '" + data.string() + "' '" +
+                              course.string() + "'";
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    doc_ = std::make_unique<CLayvaneDoc>();
+    doc_->m_bAutoDelete = FALSE;
+    harness_ = std::make_unique<ViewHarness>();
+    view_ = harness_->Open(*doc_);
+    ASSERT_TRUE(view_);
+    ASSERT_TRUE(doc_->OnOpenDocument(course.c_str()));
+    PumpWaitingMessages();
+    plan_ = view_->GetCameraManager()->GetCourseViewCamera();
+    ASSERT_TRUE(plan_);
+    ClearRecordedMessageBoxes();
+    ClearScriptedMessageBoxAnswers();
+  }
+  void TearDown() override {
+    harness_.reset();
+    doc_.reset();
+  }
+
+  CTerrain& Root() { return *doc_->GetRootTerrain(); }
+  CLandShapeArray& Shapes() { return doc_->m_landShapes; }
+  Bytes Stored() {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      doc_->Serialize(ar);
+      ar.Close();
+    }
+    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+  }
+  CPoint At(float x, float z) {
+    CPoint p = plan_->GroundToScreen(D3DVECTOR(x, doc_->GetGroundHeight(x, z), z));
+    plan_->CameraToDisplay(p);
+    return p;
+  }
+  void Click(const CPoint& p) {
+    SimulateClick(view_->m_hWnd, p.x, p.y);
+    PumpWaitingMessages();
+  }
+  void Key(UINT key, UINT modifiers = 0) {
+    SimulateKey(view_->m_hWnd, key, modifiers, nullptr);
+    PumpWaitingMessages();
+  }
+  void Undo() { Key('Z', MK_CONTROL); }
+  bool Enabled(UINT id) { return viewcmd::Query(*view_, id).enabled; }
+  void Menu(UINT id) {
+    harness_->Command(id);
+    PumpWaitingMessages();
+  }
+
+  // Presses L and clicks the corners of the square round (x, z), closing on the first.
+  void DrawSquare(float x, float z, float half) {
+    Key('L');
+    const CPoint first = At(x - half, z - half);
+    Click(first);
+    Click(At(x + half, z - half));
+    Click(At(x + half, z + half));
+    Click(At(x - half, z + half));
+    Click(CPoint(first.x + 1, first.y));
+  }
+
+  // Open ground well inside the course, away from every terrain object.
+  bool FindOpenGround(float half, float* x, float* z) {
+    const float size = float(doc_->GetCourseWidth());
+    for (float cz = size * 0.15f; cz < size * 0.85f; cz += half)
+      for (float cx = size * 0.15f; cx < size * 0.85f; cx += half) {
+        bool clear = true;
+        for (int k = 0; k < Root().GetChildCount() && clear; ++k) {
+          const CFloatRect r = Root().GetChild(k)->GetOutline().GetBoundingRect();
+          const float minZ = std::min(r.GetZMin(), r.GetZMax()), maxZ = std::max(r.GetZMin(), r.GetZMax());
+          clear = cx + 2 * half < r.GetMinX() || cx - 2 * half > r.GetMaxX() || cz + 2 * half < minZ ||
+                  cz - 2 * half > maxZ;
+        }
+        if (clear) {
+          *x = cx;
+          *z = cz;
+          return true;
+        }
+      }
+    return false;
+  }
+
+  // A land shape drawn on open ground and selected by a click inside it.
+  void DrawSelectedSquare(float half) {
+    ASSERT_TRUE(FindOpenGround(half, &x_, &z_));
+    DrawSquare(x_, z_, half);
+    ASSERT_EQ(Shapes().GetSize(), 1);
+    Click(At(x_, z_));
+    ASSERT_TRUE(Shapes()[0].AllPointsSelected());
+  }
+
+  EditorTestFolder folder_{"sample-landtools"};
+  std::unique_ptr<CLayvaneDoc> doc_;
+  std::unique_ptr<ViewHarness> harness_;
+  CLayvaneView* view_ = nullptr;
+  CCourseViewCamera* plan_ = nullptr;
+  float x_ = 0, z_ = 0;
+};
+
+TEST_F(LandTools, HillSmoothAndFlattenChangeTheTerrainAndUndoGivesTheBytesBack) {
+  EXPECT_FALSE(Enabled(viewcmd::ID_TOOLS_HILL));
+  EXPECT_FALSE(Enabled(viewcmd::ID_TOOLS_SMOOTH));
+  DrawSelectedSquare(1800.0f);
+  for (UINT id : {viewcmd::ID_TOOLS_HILL, viewcmd::ID_TOOLS_BUNKER, viewcmd::ID_TOOLS_SLOPE, viewcmd::ID_TOOLS_SMOOTH,
+                  viewcmd::ID_TOOLS_FLATTEN})
+    EXPECT_TRUE(Enabled(id)) << id;
+  const Bytes drawn = Stored();
+  const float ground = doc_->GetGroundHeight(x_, z_);
+
+  // Make a Hill: ten feet typed into the dialog, OK.
+  {
+    AnswerDialogs answer([](CDialog* d) {
+      ASSERT_NE(dynamic_cast<CChangeElevationDlg*>(d), nullptr);
+      d->GetDlgItem(kHeightEdit)->SetWindowText("10");
+      Press(d, IDOK);
+    });
+    Menu(viewcmd::ID_TOOLS_HILL);
+  }
+  const float hill = doc_->GetGroundHeight(x_, z_);
+  EXPECT_GT(hill - ground, 60.0f);
+  landtest::ExpectValidTerrain(Root());
+  ASSERT_TRUE(doc_->CanUndo());
+  const Bytes hilled = Stored();
+  EXPECT_NE(hilled, drawn);
+
+  // Smooth: the shape is still selected; one Apply, Done.
+  ASSERT_TRUE(Shapes()[0].AllPointsSelected() || (Click(At(x_, z_)), Shapes()[0].AllPointsSelected()));
+  {
+    AnswerDialogs answer([](CDialog* d) {
+      ASSERT_NE(dynamic_cast<CSmoothDlg*>(d), nullptr);
+      Press(d, kSmoothApply);
+      Press(d, IDOK);
+    });
+    Menu(viewcmd::ID_TOOLS_SMOOTH);
+  }
+  landtest::ExpectValidTerrain(Root());
+  EXPECT_NE(Stored(), hilled);
+  Undo();
+  landtest::ExpectValidTerrain(Root());
+  EXPECT_EQ(Stored(), hilled);
+
+  // Flatten at the minimum height: the top of the hill comes down.
+  ASSERT_TRUE(Shapes()[0].AllPointsSelected() || (Click(At(x_, z_)), Shapes()[0].AllPointsSelected()));
+  {
+    AnswerDialogs answer([](CDialog* d) {
+      auto* flatten = dynamic_cast<CFlattenLandDlg*>(d);
+      ASSERT_NE(flatten, nullptr);
+      flatten->m_nMethod = CFlattenLandDlg::kMinimum;
+      d->EndDialog(IDOK);
+    });
+    Menu(viewcmd::ID_TOOLS_FLATTEN);
+  }
+  landtest::ExpectValidTerrain(Root());
+  EXPECT_LT(doc_->GetGroundHeight(x_, z_), hill - 60.0f);
+  Undo();
+  EXPECT_EQ(Stored(), hilled);
+
+  // The hill itself undone: the bytes of the drawn shape again.
+  Undo();
+  landtest::ExpectValidTerrain(Root());
+  EXPECT_EQ(Stored(), drawn);
+  EXPECT_FLOAT_EQ(doc_->GetGroundHeight(x_, z_), ground);
+}
+
+TEST_F(LandTools, NothingSelectedOrACancelledDialogLeavesTheCourseAsItWas) {
+  ASSERT_TRUE(FindOpenGround(1800.0f, &x_, &z_));
+  DrawSquare(x_, z_, 1800.0f);
+  const Bytes drawn = Stored();
+  const float ground = doc_->GetGroundHeight(x_, z_);
+  int opened = 0;
+  AnswerDialogs answer([&](CDialog* d) {
+    ++opened;
+    d->EndDialog(IDCANCEL);
+  });
+  // Not selected: the commands do nothing, no dialog opens.
+  for (UINT id : {viewcmd::ID_TOOLS_HILL, viewcmd::ID_TOOLS_SMOOTH, viewcmd::ID_TOOLS_FLATTEN}) Menu(id);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Stored(), drawn);
+  // Selected, each dialog cancelled: the ground as it was.
+  for (UINT id : {viewcmd::ID_TOOLS_HILL, viewcmd::ID_TOOLS_SMOOTH, viewcmd::ID_TOOLS_FLATTEN}) {
+    Shapes()[0].SelectAllPoints();
+    Menu(id);
+    EXPECT_FLOAT_EQ(doc_->GetGroundHeight(x_, z_), ground) << id;
+  }
+  EXPECT_EQ(opened, 3);
+  landtest::ExpectValidTerrain(Root());
+}
+
+TEST_F(LandTools, TheForestToolFillsTheSelectedLandShape) {
+  DrawSelectedSquare(1800.0f);
+  CPoly outline(TRUE, FALSE, TRUE, FALSE, TRUE);
+  ASSERT_TRUE(plan_->GetSelectedLandShapeOutline(outline));
+  EXPECT_TRUE(outline.IsInside(x_, 0.0f, z_));
+  EXPECT_FALSE(outline.IsInside(x_ + 4000.0f, 0.0f, z_));
+
+  ASSERT_TRUE(Enabled(viewcmd::ID_TOOLS_FOREST));
+  Menu(viewcmd::ID_TOOLS_FOREST);
+  CForestTool* tool = GetObjectManager()->GetForestTool();
+  ASSERT_NE(tool, nullptr);
+  const int before = Root().CountObjects(2);
+  const int planted = tool->FillSelectedLandShape();
+  EXPECT_GT(planted, 0);
+  EXPECT_EQ(Root().CountObjects(2), before + planted);
+  Menu(viewcmd::ID_TOOLS_FOREST);
+}
+
+TEST_F(LandTools, ACrossingShapeHasNoOutlineToFill) {
+  ASSERT_TRUE(FindOpenGround(1800.0f, &x_, &z_));
+  Key('L');
+  const CPoint first = At(x_ - 1800, z_ - 1800);
+  Click(first);
+  Click(At(x_ + 1800, z_ + 1800));
+  Click(At(x_ + 1800, z_ - 1800));
+  Click(At(x_ - 1800, z_ + 1800));
+  Click(CPoint(first.x + 1, first.y));
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  Shapes()[0].SelectAllPoints();
+  CPoly outline(TRUE, FALSE, TRUE, FALSE, TRUE);
+  EXPECT_FALSE(plan_->GetSelectedLandShapeOutline(outline));
+}
+
+TEST_F(LandTools, GridSettingsChangeTheGridDrawn) {
+  plan_->m_bShowGrid = 1;
+  plan_->m_nGridMeasurement = CGridSettingsDlg::kYards;
+  plan_->m_nGridSpacing = 100;
+  // A dot of a 50-yard grid that the 100-yard grid does not have.
+  const CPoint p = plan_->WorldToScreen(1800.0f * 5, 12000.0f, 1800.0f * 5, true);
+  ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < plan_->Rect().Width() && p.y < plan_->Rect().Height());
+  const auto white = [&] {
+    plan_->UpdateImage(CRect(0, 0, 0, 0), false);
+    HDC hdc = plan_->ImageCopy().GetDC();
+    const COLORREF c = ::GetPixel(hdc, p.x, p.y);
+    plan_->ImageCopy().ReleaseDC(hdc);
+    return c == RGB(255, 255, 255);
+  };
+  EXPECT_FALSE(white());
+  {
+    AnswerDialogs answer([](CDialog* d) {
+      d->GetDlgItem(kGridDistanceEdit)->SetWindowText("50");
+      Press(d, IDOK);
+    });
+    Menu(viewcmd::ID_TOOLS_GRID_SETTINGS);
+  }
+  EXPECT_EQ(plan_->m_nGridSpacing, 50);
+  EXPECT_TRUE(white());
+  // Cancel keeps the spacing.
+  {
+    AnswerDialogs answer([](CDialog* d) {
+      d->GetDlgItem(kGridDistanceEdit)->SetWindowText("500");
+      d->EndDialog(IDCANCEL);
+    });
+    Menu(viewcmd::ID_TOOLS_GRID_SETTINGS);
+  }
+  EXPECT_EQ(plan_->m_nGridSpacing, 50);
+}
+
+TEST_F(LandTools, ThePointCountIndicatorCollectsTheObjectsWithThatManyPoints) {
+  CObArray expected;
+  Root().CollectByPointCount(20, expected);
+  plan_->ShowPointCountObjects(20);
+  EXPECT_EQ(plan_->GetPointCountObjects().GetSize(), expected.GetSize());
+  plan_->ShowPointCountObjects(0);
+  EXPECT_EQ(plan_->GetPointCountObjects().GetSize(), 0);
+}
+
+}  // namespace
