@@ -764,6 +764,7 @@ void CCourseViewCamera::DrawOverlays(CDC* dc) {
     DrawMeasureText(dc, FormatMeasure());
   }
   if (m_pHighlight) DrawPolygonOutline(dc, *m_pHighlight, kRed);
+  DrawPointCountObjects(dc);
 }
 
 void CCourseViewCamera::DrawPolygonOutline(CDC* dc, const CPoly& outline, COLORREF colour) {

@@ -316,6 +316,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void EditGridSettings();
   virtual void ShowPointCountObjects(int count);
   const CObArray& GetPointCountObjects() const { return m_landTools.pointCountObjects; }
+  // The outlines of the point-count objects, in red.
+  void DrawPointCountObjects(CDC* dc);
   virtual void UseLibrarySoundInProperties(CLibraryItem*) {}
 
   // Display switches of the plan view's own drawing.

@@ -84,3 +84,9 @@ void CCourseViewCamera::ShowPointCountObjects(int count) {
   if (count > 0 && root != nullptr) root->CollectByPointCount(WORD(std::min(count, 0xFFFF)), objects);
   RefreshOverlay();
 }
+
+void CCourseViewCamera::DrawPointCountObjects(CDC* dc) {
+  const CObArray& objects = m_landTools.pointCountObjects;
+  for (int k = 0; k < objects.GetSize(); ++k)
+    if (auto* terrain = dynamic_cast<CTerrain*>(objects.GetAt(k))) DrawPolygonOutline(dc, terrain->GetOutline(), RGB(255, 0, 0));
+}

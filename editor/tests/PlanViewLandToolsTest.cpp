@@ -379,13 +379,29 @@ TEST_F(LandTools, GridSettingsChangeTheGridDrawn) {
   EXPECT_EQ(plan_->m_nGridSpacing, 50);
 }
 
-TEST_F(LandTools, ThePointCountIndicatorCollectsTheObjectsWithThatManyPoints) {
+TEST_F(LandTools, ThePointCountIndicatorOutlinesTheObjectsWithThatManyPointsInRed) {
   CObArray expected;
   Root().CollectByPointCount(20, expected);
+  ASSERT_GT(expected.GetSize(), 0);
   plan_->ShowPointCountObjects(20);
-  EXPECT_EQ(plan_->GetPointCountObjects().GetSize(), expected.GetSize());
+  ASSERT_EQ(plan_->GetPointCountObjects().GetSize(), expected.GetSize());
+  // The first outline point of the first object on screen is red once the overlay draws it.
+  const CPoly& outline = static_cast<CTerrain*>(expected[0])->GetOutline();
+  const TerrainVertex* v = outline.GetPoint(0);
+  ASSERT_NE(v, nullptr);
+  const CPoint p = plan_->WorldToScreen(v->x, v->y, v->z, true);
+  const auto red = [&](bool draw) {
+    plan_->UpdateImage(CRect(0, 0, 0, 0), false);
+    HDC hdc = plan_->ImageCopy().GetDC();
+    if (draw) plan_->DrawPointCountObjects(CDC::FromHandle(hdc));
+    const COLORREF c = ::GetPixel(hdc, p.x, p.y);
+    plan_->ImageCopy().ReleaseDC(hdc);
+    return c == RGB(255, 0, 0);
+  };
+  EXPECT_TRUE(red(true));
   plan_->ShowPointCountObjects(0);
   EXPECT_EQ(plan_->GetPointCountObjects().GetSize(), 0);
+  EXPECT_FALSE(red(true));
 }
 
 }  // namespace
