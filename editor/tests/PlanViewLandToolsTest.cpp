@@ -1,26 +1,19 @@
 // The land tools on the sample course, through the plan view's window and the Tools menu as a
 // user would: a land shape drawn with clicks and selected, a hill, smooth and flatten each
-// answered in its dialog, the terrain checked and Ctrl+Z giving the stored bytes back; the
-// forest tool filling the shape; the grid settings changing the grid drawn.
+// answered in its dialog, the terrain checked and Ctrl+Z putting the ground back; the forest
+// tool filling the shape; the grid settings changing the grid drawn; the point-count outlines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/dialogs/PlanViewDialogs.h"
-#include "editor/doc/LayvaneDoc.h"
-#include "editor/testsupport/ViewHarness.h"
-#include "editor/tests/EditorTestHome.h"
+#include "editor/tests/SampleCourseFixture.h"
 #include "editor/view/ViewCommandIds.h"
 #include "editor/view/ViewCommands.h"
-#include "language/Language.h"
 #include "model/land/dialogs/CChangeElevationDlg.h"
 #include "model/land/dialogs/CFlattenLandDlg.h"
 #include "model/land/dialogs/CSmoothDlg.h"
@@ -28,17 +21,13 @@
 #include "model/objects/CObjectManager.h"
 #include "model/objects/ObjectFill.h"
 #include "model/testsupport/TerrainCheck.h"
-#include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDialog.h"
-#include "platform/mfc/CFile.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using sample_course::Bytes;
 constexpr int kHeightEdit = 1136;
 constexpr int kSmoothApply = 1029;
 constexpr int kGridDistanceEdit = 1167;
@@ -55,59 +44,14 @@ class AnswerDialogs {
 
 void Press(CDialog* d, int id) { ::SendMessage(::GetDlgItem(d->m_hWnd, id), BM_CLICK, 0, 0); }
 
-class LandTools : public ::testing::Test {
+class LandTools : public sample_course::SampleCourse {
  protected:
-  void SetUp() override {
-    EditorTestHome::Use();
-    GetTxtInstance();
-    const fs::path data = folder_.Path() / "data";
-    const fs::path course = data / "Courses" / "Sample.lyc";
-    const std::string build = std::string("'") + LAYVANE_LIBBUILDER + "' '" + data.string() +
-                              "' --register >/dev/null && '" + LAYVANE_SAMPLECOURSE + "' '" + data.string() + "' '" +
-                              course.string() + "'";
-    ASSERT_EQ(std::system(build.c_str()), 0) << build;
-    doc_ = std::make_unique<CLayvaneDoc>();
-    doc_->m_bAutoDelete = FALSE;
-    harness_ = std::make_unique<ViewHarness>();
-    view_ = harness_->Open(*doc_);
-    ASSERT_TRUE(view_);
-    ASSERT_TRUE(doc_->OnOpenDocument(course.c_str()));
+  bool Enabled(UINT id) { return viewcmd::Query(*view_, id).enabled; }
+  void Menu(UINT id) {
+    harness_->Command(id);
     PumpWaitingMessages();
-    plan_ = view_->GetCameraManager()->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
-    ClearRecordedMessageBoxes();
-    ClearScriptedMessageBoxAnswers();
-  }
-  void TearDown() override {
-    harness_.reset();
-    doc_.reset();
   }
 
-  CTerrain& Root() { return *doc_->GetRootTerrain(); }
-  CLandShapeArray& Shapes() { return doc_->m_landShapes; }
-  Bytes Stored() {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
-      doc_->Serialize(ar);
-      ar.Close();
-    }
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
-  }
-  CPoint At(float x, float z) {
-    CPoint p = plan_->GroundToScreen(D3DVECTOR(x, doc_->GetGroundHeight(x, z), z));
-    plan_->CameraToDisplay(p);
-    return p;
-  }
-  void Click(const CPoint& p) {
-    SimulateClick(view_->m_hWnd, p.x, p.y);
-    PumpWaitingMessages();
-  }
-  void Key(UINT key, UINT modifiers = 0) {
-    SimulateKey(view_->m_hWnd, key, modifiers, nullptr);
-    PumpWaitingMessages();
-  }
-  void Undo() { Key('Z', MK_CONTROL); }
   // The ground over a grid round the shape, its rim included.
   std::vector<float> Heights(float half) {
     std::vector<float> h;
@@ -121,43 +65,6 @@ class LandTools : public ::testing::Test {
     ASSERT_EQ(a.size(), b.size());
     for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], b[k], 2.0f) << k;
   }
-  bool Enabled(UINT id) { return viewcmd::Query(*view_, id).enabled; }
-  void Menu(UINT id) {
-    harness_->Command(id);
-    PumpWaitingMessages();
-  }
-
-  // Presses L and clicks the corners of the square round (x, z), closing on the first.
-  void DrawSquare(float x, float z, float half) {
-    Key('L');
-    const CPoint first = At(x - half, z - half);
-    Click(first);
-    Click(At(x + half, z - half));
-    Click(At(x + half, z + half));
-    Click(At(x - half, z + half));
-    Click(CPoint(first.x + 1, first.y));
-  }
-
-  // Open ground well inside the course, away from every terrain object.
-  bool FindOpenGround(float half, float* x, float* z) {
-    const float size = float(doc_->GetCourseWidth());
-    for (float cz = size * 0.15f; cz < size * 0.85f; cz += half)
-      for (float cx = size * 0.15f; cx < size * 0.85f; cx += half) {
-        bool clear = true;
-        for (int k = 0; k < Root().GetChildCount() && clear; ++k) {
-          const CFloatRect r = Root().GetChild(k)->GetOutline().GetBoundingRect();
-          const float minZ = std::min(r.GetZMin(), r.GetZMax()), maxZ = std::max(r.GetZMin(), r.GetZMax());
-          clear = cx + 2 * half < r.GetMinX() || cx - 2 * half > r.GetMaxX() || cz + 2 * half < minZ ||
-                  cz - 2 * half > maxZ;
-        }
-        if (clear) {
-          *x = cx;
-          *z = cz;
-          return true;
-        }
-      }
-    return false;
-  }
 
   // A land shape drawn on open ground and selected by a click inside it.
   void DrawSelectedSquare(float half) {
@@ -168,11 +75,6 @@ class LandTools : public ::testing::Test {
     ASSERT_TRUE(Shapes()[0].AllPointsSelected());
   }
 
-  EditorTestFolder folder_{"sample-landtools"};
-  std::unique_ptr<CLayvaneDoc> doc_;
-  std::unique_ptr<ViewHarness> harness_;
-  CLayvaneView* view_ = nullptr;
-  CCourseViewCamera* plan_ = nullptr;
   float x_ = 0, z_ = 0;
 };
 
