@@ -209,6 +209,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
+    FlushQueuedDraws();
     return D3D_OK;
   }
   STDMETHOD(GetDirect3D)(LPDIRECT3D7* d3d) override;
@@ -217,6 +218,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     if (!s) return DDERR_INVALIDPARAMS;
     if (!IsRenderTarget(s)) return DDERR_INVALIDCAPS;
     std::lock_guard<std::mutex> lock(mutex_);
+    FlushQueuedDraws();
     target_ = ComPtr<IDirectDrawSurface7>::Share(surface);
     state_.viewport = D3DVIEWPORT7{0, 0, s->Width(), s->Height(), 0.0f, 1.0f};
     return D3D_OK;
@@ -468,7 +470,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     DirectDrawSurfaceImpl* t = DirectDrawSurfaceImpl::From(target_.Get());
     ColorFormat format;
     if (!t || !TargetColorFormat(t, &format)) return false;
-    color->bits = t->Pixels();
+    color->bits = t->DrawingPixels();
     color->pitch = static_cast<int>(t->Pitch());
     color->width = static_cast<int>(t->Width());
     color->height = static_cast<int>(t->Height());
@@ -478,7 +480,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
         z->Width() < t->Width() || z->Height() < t->Height()) {
       return false;
     }
-    depth->bits = z->Pixels();
+    depth->bits = z->DrawingPixels();
     depth->pitch = static_cast<int>(z->Pitch());
     depth->width = static_cast<int>(z->Width());
     depth->height = static_cast<int>(z->Height());
@@ -535,7 +537,7 @@ class Direct3DDeviceImpl final : public IDirect3DDevice7 {
     call.indices = indices;
     call.indexCount = indices ? indexCount : 0;
     call.flags = flags;
-    if (!Draw(state_, target, hasDepth ? &depth : nullptr, call)) return DDERR_INVALIDPARAMS;
+    if (!QueueDraw(state_, target, hasDepth ? &depth : nullptr, call)) return DDERR_INVALIDPARAMS;
     g_primitives.fetch_add(PrimitiveCount(type, indices ? indexCount : vertexCount), std::memory_order_relaxed);
     MarkDrawn(hasDepth && state_.renderStates[D3DRENDERSTATE_ZWRITEENABLE]);
     return D3D_OK;

@@ -2,9 +2,12 @@
 // against the near and far planes and a guard band, culling, and hand-over to the
 // rasteriser.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -401,43 +404,48 @@ bool ClipLine(const Context& ctx, ClipVertex* a, ClipVertex* b) {
 constexpr float kHandOffPixels = 16000.0f;
 constexpr float kTrianglePixels = 32.0f;
 
-bool ShareOut(const std::vector<std::vector<SetupTriangle>>& chunks, int top, int bottom, int bandRows,
-              int bands) {
-  if (bands < 2 || RasterThreadCount() == 1) return false;
-  Sharing sharing = CurrentSharing();
-  if (sharing != Sharing::BySize) return sharing == Sharing::Always;
+// Whether drawing the triangles forEach visits in bands repays the hand-off.
+template <class ForEach>
+bool WorthSharing(const ForEach& forEach, int top, int bottom, int bandRows, int bands) {
+  if (bands < 2) return false;
   thread_local std::vector<float> bandWork;
   bandWork.assign(static_cast<size_t>(bands), 0.0f);
   float alone = 0.0f;
-  for (const auto& chunk : chunks) {
-    for (const SetupTriangle& t : chunk) {
-      alone += t.pixels + kTrianglePixels;
-      int first = std::max(static_cast<int>(std::ceil(t.top - 0.5f)), top);
-      int last = std::min(static_cast<int>(std::ceil(t.bottom - 0.5f)), bottom) - 1;
-      if (first > last) continue;
-      int firstBand = (first - top) / bandRows, lastBand = (last - top) / bandRows;
-      float perBand = t.pixels / static_cast<float>(lastBand - firstBand + 1) + kTrianglePixels;
-      for (int b = firstBand; b <= lastBand; ++b) bandWork[static_cast<size_t>(b)] += perBand;
-    }
-  }
+  forEach([&](const SetupTriangle& t) {
+    alone += t.pixels + kTrianglePixels;
+    int first = std::max(static_cast<int>(std::ceil(t.top - 0.5f)), top);
+    int last = std::min(static_cast<int>(std::ceil(t.bottom - 0.5f)), bottom) - 1;
+    if (first > last) return;
+    int firstBand = (first - top) / bandRows, lastBand = (last - top) / bandRows;
+    float perBand = t.pixels / static_cast<float>(lastBand - firstBand + 1) + kTrianglePixels;
+    for (int b = firstBand; b <= lastBand; ++b) bandWork[static_cast<size_t>(b)] += perBand;
+  });
   if (alone <= kHandOffPixels) return false;
   float longest = *std::max_element(bandWork.begin(), bandWork.end());
   float spread = std::accumulate(bandWork.begin(), bandWork.end(), 0.0f) / static_cast<float>(RasterThreadCount());
   return alone - std::max(longest, spread) > kHandOffPixels;
 }
 
+bool ShareOut(const std::vector<std::vector<SetupTriangle>>& chunks, int top, int bottom, int bandRows,
+              int bands) {
+  if (bands < 2 || RasterThreadCount() == 1) return false;
+  Sharing sharing = CurrentSharing();
+  if (sharing != Sharing::BySize) return sharing == Sharing::Always;
+  auto forEach = [&](const auto& visit) {
+    for (const auto& chunk : chunks) {
+      for (const SetupTriangle& t : chunk) visit(t);
+    }
+  };
+  return WorthSharing(forEach, top, bottom, bandRows, bands);
+}
+
+constexpr int kBandRows = 16;
+
 // Rows are dealt out in bands; each band draws its triangles in order, so the result is
 // the same as drawing them one after another.
-void RasterTriangles(const PixelSetup& pixels, const std::vector<std::vector<SetupTriangle>>& chunks) {
-  constexpr int kBandRows = 16;
+void ShareTriangles(const PixelSetup& pixels, const std::vector<std::vector<SetupTriangle>>& chunks) {
   const int top = pixels.clipTop, bottom = pixels.clipBottom;
   const int bands = (bottom - top + kBandRows - 1) / kBandRows;
-  if (!ShareOut(chunks, top, bottom, kBandRows, bands)) {
-    for (const auto& chunk : chunks) {
-      for (const SetupTriangle& t : chunk) RasterTriangle(pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, top, bottom);
-    }
-    return;
-  }
   thread_local std::vector<std::vector<const SetupTriangle*>> bins;
   if (bins.size() < static_cast<size_t>(bands)) bins.resize(static_cast<size_t>(bands));
   for (int i = 0; i < bands; ++i) bins[static_cast<size_t>(i)].clear();
@@ -460,6 +468,114 @@ void RasterTriangles(const PixelSetup& pixels, const std::vector<std::vector<Set
   });
 }
 
+// Draws too small to repay a hand-off of their own wait here, each with its pixel state
+// copied, so that a frame of many of them is drawn in bands on all threads. Each band
+// draws the queue in order, so every pixel sees the draws in the order they came. The
+// decoded texture is held, so rebinding or re-decoding it needs no flush; the colour and
+// depth memory belong to surfaces, which flush before anything else reads or writes it.
+struct QueuedDraw {
+  PixelSetup pixels;
+  std::shared_ptr<const Texture> texture;
+  size_t end = 0;  // one past its last triangle
+};
+
+struct DrawQueue {
+  std::mutex mutex;
+  std::vector<QueuedDraw> draws;
+  std::vector<SetupTriangle> triangles;
+  float work = 0.0f;  // pixels the queue costs one thread, triangle set-up included
+  int top = 0, bottom = 0;
+};
+
+// The queue is drawn once it holds this much work, which bounds its memory and keeps the
+// hand-off a small part of what is shared.
+constexpr float kQueuePixels = 8.0f * kHandOffPixels;
+
+DrawQueue& Queue() {
+  static DrawQueue queue;
+  return queue;
+}
+
+std::atomic<bool> g_queued{false};
+
+void DrawQueueLocked(DrawQueue& q) {
+  if (q.draws.empty()) return;
+  const int top = q.top, bottom = q.bottom;
+  const int bands = (bottom - top + kBandRows - 1) / kBandRows;
+  auto forEach = [&](const auto& visit) {
+    for (const SetupTriangle& t : q.triangles) visit(t);
+  };
+  if (!WorthSharing(forEach, top, bottom, kBandRows, bands)) {
+    size_t i = 0;
+    for (const QueuedDraw& d : q.draws) {
+      for (; i < d.end; ++i) {
+        const SetupTriangle& t = q.triangles[i];
+        RasterTriangle(d.pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, d.pixels.clipTop, d.pixels.clipBottom);
+      }
+    }
+  } else {
+    struct Entry {
+      const SetupTriangle* triangle;
+      const PixelSetup* pixels;
+    };
+    thread_local std::vector<std::vector<Entry>> bins;
+    if (bins.size() < static_cast<size_t>(bands)) bins.resize(static_cast<size_t>(bands));
+    for (int i = 0; i < bands; ++i) bins[static_cast<size_t>(i)].clear();
+    size_t i = 0;
+    for (const QueuedDraw& d : q.draws) {
+      const int drawTop = std::max(d.pixels.clipTop, top), drawBottom = std::min(d.pixels.clipBottom, bottom);
+      for (; i < d.end; ++i) {
+        const SetupTriangle& t = q.triangles[i];
+        int first = std::max(static_cast<int>(std::ceil(t.top - 0.5f)), drawTop);
+        int last = std::min(static_cast<int>(std::ceil(t.bottom - 0.5f)), drawBottom) - 1;
+        for (int b = (first - top) / kBandRows; first <= last && b <= (last - top) / kBandRows; ++b) {
+          bins[static_cast<size_t>(b)].push_back(Entry{&t, &d.pixels});
+        }
+      }
+    }
+    auto& shared = bins;
+    ParallelFor(bands, [&](int b) {
+      int rowBegin = top + b * kBandRows, rowEnd = std::min(rowBegin + kBandRows, bottom);
+      for (const Entry& e : shared[static_cast<size_t>(b)]) {
+        const SetupTriangle& t = *e.triangle;
+        RasterTriangle(*e.pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, rowBegin, rowEnd);
+      }
+    });
+  }
+  q.draws.clear();
+  q.triangles.clear();
+  q.work = 0.0f;
+  g_queued.store(false, std::memory_order_release);
+}
+
+void Enqueue(const PipelineState& state, const PixelSetup& pixels,
+             const std::vector<std::vector<SetupTriangle>>& chunks) {
+  DrawQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  QueuedDraw d;
+  d.pixels = pixels;
+  for (const auto& texture : state.textures) {
+    if (texture && texture.get() == pixels.texture) d.texture = texture;
+  }
+  for (const auto& chunk : chunks) {
+    for (const SetupTriangle& t : chunk) {
+      q.triangles.push_back(t);
+      q.work += t.pixels + kTrianglePixels;
+    }
+  }
+  d.end = q.triangles.size();
+  if (q.draws.empty()) {
+    q.top = pixels.clipTop;
+    q.bottom = pixels.clipBottom;
+  } else {
+    q.top = std::min(q.top, pixels.clipTop);
+    q.bottom = std::max(q.bottom, pixels.clipBottom);
+  }
+  q.draws.push_back(std::move(d));
+  g_queued.store(true, std::memory_order_release);
+  if (q.work >= kQueuePixels) DrawQueueLocked(q);
+}
+
 bool IndexAt(const DrawCall& call, DWORD i, DWORD* out) {
   DWORD index = call.indices ? call.indices[i] : i;
   if (index >= call.vertexCount) return false;
@@ -467,9 +583,32 @@ bool IndexAt(const DrawCall& call, DWORD i, DWORD* out) {
   return true;
 }
 
+bool DrawCommon(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth,
+                const DrawCall& call, bool mayQueue);
+
 }  // namespace
 
+void FlushQueuedDraws() {
+  if (!g_queued.load(std::memory_order_acquire)) return;
+  DrawQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  DrawQueueLocked(q);
+}
+
 bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth, const DrawCall& call) {
+  return DrawCommon(state, target, depth, call, false);
+}
+
+bool QueueDraw(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth,
+               const DrawCall& call) {
+  return DrawCommon(state, target, depth, call, true);
+}
+
+namespace {
+
+bool DrawCommon(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth,
+                const DrawCall& call, bool mayQueue) {
+  if (!mayQueue) FlushQueuedDraws();
   if (!target.bits || call.vertexCount == 0 || !call.vertices) return call.vertexCount == 0;
   if (call.indices && reinterpret_cast<uintptr_t>(call.indices) % alignof(WORD) != 0) {
     // Index arrays inside mapped library files may sit at odd addresses; read them aligned.
@@ -477,7 +616,7 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
     std::memcpy(aligned.data(), call.indices, aligned.size() * sizeof(WORD));
     DrawCall copy = call;
     copy.indices = aligned.data();
-    return Draw(state, target, depth, copy);
+    return DrawCommon(state, target, depth, copy, mayQueue);
   }
   if (call.type < D3DPT_POINTLIST || call.type > D3DPT_TRIANGLEFAN) return false;
   Context ctx;
@@ -534,6 +673,10 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
   }
 
   DWORD fill = state.renderStates[D3DRENDERSTATE_FILLMODE];
+  // Points and lines are not queued: what is queued goes first.
+  if (mayQueue && (call.type < D3DPT_TRIANGLELIST || fill == D3DFILL_WIREFRAME || fill == D3DFILL_POINT)) {
+    FlushQueuedDraws();
+  }
   DWORD a = 0, b = 0;
   switch (call.type) {
     case D3DPT_POINTLIST:
@@ -615,10 +758,26 @@ bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuff
       }
     }
   } else {
-    RasterTriangles(ctx.pixels, used);
+    const int top = ctx.pixels.clipTop, bottom = ctx.pixels.clipBottom;
+    const int bands = (bottom - top + kBandRows - 1) / kBandRows;
+    if (ShareOut(used, top, bottom, kBandRows, bands)) {
+      if (mayQueue) FlushQueuedDraws();
+      ShareTriangles(ctx.pixels, used);
+    } else if (mayQueue && RasterThreadCount() > 1 && CurrentSharing() == Sharing::BySize) {
+      Enqueue(state, ctx.pixels, used);
+    } else {
+      if (mayQueue) FlushQueuedDraws();
+      for (const auto& chunk : used) {
+        for (const SetupTriangle& t : chunk) {
+          RasterTriangle(ctx.pixels, t.v[0], t.v[1], t.v[2], t.mipLevel, top, bottom);
+        }
+      }
+    }
   }
   for (DWORD c = 0; c < triangleChunks; ++c) chunks[c] = std::move(used[c]);
   return true;
 }
+
+}  // namespace
 
 }  // namespace d3d7raster

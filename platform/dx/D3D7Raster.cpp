@@ -107,6 +107,7 @@ bool ClipRect(const RECT& rect, int width, int height, RECT* out) {
 }  // namespace
 
 void ClearColor(const ColorBuffer& target, const RECT& rect, D3DCOLOR color) {
+  FlushQueuedDraws();
   RECT r;
   if (!target.bits || !ClipRect(rect, target.width, target.height, &r)) return;
   uint32_t pixel = PackColor(target.format, color);
@@ -122,6 +123,7 @@ void ClearColor(const ColorBuffer& target, const RECT& rect, D3DCOLOR color) {
 }
 
 void ClearDepth(const DepthBuffer& depth, const RECT& rect, float z) {
+  FlushQueuedDraws();
   RECT r;
   if (!depth.bits || !ClipRect(rect, depth.width, depth.height, &r)) return;
   if (!(z >= 0.0f)) z = 0.0f;  // also catches NaN

@@ -93,4 +93,12 @@ struct DrawCall {
 // type, an index past the vertices); nothing is drawn then.
 bool Draw(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth, const DrawCall& call);
 
+// Like Draw, but a draw too small to share out on its own may wait in a queue, its state
+// copied, to be drawn later with others in bands on all threads. The buffers' memory must
+// stay untouched (and alive) until FlushQueuedDraws, which every other reader or writer
+// of that memory calls first. Draw, the clears and the queue's own draws keep the order.
+bool QueueDraw(const PipelineState& state, const ColorBuffer& target, const DepthBuffer* depth,
+               const DrawCall& call);
+void FlushQueuedDraws();
+
 }  // namespace d3d7raster

@@ -108,6 +108,8 @@ DirectDrawSurfaceImpl::DirectDrawSurfaceImpl(DirectDrawImpl* owner, const Surfac
 }
 
 DirectDrawSurfaceImpl::~DirectDrawSurfaceImpl() {
+  // Queued draws may still write into this memory.
+  d3d7raster::FlushQueuedDraws();
   UnregisterLiveSurface(this, memoryToken_);
   HDC dc;
   {
@@ -417,6 +419,7 @@ HRESULT DirectDrawSurfaceImpl::IsLost() {
 }
 
 HRESULT DirectDrawSurfaceImpl::Restore() {
+  d3d7raster::FlushQueuedDraws();
   std::vector<DirectDrawSurfaceImpl*> chain;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -436,6 +439,7 @@ HRESULT DirectDrawSurfaceImpl::Restore() {
 // ---- Locks ----------------------------------------------------------------------------
 
 HRESULT DirectDrawSurfaceImpl::LockRect(const RECT* rect, BYTE** memory) {
+  d3d7raster::FlushQueuedDraws();
   if (lost_) return DDERR_SURFACELOST;
   if (dc_) return DDERR_SURFACEBUSY;
   BYTE* p = memory_.data();
@@ -578,6 +582,7 @@ class SourceReader {
 
 HRESULT DirectDrawSurfaceImpl::BltImpl(const RECT* destRect, DirectDrawSurfaceImpl* source, const RECT* sourceRect,
                                        DWORD flags, const DDBLTFX* fx) {
+  d3d7raster::FlushQueuedDraws();
   constexpr DWORD kUnsupported = 0x1FFu /* alpha blending */ | DDBLT_DDFX | DDBLT_DDROPS | DDBLT_ROTATIONANGLE |
                                  DDBLT_ZBUFFER;
   if (flags & kUnsupported) return DDERR_UNSUPPORTED;

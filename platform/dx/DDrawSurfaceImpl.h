@@ -16,6 +16,10 @@
 #include "platform/dx/DDraw.h"
 #include "platform/win32/GdiPixelFormat.h"
 
+namespace d3d7raster {
+void FlushQueuedDraws();
+}
+
 class DirectDrawImpl;
 class DirectDrawClipperImpl;
 class DirectDrawPaletteImpl;
@@ -63,8 +67,17 @@ class DirectDrawSurfaceImpl final : public IDirectDrawSurface7, public IDirectDr
   const SurfaceFormat& Format() const { return format_; }
   const DDPIXELFORMAT& PixelFormat() const { return format_.ddpf; }
   DWORD Caps() const { return caps_.dwCaps; }
-  BYTE* Pixels() { return memory_.data(); }
-  const BYTE* Pixels() const { return memory_.data(); }
+  // The memory, once the 3D device's queued draws are in it.
+  BYTE* Pixels() {
+    d3d7raster::FlushQueuedDraws();
+    return memory_.data();
+  }
+  const BYTE* Pixels() const {
+    d3d7raster::FlushQueuedDraws();
+    return memory_.data();
+  }
+  // The memory as it is, for the 3D device, which queues draws into it.
+  BYTE* DrawingPixels() { return memory_.data(); }
   size_t SizeInBytes() const { return memory_.size(); }
   // A view of the pixels of an uncompressed surface.
   PixelView View() { return PixelView{Pixels(), static_cast<int>(width_), static_cast<int>(height_), pitch_, format_.masks}; }

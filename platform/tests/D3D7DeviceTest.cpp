@@ -351,6 +351,69 @@ TEST_F(D3D7DeviceTest, TexturesComeFromSurfacesWithTheirColourKeyAndFollowLaterW
   texture->Release();
 }
 
+TEST_F(D3D7DeviceTest, SmallDrawsAreInTheirTargetWheneverItIsReadOrDrawnFrom) {
+  // Small draws may wait to be drawn with others; a blit, a lock, or sampling the target
+  // as a texture must still find them there, mid-scene, each over the one before.
+  MakeDevice(32, 32, RgbFormat(32, 0xFF0000, 0xFF00, 0xFF));
+  const DDPIXELFORMAT xrgb = RgbFormat(32, 0xFF0000, 0xFF00, 0xFF);
+  IDirectDrawSurface7* canvas = Make(Desc(kRenderTargetCaps | DDSCAPS_TEXTURE, 8, 8, xrgb));
+  IDirectDrawSurface7* copy = Make(Desc(DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY, 32, 32, xrgb));
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(copy, nullptr);
+  auto quad = [](float x0, float y0, float x1, float y1, D3DCOLOR c) {
+    return std::vector<D3DTLVERTEX>{{x0, y0, 0.5f, 1, c, 0, 0, 0},
+                                    {x1, y0, 0.5f, 1, c, 0, 1, 0},
+                                    {x0, y1, 0.5f, 1, c, 0, 0, 1},
+                                    {x1, y1, 0.5f, 1, c, 0, 1, 1}};
+  };
+  auto draw = [&](const std::vector<D3DTLVERTEX>& v) {
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, const_cast<D3DTLVERTEX*>(v.data()), 4, 0),
+              D3D_OK);
+  };
+  ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_FALSE), D3D_OK);
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  // The canvas: green, its top left quarter red over it.
+  ASSERT_EQ(device_->SetRenderTarget(canvas, 0), D3D_OK);
+  draw(quad(0, 0, 8, 8, 0xFF00FF00u));
+  draw(quad(0, 0, 4, 4, 0xFFFF0000u));
+  // Back on the target, the canvas stretched over it, then a blue square in a corner.
+  ASSERT_EQ(device_->SetRenderTarget(target_, 0), D3D_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device_->SetTexture(0, canvas), D3D_OK);
+  draw(quad(0, 0, 32, 32, 0xFFFFFFFFu));
+  ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+  draw(quad(24, 24, 32, 32, 0xFF0000FFu));
+  // A fill blitted over a draw covers it.
+  draw(quad(16, 0, 24, 8, 0xFFFFFFFFu));
+  DDBLTFX fx;
+  std::memset(&fx, 0, sizeof fx);
+  fx.dwSize = sizeof fx;
+  fx.dwFillColor = 0xFFFF00u;
+  RECT band{16, 0, 24, 8};
+  ASSERT_EQ(target_->Blt(&band, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(copy->Blt(nullptr, target_, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  DDSURFACEDESC2 desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(copy->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  auto at = [&](int x, int y) {
+    uint32_t c;
+    std::memcpy(&c, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * 4, 4);
+    return c & 0xFFFFFFu;
+  };
+  EXPECT_EQ(at(4, 4), 0xFF0000u);
+  EXPECT_EQ(at(20, 12), 0x00FF00u);
+  EXPECT_EQ(at(28, 28), 0x0000FFu);
+  EXPECT_EQ(at(20, 4), 0xFFFF00u);
+  copy->Unlock(nullptr);
+  // The target itself, still mid-scene: a last draw over the blue square.
+  draw(quad(24, 24, 32, 32, 0xFFFFFFFFu));
+  EXPECT_EQ(TargetImage().At(28, 28), 0xFFFFFFu);
+  ASSERT_EQ(device_->EndScene(), D3D_OK);
+  copy->Release();
+  canvas->Release();
+}
+
 TEST_F(D3D7DeviceTest, BlockCompressedTexturesAreDecodedForDrawing) {
   MakeDevice(16, 16, RgbFormat(32, 0xFF0000, 0xFF00, 0xFF));
   DDPIXELFORMAT dxt1{};

@@ -52,7 +52,8 @@ class Scene {
   }
 
   template <class V>
-  bool Draw(D3DPRIMITIVETYPE type, DWORD fvf, const std::vector<V>& v, const std::vector<WORD>& indices = {}) {
+  bool Draw(D3DPRIMITIVETYPE type, DWORD fvf, const std::vector<V>& v, const std::vector<WORD>& indices = {},
+            bool mayQueue = false) {
     DrawCall call;
     call.type = type;
     call.fvf = fvf;
@@ -62,7 +63,8 @@ class Scene {
       call.indices = indices.data();
       call.indexCount = static_cast<DWORD>(indices.size());
     }
-    return d3d7raster::Draw(state, target, &zbuffer, call);
+    return mayQueue ? d3d7raster::QueueDraw(state, target, &zbuffer, call)
+                    : d3d7raster::Draw(state, target, &zbuffer, call);
   }
 
   // 0xFFRRGGBB
@@ -668,8 +670,9 @@ TEST(D3D7Raster, IndicesAtAnOddAddressDrawAsAligned) {
 }
 
 TEST(D3D7Raster, SmallAndLargeDrawsGiveTheSamePictureOnOneThreadAndShared) {
-  // Small draws stay on the calling thread and large ones are shared out by bands of rows;
-  // whichever way each goes, the pixels and depths must be those of one thread drawing all.
+  // Small draws stay on the calling thread or wait in the queue, and large ones are shared
+  // out by bands of rows; whichever way each goes, the pixels and depths must be those of
+  // one thread drawing all, in order.
   unsigned seed = 777;
   auto next = [&] {
     seed = seed * 1103515245u + 12345u;
@@ -685,36 +688,52 @@ TEST(D3D7Raster, SmallAndLargeDrawsGiveTheSamePictureOnOneThreadAndShared) {
     }
     return v;
   };
-  // A tree-sized draw inside one band, one crossing a band edge, and a screenful.
-  const std::vector<std::vector<D3DTLVERTEX>> draws{cluster(18, 40, 40, 12), cluster(18, 100, 25, 20),
-                                                    cluster(1500, -20, -20, 300), cluster(6, 150, 150, 60)};
-  std::vector<uint32_t> texels(16 * 16);
-  for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xC0000000u | static_cast<uint32_t>(i * 0x010307u);
-  auto texture = MakeTexture(16, 16, texels);
+  // A tree-sized draw inside one band, one crossing a band edge, a screenful, and then a
+  // crowd of small overlapping draws, enough for the queue to share them out.
+  std::vector<std::vector<D3DTLVERTEX>> draws{cluster(18, 40, 40, 12), cluster(18, 100, 25, 20),
+                                              cluster(1500, -20, -20, 300), cluster(6, 150, 150, 60)};
+  for (int i = 0; i < 300; ++i) draws.push_back(cluster(8, next() * 220, next() * 220, 40));
+  auto texture = [](uint32_t salt) {
+    std::vector<uint32_t> texels(16 * 16);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xC0000000u | static_cast<uint32_t>(i * 0x010307u + salt);
+    return MakeTexture(16, 16, texels);
+  };
 
   struct Restore {
     ~Restore() { SetSharing(Sharing::BySize); }
   } restore;
-  auto render = [&](Sharing sharing) {
+  auto render = [&](Sharing sharing, bool queued) {
     SetSharing(sharing);
     auto s = std::make_unique<Scene>(256, 256);
     s->state.renderStates[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
     s->state.renderStates[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_SRCALPHA;
     s->state.renderStates[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_INVSRCALPHA;
-    s->state.textures[0] = texture;
     s->state.stageStates[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
     s->state.stageStates[0][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
-    for (const auto& d : draws) EXPECT_TRUE(s->Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, d));
+    for (size_t i = 0; i < draws.size(); ++i) {
+      // A texture of its own for each draw, dropped by the state once drawn, and a state
+      // that changes from draw to draw: what waits in the queue must keep both.
+      s->state.textures[0] = texture(static_cast<uint32_t>(i));
+      s->state.renderStates[D3DRENDERSTATE_ZFUNC] = i % 3 ? D3DCMP_LESSEQUAL : D3DCMP_ALWAYS;
+      EXPECT_TRUE(s->Draw(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, draws[i], {}, queued));
+      s->state.textures[0].reset();
+    }
+    FlushQueuedDraws();
     return s;
   };
-  auto alone = render(Sharing::Never);
-  for (Sharing sharing : {Sharing::Always, Sharing::BySize}) {
-    auto s = render(sharing);
-    const char* how = sharing == Sharing::Always ? " shared out" : " shared by size";
+  auto alone = render(Sharing::Never, false);
+  struct Way {
+    Sharing sharing;
+    bool queued;
+    const char* how;
+  };
+  for (const Way& way : {Way{Sharing::Always, false, " shared out"}, Way{Sharing::BySize, false, " shared by size"},
+                         Way{Sharing::BySize, true, " queued"}}) {
+    auto s = render(way.sharing, way.queued);
     for (int y = 0; y < 256; ++y) {
       for (int x = 0; x < 256; ++x) {
-        ASSERT_EQ(s->Pixel(x, y), alone->Pixel(x, y)) << x << "," << y << how;
-        ASSERT_EQ(s->Depth(x, y), alone->Depth(x, y)) << x << "," << y << how;
+        ASSERT_EQ(s->Pixel(x, y), alone->Pixel(x, y)) << x << "," << y << way.how;
+        ASSERT_EQ(s->Depth(x, y), alone->Depth(x, y)) << x << "," << y << way.how;
       }
     }
   }
