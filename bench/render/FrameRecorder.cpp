@@ -61,9 +61,11 @@ ULONG FrameRecorder::Release() {
   return refs_.Release([this] { delete this; });
 }
 
-HRESULT FrameRecorder::Forward(std::function<HRESULT(IDirect3DDevice7*)> run) {
+HRESULT FrameRecorder::Forward(std::function<HRESULT(IDirect3DDevice7*)> run, bool drawsQueued) {
   HRESULT hr = run(device_.Get());
-  calls_.push_back(Call{std::move(run)});
+  Call call{std::move(run)};
+  call.drawsQueued = drawsQueued;
+  calls_.push_back(std::move(call));
   return hr;
 }
 
@@ -87,21 +89,36 @@ FrameRecorder::Part FrameRecorder::CurrentPart() const {
 
 int FrameRecorder::Replay(IDirect3DDevice7* device, PartTimes* times) const {
   int refused = 0;
+  // The device may keep small draws queued past their call; when timing by part, a part
+  // ends by drawing what it queued, so that its time is its own.
+  int queuedPart = -1;
+  auto endPart = [&] {
+    if (queuedPart < 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    d3d7raster::FlushQueuedDraws();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    times->nanoseconds[queuedPart] += static_cast<uint64_t>(std::chrono::nanoseconds(spent).count());
+    queuedPart = -1;
+  };
   for (const Call& call : calls_) {
     if (!call.isDraw) {
+      if (times && call.drawsQueued) endPart();
       if (FAILED(call.run(device))) ++refused;
       continue;
     }
+    const int p = static_cast<int>(call.part);
+    if (times && p != queuedPart) endPart();
     const auto start = std::chrono::steady_clock::now();
     if (FAILED(call.run(device))) ++refused;
     const auto spent = std::chrono::steady_clock::now() - start;
     if (times) {
-      const int p = static_cast<int>(call.part);
       times->nanoseconds[p] += static_cast<uint64_t>(std::chrono::nanoseconds(spent).count());
       times->draws[p] += 1;
       times->primitives[p] += call.primitives;
+      queuedPart = p;
     }
   }
+  if (times) endPart();
   return refused;
 }
 
@@ -112,17 +129,17 @@ HRESULT FrameRecorder::BeginScene() {
 }
 
 HRESULT FrameRecorder::EndScene() {
-  return Forward([](IDirect3DDevice7* d) { return d->EndScene(); });
+  return Forward([](IDirect3DDevice7* d) { return d->EndScene(); }, true);
 }
 
 HRESULT FrameRecorder::SetRenderTarget(LPDIRECTDRAWSURFACE7 surface, DWORD flags) {
   auto s = ComPtr<IDirectDrawSurface7>::Share(surface);
-  return Forward([s, flags](IDirect3DDevice7* d) { return d->SetRenderTarget(s.Get(), flags); });
+  return Forward([s, flags](IDirect3DDevice7* d) { return d->SetRenderTarget(s.Get(), flags); }, true);
 }
 
 HRESULT FrameRecorder::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD stencil) {
   auto copy = CopyOf(rects, rects ? count : 0);
-  return Forward([=](IDirect3DDevice7* d) { return d->Clear(count, Data(copy), flags, color, z, stencil); });
+  return Forward([=](IDirect3DDevice7* d) { return d->Clear(count, Data(copy), flags, color, z, stencil); }, true);
 }
 
 HRESULT FrameRecorder::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix) {

@@ -86,13 +86,14 @@ class FrameRecorder final : public IDirect3DDevice7 {
     bool isDraw = false;
     Part part = Part::Terrain;
     uint64_t primitives = 0;
+    bool drawsQueued = false;  // the device draws what it has queued first
   };
 
   explicit FrameRecorder(IDirect3DDevice7* device) : device_(ComPtr<IDirect3DDevice7>::Share(device)) {}
   ~FrameRecorder() override = default;
 
   // Records a call and runs it on the real device.
-  HRESULT Forward(std::function<HRESULT(IDirect3DDevice7*)> run);
+  HRESULT Forward(std::function<HRESULT(IDirect3DDevice7*)> run, bool drawsQueued = false);
   HRESULT ForwardDraw(std::function<HRESULT(IDirect3DDevice7*)> run);
   Part CurrentPart() const;
 
