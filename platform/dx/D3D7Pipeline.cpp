@@ -491,9 +491,10 @@ struct DrawQueue {
 // hand-off a small part of what is shared.
 constexpr float kQueuePixels = 8.0f * kHandOffPixels;
 
+// Never destroyed: surfaces released during exit still flush through it.
 DrawQueue& Queue() {
-  static DrawQueue queue;
-  return queue;
+  static DrawQueue* queue = new DrawQueue;
+  return *queue;
 }
 
 std::atomic<bool> g_queued{false};
