@@ -9,6 +9,7 @@
 #include <new>
 
 #include "base/dx/D3DTexture.h"
+#include "platform/dx/D3D7Raster.h"
 #include "turfdex/format/ContainerRecords.h"
 #include "turfdex/library/LibraryC.h"
 #include "render/raster/MorrickRaster.h"
@@ -116,6 +117,8 @@ bool GenRender::RenderSoftware() {
 
   MorrickSharedBlock.scratchVertices = scratch.get();
   MorrickResetDirtyRect();
+  // The software raster draws into the device's memory: the device's queued draws go first.
+  d3d7raster::FlushQueuedDraws();
   MorrickRenderTriangles(unsigned(m_nTriangles), wide.get(), source.get(),
                          reinterpret_cast<MorrickTransformedVertex*>(scratch.get()), nullptr, unsigned(m_nVertices));
   MorrickSharedBlock.scratchVertices = nullptr;

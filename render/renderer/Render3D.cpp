@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/dx/D3DTexture.h"
+#include "platform/dx/D3D7Raster.h"
 #include "platform/dx/D3DXMath.h"
 #include "base/dx/Display.h"
 #include "turfdex/library/LibraryC.h"
@@ -278,6 +279,8 @@ void Render3D::SetZBuffer(void* block) {
 
 unsigned short Render3D::GetZValue(int x, int y) const {
   if (!m_pZMemory || x < 1 || x > m_nWidth - 1 || y < 1 || y > m_nHeight - 1) return 0;
+  // The z-buffer is read straight from its memory: the device's queued draws go first.
+  d3d7raster::FlushQueuedDraws();
   unsigned short v;
   std::memcpy(&v, m_pZMemory + size_t(y) * size_t(m_nZPitch) + size_t(x) * 2, 2);
   return v;

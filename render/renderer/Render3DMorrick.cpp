@@ -3,6 +3,7 @@
 #include "render/raster/MorrickConvert.h"
 #include "render/raster/MorrickSharedBlock.h"
 #include "render/renderer/Render3D.h"
+#include "platform/dx/D3D7Raster.h"
 #include "base/utils/MatrixHelpers.h"
 
 void Render3D::SetupWindow() {
@@ -83,11 +84,14 @@ void Render3D::GlobalToScreen(float& x, float& y, float& z, bool setUp) {
 
 void Render3D::ScreenToGlobal(int x, int y, float& worldX, float& worldY, float& worldZ, bool setUp) {
   if (setUp) BeginRenderMorrick();
+  // The software raster reads the device's z-buffer memory: its queued draws go first.
+  d3d7raster::FlushQueuedDraws();
   MorrickScreenToGlobal(x, y, worldX, worldY, worldZ);
 }
 
 void Render3D::ScreenToGlobal(int x, int y, int depth, float& worldX, float& worldY, float& worldZ, bool setUp) {
   if (setUp) BeginRenderMorrick();
+  d3d7raster::FlushQueuedDraws();
   MorrickScreenDepthToGlobal(x, y, depth, worldX, worldY, worldZ);
 }
 
@@ -98,6 +102,7 @@ float Render3D::ViewHeight(float x, float y, float z) {
   const int depth = int(p.z * 65535.0f);
   const int column = m_nWidth / 2;
   BeginRenderMorrick();
+  d3d7raster::FlushQueuedDraws();
   float wx, wy, wz;
   MorrickScreenDepthToGlobal(column, 10, depth, wx, wy, wz);
   return wy - y;
