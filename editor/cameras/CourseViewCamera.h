@@ -45,7 +45,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // The edit camera's drops, then tournament objects, sounds and shape templates.
   BOOL DropCatalogItem(int x, int y, CLibraryItem* item) override;
   // A sound from the catalog (the sound editing fills it).
-  virtual bool DropCatalogSound(int, int, CLibraryItem*) { return false; }
+  virtual bool DropCatalogSound(int x, int y, CLibraryItem* item);
   bool ShowContextMenu(const CPoint& point) override;
   bool OnItemDoubleClick(const CPoint& point) override;
   void AddDragUndo(const CPoint& point, COwningObArray* record) override;
@@ -318,7 +318,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   const CObArray& GetPointCountObjects() const { return m_landTools.pointCountObjects; }
   // The outlines of the point-count objects, in red.
   void DrawPointCountObjects(CDC* dc);
-  virtual void UseLibrarySoundInProperties(CLibraryItem*) {}
+  virtual void UseLibrarySoundInProperties(CLibraryItem* item);
 
   // Display switches of the plan view's own drawing.
   BYTE m_bShowMesh = 0;

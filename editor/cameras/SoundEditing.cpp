@@ -6,6 +6,7 @@
 
 #include "base/geometry/GeometryHelpers.h"
 #include "editor/cameras/CourseViewCamera.h"
+#include "editor/catalog/LibraryItem.h"
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
 #include "language/Language.h"
@@ -359,6 +360,24 @@ void CCourseViewCamera::EditSoundProperties() {
   }
   dialog->CenterWindow();
   dialog->ShowWindow(SW_SHOW);
+}
+
+// A sound dragged from a catalog window: the point is the main view's, the item names its
+// library and its index there.
+bool CCourseViewCamera::DropCatalogSound(int x, int y, CLibraryItem* item) {
+  const auto* catalog = dynamic_cast<const CCatalogItem*>(item);
+  if (!catalog || catalog->GetKind() != CLibraryItem::kSound || !catalog->m_pLibrary || catalog->m_nItemIndex < 0)
+    return false;
+  CPoint point(x, y);
+  DisplayToCamera(point);
+  return DropLibrarySound(point.x, point.y, catalog->m_pLibrary, static_cast<DWORD>(catalog->m_nItemIndex));
+}
+
+// A sound picked in a catalog window while the Sound Properties window is open becomes its new sound.
+void CCourseViewCamera::UseLibrarySoundInProperties(CLibraryItem* item) {
+  const auto* catalog = dynamic_cast<const CCatalogItem*>(item);
+  if (!catalog || catalog->GetKind() != CLibraryItem::kSound || !catalog->m_pLibrary || catalog->m_nItemIndex < 0) return;
+  UseLibrarySound(catalog->m_pLibrary, static_cast<DWORD>(catalog->m_nItemIndex));
 }
 
 bool CCourseViewCamera::UseLibrarySound(LibraryC* library, DWORD index) {

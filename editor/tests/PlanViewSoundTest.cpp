@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/cameras/CourseViewCamera.h"
+#include "editor/catalog/LibraryItem.h"
 #include "editor/tests/PlanViewFixture.h"
 #include "editor/view/ViewCommandIds.h"
 #include "model/terrain/CTerrain.h"
@@ -343,6 +344,51 @@ TEST_F(PlanViewSounds, ThePropertiesWindowFromThePopup) {
 
 // The window keeps nothing of the list's elements: sources placed, duplicated, deleted and
 // the list emptied while it is open leave it sound, and OK applies to what is selected then.
+// A sound dragged from a catalog window lands where it was dropped, as one placed by hand;
+// a catalog sound picked while Sound Properties is open becomes the window's new sound; items
+// of other kinds or without their library place nothing.
+TEST_F(PlanViewSounds, CatalogSoundsAreDroppedAndPickedForTheOpenWindow) {
+  CPoint at = Centre();
+  plan_->CameraToDisplay(at);
+  CCatalogItem texture(CLibraryItem::kTexture, kSounds, 1);
+  texture.m_pLibrary = library_;
+  CCatalogItem unloaded(CLibraryItem::kSound, kSounds, 1);
+  EXPECT_FALSE(plan_->DropCatalogSound(at.x, at.y, &texture));
+  EXPECT_FALSE(plan_->DropCatalogSound(at.x, at.y, &unloaded));
+  EXPECT_FALSE(plan_->DropCatalogSound(at.x, at.y, nullptr));
+  ASSERT_EQ(Sources().GetSize(), 0);
+
+  CCatalogItem sound(CLibraryItem::kSound, kSounds, 1);
+  sound.m_pLibrary = library_;
+  ASSERT_TRUE(plan_->DropCatalogItem(at.x, at.y, &sound));
+  ASSERT_EQ(Sources().GetSize(), 1);
+  const CPoint c = Centre();
+  ASSERT_TRUE(plan_->DropLibrarySound(c.x, c.y, library_, 1));
+  ASSERT_EQ(Sources().GetSize(), 2);
+  // The same place and sound as the one placed through the pane's own point.
+  const D3DVECTOR a = Sources()[0].GetPosition(), b = Sources()[1].GetPosition();
+  EXPECT_FLOAT_EQ(a.x, b.x);
+  EXPECT_FLOAT_EQ(a.z, b.z);
+  GUID g{};
+  DWORD index = 0;
+  Sources()[0].GetSound(g, index);
+  EXPECT_TRUE(IsEqualGUID(g, kSounds));
+  EXPECT_EQ(index, 1u);
+
+  Sources().RemoveAt(1);
+  Sources()[0].Select();
+  plan_->EditSoundProperties();
+  CMultipleSoundDlg* d = plan_->GetSoundDialog();
+  ASSERT_NE(d, nullptr);
+  CCatalogItem other(CLibraryItem::kSound, kSounds, 2);
+  other.m_pLibrary = library_;
+  plan_->UseLibrarySoundInProperties(&texture);
+  plan_->UseLibrarySoundInProperties(&other);
+  ::SendMessage(::GetDlgItem(d->m_hWnd, IDOK), BM_CLICK, 0, 0);
+  Sources()[0].GetSound(g, index);
+  EXPECT_EQ(index, 2u);
+}
+
 TEST_F(PlanViewSounds, ThePropertiesWindowStaysSoundWhileTheListChanges) {
   const CPoint c = Centre();
   ASSERT_TRUE(plan_->DropLibrarySound(c.x, c.y, library_, 0));
