@@ -258,7 +258,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   float GetSmallPanStep() const { return m_fSmallStepX; }
   float GetFinePanStep() const { return m_fFineStepX; }
   float GetZoomStep() const { return m_fZoomInStep; }
-  virtual void SetRotationCentre() {}
+  // The Rotate tool's centre: the middle of the selected objects and of the land shapes, hazards
+  // and paths with selected points, else the pane's centre; kept with its place on the screen.
+  virtual void SetRotationCentre();
   virtual int CountSelectedLandShapes();
   virtual int GetLandShapeCount();
   // The forest tool fills the one wholly selected land shape.

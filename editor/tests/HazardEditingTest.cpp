@@ -3,6 +3,7 @@
 // menus; each edit is one undo step that stores the hazards back as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -86,11 +87,20 @@ TEST_F(HazardEditing, SelectingHoveringDraggingAndTurningAreUndoneExactly) {
   EXPECT_FLOAT_EQ(Hazard()[0].x, p0.x);
   ExpectUndoRestores(before, "drag a point");
 
-  // A quarter turn about the hazard's centre.
+  // A quarter turn about the hazard's centre, which the Rotate command finds itself.
   Click(inside_);
   before = document_.StoredShapes();
   harness_->Command(ID_TOOLS_ROTATE);
   ASSERT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolRotate);
+  float minX = 1e10f, maxX = -1e10f, minZ = 1e10f, maxZ = -1e10f;
+  for (int k = 0; k < Hazard().GetSize(); ++k) {
+    minX = std::min(minX, Hazard()[k].x), maxX = std::max(maxX, Hazard()[k].x);
+    minZ = std::min(minZ, Hazard()[k].z), maxZ = std::max(maxZ, Hazard()[k].z);
+  }
+  EXPECT_FLOAT_EQ(plan_->m_vRotationCentre.x, (minX + maxX) / 2);
+  EXPECT_FLOAT_EQ(plan_->m_vRotationCentre.z, (minZ + maxZ) / 2);
+  // The pictures here hold no ground, so the pane's way back from the screen misses the
+  // ground; the turn is measured about the point clicked inside instead.
   SetRotationCentre(inside_);
   const D3DVECTOR centre = plan_->RotationCentreOnGround();
   const CShapePoint q = Hazard()[0];
@@ -104,6 +114,12 @@ TEST_F(HazardEditing, SelectingHoveringDraggingAndTurningAreUndoneExactly) {
   ExpectUndoRestores(before, "rotate");
   harness_->Command(ID_TOOLS_ROTATE);
   EXPECT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolSelect);
+  // With nothing selected the centre is the pane's own.
+  Click(empty_);
+  harness_->Command(ID_TOOLS_ROTATE);
+  EXPECT_FLOAT_EQ(plan_->m_vRotationCentre.x, plan_->CameraPosition().x);
+  EXPECT_FLOAT_EQ(plan_->m_vRotationCentre.z, plan_->CameraPosition().z);
+  harness_->Command(ID_TOOLS_ROTATE);
 }
 
 TEST_F(HazardEditing, InsertCopiesWholeHazardsAndAddsPointsToPartlySelectedOnes) {

@@ -194,11 +194,12 @@ TEST_F(PlanViewSounds, EachEditThroughTheWindowIsUndoneToTheStoredBytes) {
   Click(ScreenOf(0));
   ASSERT_TRUE(Sources()[0].IsSelected());
   EXPECT_FALSE(Sources()[0].IsRadiusSelected()) << "the click cleared both marks first";
-  plan_->m_fRotationCentreX = float(c.x);
-  plan_->m_fRotationCentreY = float(c.y);
   Undoable("rotate", [&] {
     harness_->Command(viewcmd::ID_TOOLS_ROTATE);
     ASSERT_EQ(manager_->GetToolMode(), CEditorCameraManager::kToolRotate);
+    // Sounds do not move the centre the command sets; the turn here is about the pane's middle.
+    plan_->m_fRotationCentreX = float(c.x);
+    plan_->m_fRotationCentreY = float(c.y);
     Drag(c + CPoint(0, 100), c + CPoint(100, 0));
     manager_->SetToolMode(CEditorCameraManager::kToolSelect);
   });
