@@ -269,6 +269,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void ChangeElevation(UINT command);
   virtual void SmoothLand();
   virtual void FlattenLand();
+  // Fractal roughness inside the one wholly selected land shape; no command reaches it yet.
+  virtual void RoughenLand();
   // Hands the land editor the wholly selected land shapes; false unless there are one or two.
   virtual bool PrepareLandTool();
   virtual void ToggleHoleTool() {}

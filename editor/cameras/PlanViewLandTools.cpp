@@ -54,6 +54,11 @@ void CCourseViewCamera::FlattenLand() {
   m_pDocument->GetLandEditor()->Flatten(this);
 }
 
+void CCourseViewCamera::RoughenLand() {
+  if (InObjectPlacement(*this) || !PrepareLandTool()) return;
+  m_pDocument->GetLandEditor()->RoughenArea(this);
+}
+
 BOOL CCourseViewCamera::GetSelectedLandShapeOutline(CPoly& outline) {
   CLandShapeArray* shapes = LandShapes();
   if (shapes == nullptr || CountSelectedLandShapes() != 1) return FALSE;

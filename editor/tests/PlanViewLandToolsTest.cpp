@@ -153,6 +153,21 @@ TEST_F(LandTools, HillSmoothAndFlattenChangeTheTerrainAndCtrlZPutsTheGroundBack)
   ExpectSameGround(Heights(kHalf), hill);
 }
 
+TEST_F(LandTools, RoughenChangesTheGroundInsideTheShapeAndCtrlZPutsItBack) {
+  constexpr float kHalf = 1800.0f;
+  DrawSelectedSquare(kHalf);
+  const std::vector<float> before = Heights(kHalf);
+  plan_->RoughenLand();
+  landtest::ExpectValidTerrain(Root());
+  const std::vector<float> rough = Heights(kHalf);
+  float moved = 0;
+  for (size_t k = 0; k < rough.size(); ++k) moved = std::max(moved, std::abs(rough[k] - before[k]));
+  EXPECT_GT(moved, 0.1f);
+  Undo();
+  landtest::ExpectValidTerrain(Root());
+  ExpectSameGround(Heights(kHalf), before);
+}
+
 TEST_F(LandTools, TwoSelectedShapesGiveTheHillAnInnerShape) {
   ASSERT_TRUE(FindOpenGround(1800.0f, &x_, &z_));
   DrawSquare(x_, z_, 600.0f);
