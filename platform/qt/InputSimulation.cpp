@@ -82,8 +82,14 @@ int QtKeyOf(UINT vk, Qt::KeyboardModifiers* mods) {
 void QtWindowBackend::SimulateMouse(HWND window, SimulatedMouse kind, UINT button, int x, int y, UINT modifiers) {
   QWidget* widget = WidgetOf(window);
   if (!widget) return;
-  // With the mouse captured, input goes to the capturing window, wherever the mouse is.
-  if (HWND capture = GetCapture()) {
+  // An open pop-up menu takes the input first, as Qt routes it; then the capturing window.
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != widget) {
+    QPoint global = widget->mapToGlobal(QPoint(x, y));
+    QPoint local = popup->mapFromGlobal(global);
+    widget = popup;
+    x = local.x();
+    y = local.y();
+  } else if (HWND capture = GetCapture()) {
     if (QWidget* grab = WidgetOf(capture); grab && grab != widget) {
       QPoint global = widget->mapToGlobal(QPoint(x, y));
       QPoint local = grab->mapFromGlobal(global);

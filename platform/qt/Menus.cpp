@@ -89,7 +89,11 @@ void RebuildMenuBar(HWND window) {
       sub->menuAction()->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
       Populate(sub, item.popup, window, true);
       ConnectRefresh(sub, item.popup, window, static_cast<int>(i), true);
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [] { EnterModalLoop(); });
+      // The menu takes the mouse, as the menu loop does: a pane's capture ends here.
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [] {
+        ReleaseCapture();
+        EnterModalLoop();
+      });
       QObject::connect(sub, &QMenu::aboutToHide, sub, [] { LeaveModalLoop(); });
     } else {
       QAction* action = bar->addAction(FromAnsi(item.text));
@@ -127,6 +131,8 @@ UINT QtWindowBackend::TrackPopupMenu(HMENU menu, HWND owner, int x, int y) {
   EnsureGuiApplication();
   QMenu qmenu;
   Populate(&qmenu, menu, owner, false);
+  // The menu takes the mouse; the window that held it hears WM_CAPTURECHANGED.
+  ReleaseCapture();
   EnterModalLoop();
   QAction* action = qmenu.exec(QPoint(x, y));
   LeaveModalLoop();

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -90,7 +91,34 @@ bool PassesToQt(WindowObject* object) {
   return dynamic_cast<WndWidget*>(object->widget.data()) == nullptr;
 }
 
+// The menu bar under a global point, if any.
+QMenuBar* MenuBarAt(const QPoint& global) {
+  for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget())
+    if (auto* bar = qobject_cast<QMenuBar*>(w)) return bar;
+  return nullptr;
+}
+
+// A pane holding the capture would take the press meant for the menu bar (Qt's grab routes
+// every button to it). The bar wins, as the menu loop takes the mouse: the capture ends with
+// WM_CAPTURECHANGED and the press goes to the bar, never to the pane.
+bool PassPressToMenuBar(WindowObject* object, QMouseEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+  if (GetCapture() != object->Handle()) return false;
+  const QPoint global = event->globalPosition().toPoint();
+  QMenuBar* bar = MenuBarAt(global);
+  if (!bar) return false;
+  ReleaseCapture();
+  QPointer<QMenuBar> target(bar);
+  const QPointF local = bar->mapFromGlobal(event->globalPosition());
+  QMouseEvent press(QEvent::MouseButtonPress, local, local, event->globalPosition(), event->button(),
+                    event->buttons(), event->modifiers());
+  if (target) QApplication::sendEvent(target, &press);
+  event->accept();
+  return true;
+}
+
 bool HandleMouse(WindowObject* object, QMouseEvent* event) {
+  if (PassPressToMenuBar(object, event)) return true;
   QPoint pos = event->position().toPoint();
   QPoint global = event->globalPosition().toPoint();
   NoteMessageTime(static_cast<DWORD>(event->timestamp()), ToPoint(global));

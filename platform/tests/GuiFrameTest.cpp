@@ -134,10 +134,16 @@ class RouteView : public CView {
   afx_msg void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
   afx_msg void OnUpdateIndicator(CCmdUI* ui) { ui->SetText("12,34"); }
   afx_msg void OnGreyed() { Log().push_back("greyed ran"); }
+  afx_msg void OnLButtonDown(UINT, CPoint) { Log().push_back("view button down"); }
+  afx_msg void OnLButtonUp(UINT, CPoint) { Log().push_back("view button up"); }
+  afx_msg void OnCaptureChanged(CWnd*) { Log().push_back("view capture lost"); }
   DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(RouteView, CView)
 BEGIN_MESSAGE_MAP(RouteView, CView)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_CAPTURECHANGED()
   ON_COMMAND(kCmdViewOnly, OnViewOnly)
   ON_COMMAND(kCmdEveryone, OnEveryone)
   ON_COMMAND(kCmdGreyed, OnGreyed)
@@ -301,6 +307,58 @@ TEST_F(GuiFrameTest, PopupMenusRouteTheChosenCommandAfterClosing) {
   ScriptPopupMenuAnswers({kCmdGreyed, kCmdChecked});
   EXPECT_FALSE(second->TrackPopupMenu(TPM_RETURNCMD, 0, 0, frame_));
   EXPECT_EQ(second->TrackPopupMenu(TPM_RETURNCMD, 0, 0, frame_), static_cast<BOOL>(kCmdChecked));
+}
+
+// What the view heard, without its paints.
+std::vector<std::string> HeardByView() {
+  std::vector<std::string> heard;
+  for (const std::string& line : Log())
+    if (line != "draw") heard.push_back(line);
+  return heard;
+}
+
+// The click that chooses a menu item belongs to the menu, even while a pane holds the capture
+// (a shape half drawn): the bar takes the mouse, the pane is told it lost it and hears no button.
+TEST_F(GuiFrameTest, MenuBarClicksNeverReachTheCapturedPane) {
+  view_->SetCapture();
+  Log().clear();
+  // The menu bar's first title, and the first item of its menu just below the bar, in the
+  // view's own coordinates (a click there would be the view's without the menu).
+  CRect frame;
+  frame_->GetWindowRect(&frame);
+  CPoint title(frame.left + 15, frame.top + 8);
+  CPoint item(frame.left + 30, frame.top + 34);
+  view_->ScreenToClient(&title);
+  view_->ScreenToClient(&item);
+  SimulateClick(view_->m_hWnd, title.x, title.y);
+  PumpMessagesFor(20);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  SimulateClick(view_->m_hWnd, item.x, item.y);
+  PumpMessagesFor(20);
+  EXPECT_EQ(HeardByView(), (std::vector<std::string>{"view capture lost", "view view-only"}));
+}
+
+// A context menu chosen by mouse over its owner: the choice comes back, no button reaches the
+// window, and the window that held the capture is told it lost it.
+TEST_F(GuiFrameTest, ContextMenuClickNeverReachesTheWindowBeneath) {
+  CMenu* edit = frame_->GetMenu()->GetSubMenu(1);
+  ASSERT_NE(edit, nullptr);
+  static HWND s_view = nullptr;
+  s_view = view_->m_hWnd;
+  view_->SetCapture();
+  Log().clear();
+  CPoint at(40, 40);
+  view_->ClientToScreen(&at);
+  // Inside the menu's own loop: a click on its second item, just below where it opened.
+  ::SetTimer(s_view, 77, 30, [](HWND window, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(window, id);
+    SimulateClick(s_view, 40 + 20, 40 + 32);
+  });
+  const BOOL chosen = edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, view_);
+  ::KillTimer(s_view, 77);
+  PumpMessagesFor(20);
+  EXPECT_EQ(chosen, static_cast<BOOL>(kCmdChecked));
+  EXPECT_EQ(HeardByView(), std::vector<std::string>{"view capture lost"});
 }
 
 TEST_F(GuiFrameTest, BarsFollowTheUpdateHandlersAtIdle) {
