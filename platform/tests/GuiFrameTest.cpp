@@ -197,6 +197,9 @@ class GuiFrameTest : public ::testing::Test {
     ASSERT_NE(view_, nullptr);
   }
   void TearDown() override {
+    // No loop runs for this application: its frame's end must not leave a quit behind for
+    // the next test's application.
+    app_->m_pMainWnd = nullptr;
     if (::IsWindow(frameHandle())) frame_->DestroyWindow();
     PumpWaitingMessages();
     delete doc_;
