@@ -197,6 +197,8 @@ void CScriptedSession::Install() {
   g_session = this;
   SetModalDialogHook([this](CDialog* dialog) { ScriptedSessionAccess::OnDialog(*this, dialog); });
   SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+    // What the machine says on its own (no sound device) is not the script's to answer.
+    if (request.notice) return MessageBoxDefaultAnswer(request.type);
     ++m_nUnanswered;
     Say("unanswered box: " + request.text);
     return MessageBoxDefaultAnswer(request.type);

@@ -20,7 +20,9 @@
 //   quit                            closes the main window as its close button does
 // Every message box and dialog that shows is printed ("box: <text>", "dialog: <id>"); one
 // that the script did not answer is answered with its default (a dialog: cancelled) and
-// counted, and the program's exit code is then 3. A script that has not ended after
+// counted, and the program's exit code is then 3. A box the program raises on its own (the
+// warning that there is no sound device) takes no queued answer and is answered with its
+// default uncounted, so one script runs the same on machines with and without sound. A script that has not ended after
 // LAYVANE_SCRIPT_TIMEOUT seconds (60) ends the program with code 4.
 
 #include <deque>

@@ -50,7 +50,7 @@ struct ProgramRun {
 // Starts a program with the home, the platform and the script; its standard output goes to a
 // file beside the script.
 ProgramRun Start(const ProgramHome& home, const std::vector<std::string>& arguments, const std::string& platform,
-          const std::string& script, const std::string& name) {
+          const std::string& script, const std::string& name, bool sound = true) {
   ProgramRun run;
   const fs::path scriptPath = home.Folder() / (name + ".script");
   std::ofstream(scriptPath) << script;
@@ -61,7 +61,8 @@ ProgramRun Start(const ProgramHome& home, const std::vector<std::string>& argume
   run.pid = ::fork();
   if (run.pid == 0) {
     ::setenv("ALSOFT_CONF", soundConf.c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    // No driver by that name: the machine has no sound device.
+    ::setenv("ALSOFT_DRIVERS", sound ? "wave" : "none", 1);
     ::setenv("ALSOFT_LOGLEVEL", "0", 1);
     ::setenv("LAYVANE_HOME", home.Folder().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
@@ -292,4 +293,29 @@ TEST(Program, CoursePropertiesAndPointCountFromTheMenus) {
   EXPECT_NE(reports[0].find(" modified=1 "), std::string::npos);
   EXPECT_NE(reports[0].find(" width=54000 length=54000 "), std::string::npos);
   EXPECT_NE(reports[0].find(" name=Old Links"), std::string::npos);
+}
+
+// Without a sound device the program warns at start-up, on its own; the script's queued answer
+// stays for the box it was written for (here: do not save the renamed course).
+TEST(Program, NoSoundWarningLeavesTheScriptsAnswersToItsOwnBoxes) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path course = home.Folder() / "data" / "Courses" / "Sample.lyc";
+  const std::string before = ReadAll(course);
+  const std::string script =
+      "command 32909\n"
+      "dialog 266 text 1158 Renamed\n"
+      "dialog 266 click 1\n"
+      "box no\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM, course.string()}, "offscreen", script, "nosound", false);
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  const std::vector<std::string> boxes = LinesStartingWith(output, "box: ");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("sound"), std::string::npos);
+  EXPECT_NE(boxes[1].find("Save changes"), std::string::npos);
+  EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
+  EXPECT_EQ(ReadAll(course), before);
 }

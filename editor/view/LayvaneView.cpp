@@ -183,7 +183,7 @@ void CLayvaneView::OnDraw(CDC* dc) {
 }
 
 LRESULT CLayvaneView::OnSoundWarning(WPARAM, LPARAM) {
-  AfxMessageBox(IDS_NO_SOUND_DEVICE);
+  AfxMessageNotice(IDS_NO_SOUND_DEVICE);
   return 0;
 }
 

@@ -76,6 +76,23 @@ TEST_F(MessageBoxTest, ScriptedAnswersComeFirstAndEveryBoxIsRecorded) {
   EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
+// A box the program raises on its own leaves the queued answers to the boxes they were for.
+TEST_F(MessageBoxTest, NoticesLeaveScriptedAnswersForLaterBoxes) {
+  int handled = 0;
+  SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+    ++handled;
+    EXPECT_TRUE(r.notice);
+    return IDOK;
+  });
+  ScriptMessageBoxAnswers({IDNO});
+  EXPECT_EQ(AfxMessageNotice(0, MB_OK), IDOK);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(PendingScriptedMessageBoxAnswers(), 1u);
+  EXPECT_EQ(MessageBox(nullptr, "save?", "cap", MB_YESNO), IDNO);
+  EXPECT_EQ(handled, 1);
+  ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+}
+
 TEST_F(MessageBoxTest, FrameworkBoxesUseTheAppCaptionAndLoadPromptsByChain) {
   static const ResourceEntry strings[] = {{"RT_STRING", 59033, "Choose an object from the Library.", 34}};
   RegisterResourceModule("mbtest_strings", strings, 1);

@@ -69,7 +69,7 @@ int ShowMessageBox(const MessageBoxRequest& request) {
     if (s.recorded.size() > kMaxRecorded) {
       s.recorded.pop_front();
     }
-    if (!s.scripted.empty()) {
+    if (!request.notice && !s.scripted.empty()) {
       int answer = s.scripted.front();
       s.scripted.pop_front();
       return answer;
@@ -111,6 +111,16 @@ int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
     helpId = promptId;
   }
   return AfxMessageBox(text.c_str(), type, helpId);
+}
+
+int AfxMessageNotice(UINT promptId, UINT type) {
+  MessageBoxRequest request;
+  FindStringInResourceChain(promptId, &request.text);
+  request.caption = MessageBoxDefaultCaption();
+  request.type = type;
+  request.helpId = promptId;
+  request.notice = true;
+  return ShowMessageBox(request);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {

@@ -67,6 +67,9 @@ struct MessageBoxRequest {
   UINT type = MB_OK;
   UINT helpId = 0;
   HWND owner = nullptr;  // null: owned by the desktop
+  // Shown by the program on its own (a start-up warning), not in answer to the user's last
+  // step: queued answers are kept for the boxes the steps bring up.
+  bool notice = false;
 };
 
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
@@ -80,6 +83,8 @@ int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 // Loads the prompt along the resource search chain (empty when missing); a help id of
 // (UINT)-1 means the prompt's id.
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));
+// A framework box of the prompt that the program raises on its own (see notice above).
+int AfxMessageNotice(UINT promptId, UINT type = MB_OK);
 
 // Installs the handler that shows boxes; returns the one it replaces. An empty handler
 // removes it.
