@@ -10,6 +10,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/Exceptions.h"
+#include "platform/testsupport/ArchiveBytes.h"
 
 namespace fuzz {
 
@@ -24,13 +25,7 @@ inline float VersionOf(BYTE choice) {
 // What `write` stores, as bytes.
 template <class Write>
 Bytes Stored(Write write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return Bytes(file.GetData(), file.GetData() + file.GetLength());
+  return ArchiveBytes(write);
 }
 
 template <class Object>

@@ -13,6 +13,7 @@
 #include "editor/doc/CourseFile.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 
 namespace coursefile {
 
@@ -78,19 +79,7 @@ inline CourseFileHeader SampleHeader() {
   return header;
 }
 
-inline Bytes Stored(const std::function<void(CArchive&)>& store) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    store(ar);
-    ar.Close();
-  }
-  const auto size = static_cast<size_t>(file.GetLength());
-  Bytes bytes(size);
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(size));
-  return bytes;
-}
+inline Bytes Stored(const std::function<void(CArchive&)>& store) { return ArchiveBytes(store); }
 
 // A course file of an empty course with the sample header.
 inline Bytes EmptyCourse() {

@@ -17,6 +17,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
 
@@ -106,13 +107,7 @@ class SoundDialog : public ::testing::Test {
   static void SetText(CWnd* d, int id, const char* text) { ::SetWindowText(::GetDlgItem(d->m_hWnd, id), text); }
   // The sources as the document stores them.
   Bytes Stored() {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
-      host_.sources.Serialize(ar);
-      ar.Close();
-    }
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveBytes([&](CArchive& ar) { host_.sources.Serialize(ar); });
   }
 
   Document doc_;

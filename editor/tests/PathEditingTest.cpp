@@ -21,6 +21,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/Menus.h"
 #include "platform/win32/MessageBox.h"
 
@@ -38,13 +39,7 @@ class StackDocument : public StandInDocument {
 };
 
 Bytes Stored(CPathShapeArray& paths) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    paths.Serialize(ar);
-    ar.Close();
-  }
-  return Bytes(file.GetData(), file.GetData() + file.GetLength());
+  return ArchiveBytes([&](CArchive& ar) { paths.Serialize(ar); });
 }
 
 class PathEditing : public PlanViewFixture<StackDocument> {

@@ -18,6 +18,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "turfdex/writer/LibraryWriter.h"
 
 namespace {
@@ -83,13 +84,7 @@ class PlanViewFeatureDialogs : public PlanViewFixture<StackDocument> {
     return high - low;
   }
   Bytes StoredShapes() {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
-      document_.landShapeArray.Serialize(ar);
-      ar.Close();
-    }
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveBytes([&](CArchive& ar) { document_.landShapeArray.Serialize(ar); });
   }
 
   CCourseViewCamera* plan_ = nullptr;

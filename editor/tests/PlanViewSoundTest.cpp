@@ -19,6 +19,7 @@
 #include "model/undo/CUndoStack.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/Menus.h"
 #include "turfdex/writer/LibraryWriter.h"
 
@@ -105,13 +106,7 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
   }
   // The sources as the course file stores them.
   Bytes Stored() {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
-      Sources().Serialize(ar);
-      ar.Close();
-    }
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveBytes([&](CArchive& ar) { Sources().Serialize(ar); });
   }
   // The step changes the stored sources and one undo puts back their bytes; the step is then
   // made again, so that the next one starts from it.

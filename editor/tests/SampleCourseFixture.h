@@ -18,6 +18,7 @@
 #include "language/Language.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
 
@@ -67,13 +68,7 @@ class SampleCourse : public ::testing::Test {
   CTerrain& Root() { return *doc_->GetRootTerrain(); }
   CLandShapeArray& Shapes() { return doc_->m_landShapes; }
   Bytes Stored() {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
-      doc_->Serialize(ar);
-      ar.Close();
-    }
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveBytes([&](CArchive& ar) { doc_->Serialize(ar); });
   }
 
   // The display point of a ground point.

@@ -16,6 +16,7 @@
 #include "model/undo/CUndoStack.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/Menus.h"
 #include "platform/win32/MessageBox.h"
 
@@ -27,16 +28,13 @@ class ShapeStackDocument : public StandInDocument {
 
   // The shapes as the course file stores them.
   std::string StoredShapes() {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
+    const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) {
       landShapeArray.Serialize(ar);
       pathShapeArray.Serialize(ar);
       hazardShapeArray.Serialize(ar);
       perimeterShape.Serialize(ar);
-      ar.Close();
-    }
-    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetLength()));
+    });
+    return std::string(bytes.begin(), bytes.end());
   }
 
   CUndoStack stack;

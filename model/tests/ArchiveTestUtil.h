@@ -6,6 +6,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/WinTypes.h"
 
 using Bytes = std::vector<BYTE>;
@@ -46,13 +47,7 @@ struct Writer {
 
 template <class Object>
 Bytes Store(Object& object) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    object.Serialize(ar);
-    ar.Close();
-  }
-  return Bytes(file.GetData(), file.GetData() + file.GetLength());
+  return ArchiveBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 // Loads the bytes into the object; answers how many bytes were left over (at most 64).

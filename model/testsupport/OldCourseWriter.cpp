@@ -15,6 +15,7 @@
 #include "model/terrain/CTinBuilder.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/testsupport/ArchiveBytes.h"
 #include "platform/win32/Registry.h"
 
 namespace oldcourse {
@@ -25,17 +26,7 @@ constexpr float kOldVersion = 1.11f;
 
 template <class Write>
 Bytes Stored(Write write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  const auto size = static_cast<size_t>(file.GetLength());
-  Bytes bytes(size);
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(size));
-  return bytes;
+  return ArchiveBytes(write);
 }
 
 void PutWord(Bytes& bytes, size_t at, DWORD value) {
