@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchSupport.h"
 #include "bench/common/PaneStage.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
@@ -67,10 +68,6 @@ Setup* TheSetup() {
   s->pane->SetCameraPosition(s->eye.x, s->eye.y, s->eye.z);
   s->pane->SetCameraDirection(s->look.x - s->eye.x, s->look.y - s->eye.y, s->look.z - s->eye.z);
   return s;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_PerspectivePane(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/common/BenchSupport.h"
 #include "bench/common/PaneStage.h"
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
@@ -123,10 +124,6 @@ Setup* TheSetup() {
   s->pane->m_bShowHoles = 1;
   s->pane->m_bShowCompleteHoles = 1;
   return s;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_PlanView(benchmark::State& state) {

@@ -69,33 +69,6 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
     root_.reset();
   }
 
-  // Pane points to the view's client points, where the mouse messages arrive.
-  CPoint ToView(CPoint p) const { return CPoint(p.x + plan_->Rect().left, p.y + plan_->Rect().top); }
-  void Send(UINT message, UINT flags, CPoint pane) {
-    const CPoint v = ToView(pane);
-    view_->SendMessage(message, flags, MAKELPARAM(v.x, v.y));
-  }
-  void Click(CPoint p) {
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, p);
-    Send(WM_LBUTTONUP, 0, p);
-  }
-  void Drag(CPoint from, CPoint to) {
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, from);
-    Send(WM_MOUSEMOVE, MK_LBUTTON, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-    Send(WM_MOUSEMOVE, MK_LBUTTON, to);
-    Send(WM_LBUTTONUP, 0, to);
-  }
-  void RightClick(CPoint p) {
-    Send(WM_RBUTTONDOWN, MK_RBUTTON, p);
-    Send(WM_RBUTTONUP, 0, p);
-  }
-  // The popup's choice, made on a right click at the point.
-  void Popup(CPoint p, UINT command) {
-    ScriptPopupMenuAnswers({command});
-    RightClick(p);
-    // The choice arrives as a posted command.
-    PumpWaitingMessages();
-  }
   CPoint Centre() const { return CPoint(plan_->Rect().Width() / 2, plan_->Rect().Height() / 2); }
   CSoundSourceArray& Sources() { return document_.soundArray; }
   CPoint ScreenOf(int i) { return plan_->WorldToScreen(Sources()[i].GetPosition(), true); }
