@@ -9,6 +9,7 @@
 #include "base/registry/CRegistry.h"
 #include "language/Language.h"
 #include "model/shapes/CPoly.h"
+#include "editor/cameras/HoleInfoTool.h"
 #include "editor/cameras/NavigationViewCamera.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
@@ -37,6 +38,8 @@ CCourseViewCamera::CCourseViewCamera(CDisplay& display, unsigned short type, DWO
 }
 
 CCourseViewCamera::~CCourseViewCamera() {
+  // The tool's dialog keeps its state in the document and reaches back into the pane.
+  m_pHoleTool.reset();
   if (!m_bStorePlacement) return;
   CRegistry registry(HKEY_CURRENT_USER, "Layvane");
   if (!registry.Valid() || !registry.OpenKey("CourseView", TRUE)) return;

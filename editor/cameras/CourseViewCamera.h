@@ -7,6 +7,8 @@
 // through their slots, which answer false until their editing fills them.
 #pragma once
 
+#include <memory>
+
 #include "base/geometry/CFloatRect.h"
 #include "editor/cameras/EditCamera.h"
 #include "editor/cameras/SoundEditing.h"
@@ -15,6 +17,7 @@
 #include "editor/cameras/PlanViewLandTools.h"
 #include "model/services/ObjectServices.h"
 
+class CHoleInfoTool;
 class CPerspectiveViewCamera;
 
 class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
@@ -78,11 +81,11 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   // The rubber band of the Select Zoom tool: the dragged rectangle, pane-relative, or false.
   virtual bool TrackZoomRect(const CPoint& point, CRect& rect);
   // The hole tool sees presses, releases and moves first; true when it took one.
-  virtual bool HoleToolLButtonDown(const CPoint&) { return false; }
-  virtual bool HoleToolLButtonUp(const CPoint&) { return false; }
-  virtual void HoleToolMouseMove(const CPoint&) {}
-  virtual bool HoleToolCaptionPress(const CPoint&) { return false; }
-  virtual void HoleToolDelete() {}
+  virtual bool HoleToolLButtonDown(const CPoint& point);
+  virtual bool HoleToolLButtonUp(const CPoint& point);
+  virtual void HoleToolMouseMove(const CPoint& point);
+  virtual bool HoleToolCaptionPress(const CPoint& point);
+  virtual void HoleToolDelete();
   virtual bool SelectSameSoundsAt(const CPoint& point);
 
   // ---- drawing ----
@@ -98,7 +101,7 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void DrawKindOffsets(CDC* dc, int dx, int dy);
   // The drawing of the kinds not placed elsewhere, reached from the two above while their
   // layer is shown.
-  virtual void DrawHoleTool(CDC*) {}
+  virtual void DrawHoleTool(CDC* dc);
   // The terrain's triangles into the kept picture; the tees, shot paths, pins and
   // out-of-bounds lines of the holes and the practice range; the number of each complete
   // hole; the course rectangle.
@@ -273,8 +276,12 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void RoughenLand();
   // Hands the land editor the wholly selected land shapes; false unless there are one or two.
   virtual bool PrepareLandTool();
-  virtual void ToggleHoleTool() {}
-  virtual bool HasHoleTool() { return false; }
+  // Opens the hole information tool, or closes it when it is open.
+  virtual void ToggleHoleTool();
+  virtual bool HasHoleTool() { return m_pHoleTool != nullptr; }
+  // The tool leaves its mode: it is deleted and the edit state before it comes back.
+  void CloseHoleTool();
+  CHoleInfoTool* GetHoleTool() const { return m_pHoleTool.get(); }
   virtual bool HasSelection(bool withObjects);
   virtual void DeleteSelection();
   virtual void DuplicateSelection();
@@ -347,8 +354,12 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   PlanViewLandToolsState m_landTools;
   // Set while the Insert key's release duplicates the selection.
   bool m_bInsertKeyUp = false;
+  // The open hole information tool; null while it is closed.
+  std::unique_ptr<CHoleInfoTool> m_pHoleTool;
 
  protected:
+  // The tool grabs the mouse for the pane while it drags.
+  friend class CHoleInfoTool;
   // The camera went to a new place: the steps follow, the pane redraws and the navigation
   // view moves its rectangle.
   void AfterMove();

@@ -28,15 +28,6 @@ class CTerrainTextureLookup;
 // The library that new courses use when the user chose none: the sample object library.
 extern const GUID kBuiltInDefaultLibraryGuid;
 
-// What the hole information tool keeps between its runs; reset at every load and save.
-struct HoleToolState {
-  WORD wCurrentHole = 1;
-  WORD wReserved = 0;
-  DWORD dwFirst[9] = {};
-  DWORD dwSecond[9] = {};
-  void Reset() { *this = HoleToolState(); }
-};
-
 class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHost {
   DECLARE_DYNCREATE(CLayvaneDoc)
 
@@ -127,6 +118,8 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CHazardShapeArray* GetHazardShapes() override { return &m_hazards; }
   CAreaShape* GetPerimeter() override { return &m_perimeter; }
   CCoursePositionInfo* GetPositionInfo() override { return &m_positionInfo; }
+  HoleToolState* GetHoleToolState() override { return &m_holeTool; }
+  void SetHoleToolActive(bool active) override { m_bHoleToolActive = active; }
   bool HasHoleLayout() const override;
   // A terrain object left the terrain: the terrain as a whole is selected and the commands
   // catch up with it.
@@ -138,7 +131,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   // The ground height under a point: the root terrain's, child terrains first; 12000.0 where
   // no triangle holds the point.
   float GetGroundHeight(float x, float z);
-  void SeatOnTerrain();
+  void SeatOnTerrain() override;
   // The undo stack's pushes, answering whether the action (or record) was kept.
   bool TryPushUndo(CUndoAction* pAction);
   bool PushUndoSnapshot(COwningObArray* pRecord);

@@ -17,6 +17,17 @@ class CSoundSourceArray;
 class CTerrain;
 class LibraryC;
 
+// What the hole information tool keeps between its runs (the dialog's hole 1..21, its mode,
+// and the current out-of-bounds line and gallery section of each hole); reset at every load
+// and save.
+struct HoleToolState {
+  WORD wCurrentHole = 1;
+  WORD wMode = 0;
+  WORD wOutOfBoundsLine[18] = {};
+  WORD wGalleryLine[18] = {};
+  void Reset() { *this = HoleToolState(); }
+};
+
 class CViewDocument : public CCourseDocumentServices {
  public:
   // ---- the course (its root terrain is the model's GetRootTerrain) ----
@@ -70,4 +81,12 @@ class CViewDocument : public CCourseDocumentServices {
   virtual CAreaShape* GetPerimeter() { return nullptr; }
   // The engine of the land tools (hill, smooth, flatten); null where there is none.
   virtual CLandEditor* GetLandEditor() { return nullptr; }
+
+  // ---- the hole information tool ----
+  // Null where nothing keeps the tool's state.
+  virtual HoleToolState* GetHoleToolState() { return nullptr; }
+  // Set while the tool runs: the file commands are disabled then.
+  virtual void SetHoleToolActive(bool /*active*/) {}
+  // Puts the hole positions and shape points back on the terrain's height.
+  virtual void SeatOnTerrain() {}
 };
