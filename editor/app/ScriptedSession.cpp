@@ -11,7 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "editor/cameras/CourseViewCamera.h"
+#include "editor/cameras/HoleInfoTool.h"
+#include "editor/dialogs/HoleInfoDlg.h"
 #include "editor/doc/LayvaneDoc.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayvaneView.h"
 #include "model/services/ObjectServices.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFileDialog.h"
@@ -106,6 +111,61 @@ HWND KeyTarget() {
   return frame->m_hWnd;
 }
 
+// The plan view of the main window's view; null before there is one.
+CCourseViewCamera* PlanView() {
+  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  auto* view = frame ? dynamic_cast<CLayvaneView*>(frame->GetActiveView()) : nullptr;
+  CEditorCameraManager* manager = view ? view->GetCameraManager() : nullptr;
+  return manager ? manager->GetCourseViewCamera() : nullptr;
+}
+
+// The open modeless dialog of that template that a script can reach; null when none is open.
+CDialog* ModelessDialog(UINT id) {
+  CCourseViewCamera* plan = PlanView();
+  if (id == CHoleInfoDlg::IDD && plan && plan->GetHoleTool()) return plan->GetHoleTool()->GetDialog();
+  return nullptr;
+}
+
+// One step on a dialog's controls: text, check, click, screenshot or cancel.
+void RunDialogAction(CDialog* dialog, const std::string& action, const std::string& args, int line) {
+  if (action == "text") {
+    const auto [control, text] = Split(args);
+    ::SetDlgItemText(dialog->m_hWnd, std::atoi(control.c_str()), text.c_str());
+  } else if (action == "check") {
+    const auto [control, value] = Split(args);
+    ::CheckDlgButton(dialog->m_hWnd, std::atoi(control.c_str()), std::atoi(value.c_str()) ? BST_CHECKED : BST_UNCHECKED);
+  } else if (action == "click") {
+    ::SendMessage(::GetDlgItem(dialog->m_hWnd, std::atoi(args.c_str())), BM_CLICK, 0, 0);
+  } else if (action == "screenshot") {
+    PumpMessagesFor(50);
+    if (!SaveWindowImage(dialog->m_hWnd, args)) Say("script: line " + std::to_string(line) + ": no screenshot");
+  } else if (action == "cancel") {
+    dialog->SendMessage(WM_CLOSE);
+  } else {
+    Say("script: line " + std::to_string(line) + ": unknown dialog step");
+  }
+}
+
+// "holes: <n> tees=<set>:<x>,<z>... shots=<count> pins=<count>" for each hole with a position.
+void ReportHoles() {
+  CLayvaneDoc* doc = GetActiveCourseDocument();
+  if (doc == nullptr) return Say("holes: no course");
+  const CCoursePositionInfo& info = doc->m_positionInfo;
+  for (short h = 0; h < CCoursePositionInfo::kHoleCount; ++h) {
+    std::ostringstream line;
+    bool any = false;
+    line << "holes: " << h + 1 << " tees=";
+    for (int s = 0; s < CCoursePositionInfo::kTeeSetCount; ++s) {
+      const D3DVECTOR& tee = info.m_tees[s][h];
+      if (!CCoursePositionInfo::IsTeeSet(tee)) continue;
+      any = true;
+      line << s << ":" << static_cast<int>(tee.x) << "," << static_cast<int>(tee.z) << ";";
+    }
+    line << " shots=" << info.m_shotPaths[h].GetCount() << " pins=" << info.m_pins[h].GetCount();
+    if (any || !info.m_shotPaths[h].IsEmpty() || !info.m_pins[h].IsEmpty()) Say(line.str());
+  }
+}
+
 CScriptedSession* g_session = nullptr;
 size_t g_shownBoxes = 0;
 
@@ -140,22 +200,7 @@ struct ScriptedSessionAccess {
         continue;
       }
       const auto [action, args] = Split(Split(step.rest).second);
-      if (action == "text") {
-        const auto [control, text] = Split(args);
-        ::SetDlgItemText(dialog->m_hWnd, std::atoi(control.c_str()), text.c_str());
-      } else if (action == "check") {
-        const auto [control, value] = Split(args);
-        ::CheckDlgButton(dialog->m_hWnd, std::atoi(control.c_str()), std::atoi(value.c_str()) ? BST_CHECKED : BST_UNCHECKED);
-      } else if (action == "click") {
-        ::SendMessage(::GetDlgItem(dialog->m_hWnd, std::atoi(args.c_str())), BM_CLICK, 0, 0);
-      } else if (action == "screenshot") {
-        PumpMessagesFor(50);
-        if (!SaveWindowImage(dialog->m_hWnd, args)) Say("script: line " + std::to_string(step.line) + ": no screenshot");
-      } else if (action == "cancel") {
-        dialog->SendMessage(WM_CLOSE);
-      } else {
-        Say("script: line " + std::to_string(step.line) + ": unknown dialog step");
-      }
+      RunDialogAction(dialog, action, args, step.line);
       ReportBoxes();
     }
     if (dialog->m_nModalResult == -1) {
@@ -256,7 +301,29 @@ void CScriptedSession::Run(const Step& step) {
     if (main == nullptr || !SaveWindowImage(main->m_hWnd, step.rest)) return fail("no screenshot");
   } else if (step.verb == "quit") {
     if (CWnd* main = AfxGetMainWnd()) SimulateCloseRequest(main->m_hWnd);
+  } else if (step.verb == "click") {
+    // A left click in the plan view at a ground point (inches), as the mouse gives it.
+    std::istringstream at(step.rest);
+    float x = 0.0f, z = 0.0f;
+    CCourseViewCamera* plan = PlanView();
+    CLayvaneDoc* doc = GetActiveCourseDocument();
+    if (!(at >> x >> z) || plan == nullptr || doc == nullptr) return fail("no plan view to click");
+    CPoint p = plan->GroundToScreen(D3DVECTOR(x, doc->GetGroundHeight(x, z), z));
+    plan->CameraToDisplay(p);
+    SimulateMouse(KeyTarget(), kMousePress, MK_LBUTTON, p.x, p.y);
+    PumpWaitingMessages();
+    SimulateMouse(KeyTarget(), kMouseRelease, MK_LBUTTON, p.x, p.y);
+    PumpWaitingMessages();
+  } else if (step.verb == "holes") {
+    ReportHoles();
   } else if (step.verb == "dialog") {
+    const auto [id, rest] = Split(step.rest);
+    if (CDialog* modeless = ModelessDialog(static_cast<UINT>(std::atoi(id.c_str())))) {
+      const auto [action, args] = Split(rest);
+      RunDialogAction(modeless, action, args, step.line);
+      PumpWaitingMessages();
+      return;
+    }
     fail("no dialog is showing");
     ++m_nUnanswered;
   } else {

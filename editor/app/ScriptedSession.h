@@ -12,6 +12,10 @@
 //   dialog <id> click <control>     a button; IDOK (1) and IDCANCEL (2) end the dialog
 //   dialog <id> cancel              the dialog's close button
 //   dialog <id> screenshot <path>   a PNG of the dialog
+//                                   (the dialog steps reach an open modeless dialog too)
+//   click <x> <z>                   a left click in the plan view at that ground point (inches)
+//   holes                           prints the tees and the counts of shot points and pins of
+//                                   each hole that has a position ("holes: <n> ...")
 //   box <answer>                    the answer to the next message box (yes, no, ok, cancel)
 //   file [<path>]                   the answer to the next file dialog; none cancels
 //   wait <milliseconds>

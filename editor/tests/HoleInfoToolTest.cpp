@@ -4,8 +4,10 @@
 // the hole spin, and what the tool keeps in the document between its runs.
 #include <string>
 
+
 #include "editor/cameras/HoleInfoTool.h"
 #include "editor/dialogs/HoleInfoDlg.h"
+#include "editor/tests/PlanViewFixture.h"
 #include "editor/tests/SampleCourseFixture.h"
 #include "model/holes/CCoursePositionInfo.h"
 
@@ -62,6 +64,16 @@ class HoleInfoTool : public SampleCourse {
     Release(p);
   }
   D3DVECTOR Tournament() { return Info().m_tees[CCoursePositionInfo::kTournament][0]; }
+
+  void DrawOverlay() { DrawPlanOverlay(*plan_); }
+  // Whether the colour is within reach of the point (markers are a few pixels across).
+  bool Near(CPoint p, COLORREF colour, int reach = 2) {
+    for (int dx = -reach; dx <= reach; ++dx)
+      for (int dy = -reach; dy <= reach; ++dy)
+        if (PlanPixel(*plan_, CPoint(p.x + dx, p.y + dy)) == colour) return true;
+    return false;
+  }
+  CPoint Screen(const D3DVECTOR& p) { return plan_->WorldToScreen(p.x, p.y, p.z, true); }
 };
 
 TEST_F(HoleInfoTool, ClicksPlaceTheTeeShotPathAndPinOfAHole) {
@@ -290,6 +302,42 @@ TEST_F(HoleInfoTool, TheHoleSpinStopsAtItsEndsAndThePracticeAreasTakeTheirPoints
   EXPECT_EQ(Dialog()->GetHole(), 18);
   EXPECT_TRUE(Enabled(CHoleInfoDlg::kShotPathMode));
   EXPECT_TRUE(Enabled(CHoleInfoDlg::kTournamentBox));
+}
+
+TEST_F(HoleInfoTool, DrawsTheChosenHoleWithItsHighlight) {
+  UseTournamentTeeOnly();
+  Place(kTeeX, kTeeZ);
+  Place(kRoughX, 16000.0f);
+  const D3DVECTOR shot = *Info().m_shotPaths[0].GetAt(0);
+  Info().m_tees[CCoursePositionInfo::kPro][0] = D3DVECTOR(kTeeX + 2000.0f, Tournament().y, kTeeZ);
+  DrawOverlay();
+  const CPoint tee = Screen(Tournament()), first = Screen(shot);
+  // The tee's circle and line in gold, the highlighted shot point's circle in red; the pro
+  // tee, whose box is unchecked, is not drawn.
+  const CPoint middle((tee.x + first.x) / 2, (tee.y + first.y) / 2);
+  const CPoint pro = Screen(Info().m_tees[CCoursePositionInfo::kPro][0]);
+  EXPECT_TRUE(Near(tee, RGB(255, 255, 0)));
+  EXPECT_TRUE(Near(middle, RGB(255, 255, 0), 1));
+  EXPECT_TRUE(Near(first, RGB(255, 0, 0), 3));
+  EXPECT_FALSE(Near(pro, RGB(0, 0, 0), 3));
+
+  // A driving range without its target: the hitting position's circle alone, white while
+  // highlighted.
+  Info().m_rangePosition1 = Tournament();
+  HWND spin = Control(CHoleInfoDlg::kHoleSpin);
+  for (int i = 0; i < 18; ++i) ::SimulateUpDownClick(spin, true);
+  PumpWaitingMessages();
+  ASSERT_EQ(Dialog()->GetHole(), 19);
+  DrawOverlay();
+  EXPECT_TRUE(Near(tee, RGB(255, 0, 0)));
+  EXPECT_FALSE(Near(tee, RGB(255, 255, 0), 4));
+  EXPECT_FALSE(Near(middle, RGB(255, 0, 0), 1));
+  EXPECT_FALSE(Near(tee, RGB(255, 255, 255), 4));
+  PressAt(At(kTeeX, kTeeZ));
+  Release(At(kTeeX, kTeeZ));
+  EXPECT_EQ(Tool()->Highlighted().kind, HolePointRef::kRangeHitting);
+  DrawOverlay();
+  EXPECT_TRUE(Near(tee, RGB(255, 255, 255), 4));
 }
 
 TEST_F(HoleInfoTool, TheToolKeepsItsStateInTheDocumentAndChecksItOnOpening) {

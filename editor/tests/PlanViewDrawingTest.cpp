@@ -112,17 +112,8 @@ class PlanViewDrawing : public PlanViewFixture<HolesDocument> {
   }
 
   // The overlay drawn on the kept picture of an empty pane, so that only what it draws shows.
-  void DrawOverlay() {
-    plan_->UpdateImage(CRect(0, 0, 0, 0), false);
-    HDC hdc = plan_->ImageCopy().GetDC();
-    ASSERT_TRUE(hdc);
-    CDC dc;
-    dc.Attach(hdc);
-    plan_->DrawOverlays(&dc);
-    dc.Detach();
-    plan_->ImageCopy().ReleaseDC(hdc);
-  }
-  COLORREF Pixel(CPoint p) { return PixelOf(plan_->ImageCopy(), p); }
+  void DrawOverlay() { DrawPlanOverlay(*plan_); }
+  COLORREF Pixel(CPoint p) { return PlanPixel(*plan_, p); }
   // Whether the colour is within a pixel of the point (lines are placed to the nearest pixel).
   bool Near(CPoint p, COLORREF colour, int reach = 1) {
     for (int dx = -reach; dx <= reach; ++dx)

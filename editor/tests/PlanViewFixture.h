@@ -15,7 +15,27 @@
 #include "language/Language.h"
 #include "model/services/CourseDocument.h"
 #include "model/undo/CUndoStack.h"
+#include "platform/mfc/CDC.h"
 #include "platform/win32/Menus.h"
+
+// The plan view's overlay drawn over its kept picture, and a pixel of that picture.
+inline void DrawPlanOverlay(CCourseViewCamera& plan) {
+  plan.UpdateImage(CRect(0, 0, 0, 0), false);
+  HDC hdc = plan.ImageCopy().GetDC();
+  ASSERT_TRUE(hdc);
+  CDC dc;
+  dc.Attach(hdc);
+  plan.DrawOverlays(&dc);
+  dc.Detach();
+  plan.ImageCopy().ReleaseDC(hdc);
+}
+inline COLORREF PlanPixel(CCourseViewCamera& plan, CPoint p) {
+  HDC hdc = plan.ImageCopy().GetDC();
+  if (!hdc) return CLR_INVALID;
+  const COLORREF c = ::GetPixel(hdc, p.x, p.y);
+  plan.ImageCopy().ReleaseDC(hdc);
+  return c;
+}
 
 // The stand-in document with a real undo stack under it, for the editing tests.
 class StackDocument : public StandInDocument {

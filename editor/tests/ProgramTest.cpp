@@ -319,3 +319,60 @@ TEST(Program, NoSoundWarningLeavesTheScriptsAnswersToItsOwnBoxes) {
   EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
   EXPECT_EQ(ReadAll(course), before);
 }
+
+// The first hole of the sample course laid out with the Hole Definition Tool by clicks in the
+// plan view: its tournament tee on the tee box, two shot points and a pin on the green; the
+// course saved, closed and opened again keeps them.
+TEST(Program, HoleLaidOutByClicksIsSavedAndComesBack) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path course = home.Folder() / "data" / "Courses" / "Sample.lyc";
+  const std::string script =
+      "command 32896\n"
+      "# Only the tournament tee is in use.\n"
+      "dialog 171 click 1107\n"
+      "dialog 171 click 1108\n"
+      "dialog 171 click 1109\n"
+      "dialog 171 click 1110\n"
+      "# Off the tee box the tee is refused; on it, placed; then the shot path.\n"
+      "box ok\n"
+      "click 12500 5000\n"
+      "click 8000 5000\n"
+      "click 12500 16000\n"
+      "click 9500 25500\n"
+      "dialog 171 click 1113\n"
+      "click 9500 27000\n"
+      "# Saving waits until the tool is closed.\n"
+      "key ctrl+s\n"
+      "report\n"
+      "dialog 171 click 1\n"
+      "holes\n"
+      "key ctrl+s\n"
+      "report\n"
+      "command 57602\n"
+      "dialog 267 click 1\n"
+      "dialog 280 click 1\n"
+      "command 32955\n"
+      "holes\n"
+      "report\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM, course.string()}, "offscreen", script, "holes");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  const std::vector<std::string> boxes = LinesStartingWith(output, "box: ");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Tees must be on tee boxes."), std::string::npos);
+  const std::vector<std::string> holes = LinesStartingWith(output, "holes: ");
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_EQ(holes[0].rfind("holes: 1 tees=0:", 0), 0u) << holes[0];
+  EXPECT_NE(holes[0].find(" shots=2 pins=1"), std::string::npos);
+  EXPECT_EQ(holes[1], holes[0]);
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[0].find(" modified=1 "), std::string::npos);
+  EXPECT_EQ(ReportedPath(reports[1]), course.string());
+  EXPECT_NE(reports[1].find(" modified=0 "), std::string::npos);
+  EXPECT_EQ(ReportedPath(reports[2]), course.string());
+  EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
+}
