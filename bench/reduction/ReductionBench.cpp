@@ -5,6 +5,7 @@
 
 #include <meshoptimizer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/common/BenchSupport.h"
+#include "model/reduction/ReduceMesh.h"
 #include "model/reduction/TerrainReduction.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
@@ -73,6 +75,32 @@ Error MeasureError(CTerrain& reduced, const TerrainVertexList& original) {
   return e;
 }
 
+// The middle of several timings: one run on a loaded machine says little.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// What the reduction leaves, in one number: every listed vertex with its class and target, and
+// every remaining triangle, in their order. A change of speed must leave it as it was.
+DWORD Fingerprint(const CReduceMesh& mesh) {
+  DWORD h = 2166136261u;
+  auto mix = [&](DWORD v) { h = (h ^ v) * 16777619u; };
+  for (const CReduceVertex* p : mesh.ListedVertices()) {
+    mix(p->m_nIndex);
+    mix(static_cast<DWORD>(p->GetClass()));
+    mix(p->m_pCollapse != nullptr ? p->m_pCollapse->m_nIndex : 0xFFFFFFFFu);
+  }
+  for (const CReduceTriangle* t : mesh.GetTriangles()) {
+    if (t == nullptr) continue;
+    mix(t->m_nIndex);
+    for (const CReduceVertex* p : t->m_pVertex) mix(p->m_nIndex);
+  }
+  return h;
+}
+
+constexpr int kRuns = 7;
+
 }  // namespace
 
 int main() {
@@ -87,17 +115,14 @@ int main() {
   const size_t nWanted = nTriangles / 10;
 
   // The lowest detail level that reaches a tenth (or the highest level when none does).
-  double ours = 0.0;
   size_t nOurs = 0;
   int level = 1;
   Error ourError;
   for (; level <= 10; ++level) {
     CTerrain t;
     Build(t);
-    const double start = CpuNow();
     const BOOL ok = t.ReduceDetail(t.GetVertices(), t.GetBreaklines(), t.GetTriangles(), FALSE, level, 0.0f, nullptr,
                                    TRUE);
-    ours = CpuSeconds(start);
     nOurs = t.GetTriangleCount();
     if (!ok) {
       std::printf("reduction: level %d failed\n", level);
@@ -109,29 +134,45 @@ int main() {
     }
   }
 
-  // Where our time goes: the model, the collapses, and triangulating the survivors.
-  double tModel = 0.0, tCollapse = 0.0;
-  {
-    double t0 = CpuNow();
-    auto pMesh = BuildTerrainReduceMesh(original.GetVertices(), original.GetBreaklines(), original.GetTriangles());
-    tModel = CpuSeconds(t0);
-    t0 = CpuNow();
-    pMesh->ReduceMesh(level, nullptr);
-    tCollapse = CpuSeconds(t0);
-  }
-
-  // The peer on the same triangles, to the same count, with the border kept as ours keeps it.
   const TerrainVertexList& v = original.GetVertices();
   std::vector<unsigned int> indices;
   for (const TerrainTriangle& tri : original.GetTriangles())
     for (WORD k : tri.v) indices.push_back(k);
-  std::vector<unsigned int> simplified(indices.size());
+  std::vector<unsigned int> simplified;
   float fPeerRelative = 0.0f;
-  const double start = CpuNow();
-  simplified.resize(meshopt_simplify(simplified.data(), indices.data(), indices.size(), &v[0].x, v.size(),
-                                     sizeof(TerrainVertex), nOurs * 3, 1.0f, meshopt_SimplifyLockBorder,
-                                     &fPeerRelative));
-  const double peer = CpuSeconds(start);
+
+  // Ours and the peer in turn, so that a change of load falls on both; then where our time
+  // goes: the model, the collapses (the terrain is triangulated again after them).
+  std::vector<double> ours, peer, model, collapses;
+  DWORD nFingerprint = 0;
+  for (int r = 0; r < kRuns; ++r) {
+    {
+      CTerrain t;
+      Build(t);
+      const double start = CpuNow();
+      t.ReduceDetail(t.GetVertices(), t.GetBreaklines(), t.GetTriangles(), FALSE, level, 0.0f, nullptr, TRUE);
+      ours.push_back(CpuSeconds(start));
+    }
+    {
+      // The same triangles to the same count, with the border kept as ours keeps it.
+      simplified.assign(indices.size(), 0);
+      const double start = CpuNow();
+      simplified.resize(meshopt_simplify(simplified.data(), indices.data(), indices.size(), &v[0].x, v.size(),
+                                         sizeof(TerrainVertex), nOurs * 3, 1.0f, meshopt_SimplifyLockBorder,
+                                         &fPeerRelative));
+      peer.push_back(CpuSeconds(start));
+    }
+    {
+      double t0 = CpuNow();
+      auto pMesh = BuildTerrainReduceMesh(original.GetVertices(), original.GetBreaklines(), original.GetTriangles());
+      model.push_back(CpuSeconds(t0));
+      t0 = CpuNow();
+      pMesh->ReduceMesh(level, nullptr);
+      collapses.push_back(CpuSeconds(t0));
+      nFingerprint = Fingerprint(*pMesh);
+    }
+  }
+
   CTerrain peerTerrain;
   peerTerrain.GetVertices() = v;
   for (size_t k = 0; k + 2 < simplified.size(); k += 3)
@@ -143,13 +184,16 @@ int main() {
                          peerTerrain.GetGrid());
   const Error peerError = MeasureError(peerTerrain, v);
 
-  std::printf("reduction of %zu triangles (%zu vertices), detail level %d:\n", nTriangles, v.size(), level);
-  std::printf("  ours: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", ours,
+  const double fOurs = Median(ours), fPeer = Median(peer);
+  std::printf("reduction of %zu triangles (%zu vertices), detail level %d, medians of %d runs:\n", nTriangles,
+              v.size(), level, kRuns);
+  std::printf("  ours: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", fOurs,
               nOurs, ourError.largest, ourError.missed);
-  std::printf("        of which, timed apart: model %.3f s, collapses %.3f s\n", tModel, tCollapse);
-  std::printf("  peer: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", peer,
+  std::printf("        of which, timed apart: model %.3f s, collapses %.3f s; result %08x\n", Median(model),
+              Median(collapses), static_cast<unsigned>(nFingerprint));
+  std::printf("  peer: %.3f s to %zu triangles, largest height error %.2f in (%zu probes off the mesh)\n", fPeer,
               simplified.size() / 3, peerError.largest, peerError.missed);
-  std::printf("  processor time ratio ours/peer %.2f, error ratio peer/ours %.2f\n", ours / peer,
+  std::printf("  processor time ratio ours/peer %.2f, error ratio peer/ours %.2f\n", fOurs / fPeer,
               ourError.largest > 0 ? peerError.largest / ourError.largest : 0.0);
   g_pCourseDocument = nullptr;
   return 0;
