@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 #include <mutex>
 #include <new>
 
@@ -384,6 +387,9 @@ struct CReduceMesh::Core {
   };
   std::vector<uint32_t> other;  // the two other corners of each face of that vertex
   std::vector<Sides> sides;
+  // Its edges four at a time, in nines of lanes: vector, first side's normal, second side's.
+  std::vector<float> edge;
+  std::vector<int32_t> edgeClass;
   std::vector<uint32_t> place;  // by vertex: its place among the neighbours of that vertex
   // The vertex records, made side by side and dropped with the mesh: a record that goes is
   // only forgotten.
@@ -540,67 +546,50 @@ namespace {
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int32_t __attribute__((vector_size(16)));
 
-Float4 Load4(const float* p) {
-  Float4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // a where the mask is set, else b.
 Float4 Select(Int4 mask, Float4 a, Float4 b) {
   return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) | (reinterpret_cast<Int4>(b) & ~mask));
 }
 
-// Class of an edge from pu to pv whose one or two side faces are given by their place among the
-// faces whose normals nx, ny, nz hold, padded to whole fours; the same as EdgeClass answers.
-int SideClass(const D3DVECTOR& pu, const D3DVECTOR& pv, const uint32_t* sides, size_t nSides, const float* nx,
-              const float* ny, const float* nz, size_t nFaces, int nStopAt) {
-  const float fLength = Length(pv - pu);
-  if (fLength > CReduceMesh::kLengthLimit) {
-    return 10;
+Float4 Sqrt4(Float4 v) {
+#if defined(__SSE__)
+  return _mm_sqrt_ps(v);
+#else
+  for (int k = 0; k < 4; ++k) {
+    v[k] = std::sqrt(v[k]);
   }
-  if (fLength < CReduceMesh::kShortEdge) {
-    return 2;
-  }
-  // Four faces at a time, each lane as the face loop of EdgeClass works it out with one or two
-  // sides: 0 where a dot product is 0 or the first 1 - d is, else the least of 1 and each
-  // 1 - d. Padding lanes have a zero normal and so give 0.
-  const size_t s0 = sides[0];
-  const size_t s1 = nSides > 1 ? sides[1] : sides[0];
-  const Float4 ax = Float4{} + nx[s0], ay = Float4{} + ny[s0], az = Float4{} + nz[s0];
-  const Float4 bx = Float4{} + nx[s1], by = Float4{} + ny[s1], bz = Float4{} + nz[s1];
+  return v;
+#endif
+}
+
+// Classes of four edges at once, each lane as EdgeClass answers for an edge with one or two side
+// faces: d the edge's vector, a and b the normals of its side faces (b = a for one side), over the
+// faces whose normals nx, ny, nz hold. The same float operations in the same order per lane.
+Int4 SideClasses(const Float4 d[3], const Float4 a[3], const Float4 b[3], const float* nx, const float* ny,
+                 const float* nz, size_t nFaces) {
+  const Float4 fLength = Sqrt4(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   const Float4 one = Float4{} + 1.0f, zero = Float4{};
+  // Per face: 0 where a dot product is 0 or the first 1 - d is, else the least of 1 and each 1 - d.
   Float4 curvature = zero;
-  for (size_t i = 0; i < nFaces; i += 4) {
-    const Float4 fx = Load4(&nx[i]), fy = Load4(&ny[i]), fz = Load4(&nz[i]);
-    const Float4 d0 = fx * ax + fy * ay + fz * az;
-    const Float4 a = one - d0;
-    Float4 m = Select(a < one, a, one);
-    Int4 toZero = (d0 == zero) | (a == zero);
-    if (nSides > 1) {
-      const Float4 d1 = fx * bx + fy * by + fz * bz;
-      const Float4 b = one - d1;
-      m = Select(b < m, b, m);
-      toZero |= d1 == zero;
-    }
-    m = Select(toZero, zero, m);
+  for (size_t i = 0; i < nFaces; ++i) {
+    const Float4 fx = Float4{} + nx[i], fy = Float4{} + ny[i], fz = Float4{} + nz[i];
+    const Float4 d0 = fx * a[0] + fy * a[1] + fz * a[2];
+    const Float4 d1 = fx * b[0] + fy * b[1] + fz * b[2];
+    const Float4 e0 = one - d0, e1 = one - d1;
+    Float4 m = Select(e0 < one, e0, one);
+    m = Select(e1 < m, e1, m);
+    m = Select((d0 == zero) | (e0 == zero) | (d1 == zero), zero, m);
     curvature = Select(curvature < m, m, curvature);
   }
-  float fCurvature = 0.0f;
-  for (int k = 0; k < 4; ++k) {
-    fCurvature = std::max(fCurvature, curvature[k]);
-  }
-  const float fCost = CReduceMesh::kCostFactor * fCurvature * fLength;
-  // Most edges are no cheaper than the best so far: that needs one comparison.
-  if (nStopAt >= 1 && nStopAt <= CReduceMesh::kThresholdCount && fCost >= kBounds.reachedAt[nStopAt]) {
-    return nStopAt;
-  }
-  // The class is how many of the growing bounds the cost reaches.
-  int nClass = 0;
+  const Float4 fCost = CReduceMesh::kCostFactor * curvature * fLength;
+  // The class is how many of the growing bounds the cost reaches (a true lane is -1).
+  Int4 nClass = Int4{};
   for (int s = 1; s <= CReduceMesh::kThresholdCount; ++s) {
-    nClass += fCost >= kBounds.reachedAt[s] ? 1 : 0;
+    nClass -= fCost >= kBounds.reachedAt[s];
   }
-  return nClass;
+  const Int4 bShort = fLength < CReduceMesh::kShortEdge, bLong = fLength > CReduceMesh::kLengthLimit;
+  nClass = (nClass & ~bShort) | ((Int4{} + 2) & bShort);
+  return (nClass & ~bLong) | ((Int4{} + 10) & bLong);
 }
 
 }  // namespace
@@ -618,12 +607,11 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
   } else {
     // The faces are read once for all the neighbours: corners, and normals by coordinate.
     const size_t nFaces = x.faces.size;
-    const size_t nLanes = (nFaces + 3) & ~size_t{3};
-    if (nx.size() < nLanes) {
-      nx.resize(nLanes);
-      ny.resize(nLanes);
-      nz.resize(nLanes);
-      other.resize(2 * nLanes);
+    if (nx.size() < nFaces) {
+      nx.resize(nFaces);
+      ny.resize(nFaces);
+      nz.resize(nFaces);
+      other.resize(2 * nFaces);
     }
     const uint32_t* f = At(x.faces);
     for (size_t i = 0; i < nFaces; ++i) {
@@ -635,9 +623,6 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
       nx[i] = g.normal.x;
       ny[i] = g.normal.y;
       nz[i] = g.normal.z;
-    }
-    for (size_t i = nFaces; i < nLanes; ++i) {
-      nx[i] = ny[i] = nz[i] = 0.0f;
     }
     // The side faces of every edge in one pass over the faces: each other corner of a face
     // finds its place among the neighbours through `place` (valid where it points back).
@@ -660,18 +645,53 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
         ++e.count;
       }
     }
+    // Every edge's class, four edges at a time; then the first of the cheapest, as trying the
+    // neighbours in order with the best so far answers. An edge with other than one or two side
+    // faces (a folded mesh) takes the general form.
     const D3DVECTOR pu = position[p];
+    const size_t nEdgeLanes = (nNeighbours + 3) & ~size_t{3};
+    if (edge.size() < 9 * nEdgeLanes) {
+      edge.resize(9 * nEdgeLanes);
+      edgeClass.resize(nEdgeLanes);
+    }
+    float* ed = edge.data();
+    for (uint32_t k = 0; k < nEdgeLanes; ++k) {
+      const size_t lane = (k / 4) * 36 + k % 4;
+      if (k >= nNeighbours) {
+        for (int j = 0; j < 9; ++j) {
+          ed[lane + 4 * j] = 0.0f;
+        }
+        continue;
+      }
+      const D3DVECTOR d = position[n[k]] - pu;
+      const Sides& e = sides[k];
+      // A general edge's lanes are worked out and not read: any side will do.
+      const uint32_t s0 = e.count != 0 ? e.face[0] : 0, s1 = e.count == 2 ? e.face[1] : s0;
+      ed[lane] = d.x;
+      ed[lane + 4] = d.y;
+      ed[lane + 8] = d.z;
+      ed[lane + 12] = nx[s0];
+      ed[lane + 16] = ny[s0];
+      ed[lane + 20] = nz[s0];
+      ed[lane + 24] = nx[s1];
+      ed[lane + 28] = ny[s1];
+      ed[lane + 32] = nz[s1];
+    }
+    for (size_t k = 0; k < nEdgeLanes; k += 4) {
+      Float4 group[9];
+      std::memcpy(group, ed + 9 * k, sizeof group);
+      const Int4 c = SideClasses(group, group + 3, group + 6, nx.data(), ny.data(), nz.data(), nFaces);
+      std::memcpy(&edgeClass[k], &c, sizeof c);
+    }
     nBest = kClassCount;
     for (uint32_t k = 0; k < nNeighbours; ++k) {
-      const uint32_t v = n[k];
-      // An edge has one or two side faces; any other count takes the general form.
       const Sides& e = sides[k];
       const int c = e.count == 1 || e.count == 2
-                        ? SideClass(pu, position[v], e.face, e.count, nx.data(), ny.data(), nz.data(), nLanes, nBest)
-                        : EdgeClass<uint32_t>(false, pu, position[v], v, ViewFaces(x), nFaces, nBest);
+                        ? edgeClass[k]
+                        : EdgeClass<uint32_t>(false, pu, position[n[k]], n[k], ViewFaces(x), nFaces, nBest);
       if (c < nBest) {
         nBest = c;
-        target = v;
+        target = n[k];
         if (c == 0) {
           break;
         }
