@@ -377,6 +377,7 @@ struct CReduceMesh::Core {
   std::vector<uint32_t> last;
   int nListed = 0;
   std::vector<uint32_t> saved;             // a collapsed vertex's neighbours
+  std::vector<uint32_t> handed;            // its faces that go over to its target
   // The faces of the vertex whose cost is being worked out, and their normals by coordinate.
   std::vector<FaceView<uint32_t>> viewed;
   std::vector<float> nx, ny, nz;
@@ -430,12 +431,16 @@ struct CReduceMesh::Core {
   }
   void EraseFirst(Run& r, uint32_t x) {
     uint32_t* p = At(r);
-    for (uint32_t k = 0; k < r.size; ++k) {
-      if (p[k] == x) {
-        std::copy(p + k + 1, p + r.size, p + k);
-        --r.size;
-        return;
-      }
+    uint32_t k = 0;
+    while (k < r.size && p[k] != x) {
+      ++k;
+    }
+    if (k == r.size) {
+      return;
+    }
+    // A run is a few numbers long: moved one by one, not by a library call.
+    for (--r.size; k < r.size; ++k) {
+      p[k] = p[k + 1];
     }
   }
 
@@ -711,17 +716,29 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
 void CReduceMesh::Core::DeleteFace(uint32_t t, uint32_t gone) {
   Face& f = face[t];
   f.alive = false;
+  // The face lists of the vertex that goes are dropped with it.
+  uint32_t kept[2];
+  int nKept = 0;
   for (uint32_t p : f.v) {
-    EraseFirst(vertex[p].faces, t);
-  }
-  // Links to the vertex that goes are all dropped when it is deleted.
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      if (i != j && f.v[i] != gone && f.v[j] != gone) {
-        RemoveIfNonNeighbour(f.v[i], f.v[j]);
-      }
+    if (p != gone) {
+      EraseFirst(vertex[p].faces, t);
+      kept[nKept++] = p;
     }
   }
+  // Links to the vertex that goes are all dropped when it is deleted. Links and faces go both
+  // ways, so one look at the first corner's faces answers for both links of the other two.
+  const uint32_t a = kept[0], b = kept[1];
+  if (!Has(vertex[a].neighbours, b)) {
+    return;
+  }
+  const uint32_t* g = At(vertex[a].faces);
+  for (uint32_t k = 0; k < vertex[a].faces.size; ++k) {
+    if (face[g[k]].Has(b)) {
+      return;
+    }
+  }
+  EraseFirst(vertex[a].neighbours, b);
+  EraseFirst(vertex[b].neighbours, a);
 }
 
 void CReduceMesh::Core::DeleteVertex(uint32_t p) {
@@ -744,20 +761,15 @@ void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) 
       break;
     }
   }
-  Run& old = vertex[pOld].faces;
-  if (old.size > 0 && At(old)[old.size - 1] == t) {
-    --old.size;  // the collapse hands the faces over from the last
-  } else {
-    EraseFirst(old, t);
-  }
   Push(vertex[pNew].faces, t);
   // No link to pOld is repaired here: pOld goes once its last face is handed over, and deleting
   // it drops every link to it. The other links keep their order either way. Of the corners'
-  // links only those with pNew can be new: the other two shared this face already.
+  // links only those with pNew can be new: the other two shared this face already. A link is
+  // there both ways or not at all, so one look answers for both.
   for (uint32_t c : f.v) {
-    if (c != pNew) {
-      AddNeighbour(pNew, c);
-      AddNeighbour(c, pNew);
+    if (c != pNew && !Has(vertex[pNew].neighbours, c)) {
+      Push(vertex[pNew].neighbours, c);
+      Push(vertex[c].neighbours, pNew);
     }
   }
   ComputeNormal(t);
@@ -772,16 +784,19 @@ void CReduceMesh::Core::Collapse(uint32_t u, uint32_t v) {
     return;
   }
   saved.assign(At(vertex[u].neighbours), At(vertex[u].neighbours) + vertex[u].neighbours.size);
+  // From the last face to the first, those that hold v go; then the others, in the same order,
+  // are handed over to v. u's own face list is dropped with u.
+  handed.clear();
   for (uint32_t i = vertex[u].faces.size; i-- > 0;) {
-    if (i < vertex[u].faces.size) {
-      const uint32_t t = At(vertex[u].faces)[i];
-      if (face[t].Has(v)) {
-        DeleteFace(t, u);
-      }
+    const uint32_t t = At(vertex[u].faces)[i];
+    if (face[t].Has(v)) {
+      DeleteFace(t, u);
+    } else {
+      handed.push_back(t);
     }
   }
-  while (vertex[u].faces.size > 0) {
-    ReplaceVertex(At(vertex[u].faces)[vertex[u].faces.size - 1], u, v);
+  for (uint32_t t : handed) {
+    ReplaceVertex(t, u, v);
   }
   DeleteVertex(u);
   for (uint32_t n : saved) {
