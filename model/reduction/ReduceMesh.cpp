@@ -438,10 +438,15 @@ struct CReduceMesh::Core {
     if (k == r.size) {
       return;
     }
-    // A run is a few numbers long: moved one by one, not by a library call.
-    for (--r.size; k < r.size; ++k) {
-      p[k] = p[k + 1];
+    // A run is a few numbers long: the tail moves down one by one from the end, a form the
+    // compiler does not turn into a library call.
+    uint32_t carry = p[r.size - 1];
+    for (uint32_t j = r.size - 1; j > k; --j) {
+      const uint32_t next = p[j - 1];
+      p[j - 1] = carry;
+      carry = next;
     }
+    --r.size;
   }
 
   // ---- class lists ----
@@ -538,6 +543,8 @@ struct CReduceMesh::Core {
     }
     return viewed.data();
   }
+  // Defined inline below: the library is built to be shared, and only inline functions may be
+  // merged into their callers there.
   void ComputeCost(uint32_t p);
   // Deletes face t, one of whose corners is about to go.
   void DeleteFace(uint32_t t, uint32_t gone);
@@ -599,7 +606,7 @@ Int4 SideClasses(const Float4 d[3], const Float4 a[3], const Float4 b[3], const 
 
 }  // namespace
 
-void CReduceMesh::Core::ComputeCost(uint32_t p) {
+inline void CReduceMesh::Core::ComputeCost(uint32_t p) {
   Vertex& x = vertex[p];
   int nBest = 10;
   uint32_t target = kNone;
@@ -713,7 +720,7 @@ void CReduceMesh::Core::ComputeCost(uint32_t p) {
   Append(p);
 }
 
-void CReduceMesh::Core::DeleteFace(uint32_t t, uint32_t gone) {
+inline void CReduceMesh::Core::DeleteFace(uint32_t t, uint32_t gone) {
   Face& f = face[t];
   f.alive = false;
   // The face lists of the vertex that goes are dropped with it.
@@ -741,7 +748,7 @@ void CReduceMesh::Core::DeleteFace(uint32_t t, uint32_t gone) {
   EraseFirst(vertex[b].neighbours, a);
 }
 
-void CReduceMesh::Core::DeleteVertex(uint32_t p) {
+inline void CReduceMesh::Core::DeleteVertex(uint32_t p) {
   Unlink(p);
   Vertex& x = vertex[p];
   const uint32_t* n = At(x.neighbours);
@@ -753,7 +760,7 @@ void CReduceMesh::Core::DeleteVertex(uint32_t p) {
   x.neighbours.size = 0;
 }
 
-void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) {
+inline void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) {
   Face& f = face[t];
   for (uint32_t& slot : f.v) {
     if (slot == pOld) {
@@ -775,7 +782,7 @@ void CReduceMesh::Core::ReplaceVertex(uint32_t t, uint32_t pOld, uint32_t pNew) 
   ComputeNormal(t);
 }
 
-void CReduceMesh::Core::Collapse(uint32_t u, uint32_t v) {
+inline void CReduceMesh::Core::Collapse(uint32_t u, uint32_t v) {
   if (v == kNone) {
     DeleteVertex(u);
     return;
