@@ -274,6 +274,10 @@ class CTerrain : public CObject, public CTerrainSurface {
   void ComputeLightingInRect(const CFloatRect& rect);
   static void AccumulateFaceNormal(const TerrainTriangle& triangle, D3DVECTOR* pNormals,
                                    const TerrainVertex* pVertices);
+  // AccumulateFaceNormal for each triangle in order, skipping those with a corner at or past
+  // nVertices; the sums are bit for bit those of the one-at-a-time calls.
+  static void AccumulateFaceNormals(const TerrainTriangle* pTriangles, size_t nTriangles, D3DVECTOR* pNormals,
+                                    const TerrainVertex* pVertices, size_t nVertices);
   // The exports answer FALSE when a write fails or the terrain's indices are damaged.
   BOOL ExportDxf(CDxfWriter& writer);
   BOOL ExportOutline(CFile& file);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "model/tests/TerrainTestUtil.h"
 
@@ -70,4 +72,38 @@ TEST(TerrainShading, LargerTrianglesWeighByTheRootOfTheirArea) {
   EXPECT_EQ(t.GetVertices()[3].diffuse, Grey(int(255.0 / std::sqrt(2.0))));
   // The large face dominates: the shared corner is much darker than the flat one.
   EXPECT_LT(expected, 200);
+}
+
+TEST(TerrainShading, BatchNormalsAreBitForBitThoseOfOneTriangleAtATime) {
+  // Random heights over a wide spread of sizes, flat and repeated corners, corners past the end
+  // and a count that leaves a tail: every case the batch treats apart from the others.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-5000.0f, 5000.0f), tiny(-0.01f, 0.01f);
+  TerrainVertexList vertices;
+  for (int k = 0; k < 400; ++k) {
+    const float scale = k % 3 == 0 ? 1e-3f : k % 3 == 1 ? 1.0f : 30.0f;
+    vertices.push_back(MakeVertex(pos(rng) * scale, pos(rng) * scale * 0.1f, pos(rng) * scale));
+  }
+  vertices.push_back(MakeVertex(1, 2, 3));
+  vertices.push_back(MakeVertex(1 + tiny(rng), 2, 3 + tiny(rng)));
+  std::uniform_int_distribution<int> corner(0, int(vertices.size()) - 1);
+  TerrainTriangleList triangles;
+  for (int k = 0; k < 4003; ++k) {
+    TerrainTriangle t{{WORD(corner(rng)), WORD(corner(rng)), WORD(corner(rng))}};
+    if (k % 17 == 0) t.v[2] = t.v[1];                    // no area
+    if (k % 23 == 0) t.v[1] = WORD(vertices.size() + 5);  // a corner past the end
+    if (k % 29 == 0) t = {{400, 401, 400}};
+    triangles.push_back(t);
+  }
+  for (size_t count : {size_t(0), size_t(3), size_t(4), size_t(7), triangles.size()}) {
+    SCOPED_TRACE(count);
+    std::vector<D3DVECTOR> one(vertices.size(), D3DVECTOR(0.0f)), batch = one;
+    for (size_t i = 0; i < count; ++i) {
+      const TerrainTriangle& t = triangles[i];
+      if (t.v[0] < vertices.size() && t.v[1] < vertices.size() && t.v[2] < vertices.size())
+        CTerrain::AccumulateFaceNormal(t, one.data(), vertices.data());
+    }
+    CTerrain::AccumulateFaceNormals(triangles.data(), count, batch.data(), vertices.data(), vertices.size());
+    EXPECT_EQ(std::memcmp(one.data(), batch.data(), one.size() * sizeof(D3DVECTOR)), 0);
+  }
 }
