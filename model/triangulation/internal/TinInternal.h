@@ -50,7 +50,9 @@ struct TinScratch {
   std::vector<TinNode*> batchNodes;  // the nodes it made so far
 };
 
-namespace tin {
+// Hidden: calls inside the library bind directly and may be inlined, which a shared library's
+// exported functions may not.
+namespace tin __attribute__((visibility("hidden"))) {
 
 inline double X(const TinNode* n) { return TinNodeX(n); }
 inline double Y(const TinNode* n) { return TinNodeY(n); }
