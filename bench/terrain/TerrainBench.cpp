@@ -6,9 +6,11 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_hierarchy_2.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,14 +22,15 @@
 #include "bench/common/BenchSupport.h"
 #include "model/services/CourseDocument.h"
 #include "model/terrain/CTerrain.h"
+#include "model/terrain/CTinBuilder.h"
 #include "model/triangulation/Tin.h"
 
 namespace {
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-// Outline square (lo..hi) and free points; builds the terrain.
-bool BuildTerrain(CTerrain& t, float lo, float hi, TerrainVertexList v, std::vector<TerrainBreakline> loops) {
+// Outline square (lo..hi), the loops as breaklines and the free points, not yet triangulated.
+void SetUpTerrain(CTerrain& t, float lo, float hi, const TerrainVertexList& v, std::vector<TerrainBreakline> loops) {
   TerrainVertexList all = {V(lo, 0, lo), V(hi, 0, lo), V(hi, 0, hi), V(lo, 0, hi)};
   TerrainBreakline outline{{0, 1, 2, 3, 0}};
   TerrainBreaklineList breaklines = {outline};
@@ -40,6 +43,10 @@ bool BuildTerrain(CTerrain& t, float lo, float hi, TerrainVertexList v, std::vec
   all.insert(all.end(), v.begin(), v.end());
   t.GetVertices() = all;
   t.GetBreaklines() = breaklines;
+}
+
+bool BuildTerrain(CTerrain& t, float lo, float hi, const TerrainVertexList& v, std::vector<TerrainBreakline> loops) {
+  SetUpTerrain(t, lo, hi, v, std::move(loops));
   return t.Triangulate(nullptr, nullptr) != FALSE;
 }
 
@@ -102,6 +109,27 @@ void HeightQuery() {
               ours / ref, sum / probes.size(), sumRef / probes.size());
 }
 
+// The terrain's build by parts: the network alone (what Triangulate does before it collects).
+class BenchTerrain : public CTerrain {
+ public:
+  using CTerrain::CTerrain;
+  BOOL Network() {
+    CTinBuilder tin;
+    const float fWidth = std::max(static_cast<float>(g_pCourseDocument->GetCourseWidth()), CTriangulationExtent::Width());
+    const float fLength =
+        std::max(static_cast<float>(g_pCourseDocument->GetCourseLength()), CTriangulationExtent::Length());
+    return tin.Create(static_cast<WORD>(GetVertices().size()), fWidth, fLength) &&
+           InsertIntoNetwork(tin, nullptr, nullptr);
+  }
+};
+
+// A triangle as its corners in ascending order, to compare sets of triangles.
+std::array<WORD, 3> Sorted(const TerrainTriangle& t) {
+  std::array<WORD, 3> a = {t.v[0], t.v[1], t.v[2]};
+  std::sort(a.begin(), a.end());
+  return a;
+}
+
 bool Triangulation() {
   constexpr float kSize = 120000.0f;
   BenchDocument doc(static_cast<int>(kSize) + 10);
@@ -132,73 +160,157 @@ bool Triangulation() {
   std::mt19937 rng(8);
   std::uniform_real_distribution<float> pos(50.0f, kSize - 50.0f), h(0.0f, 2000.0f);
   while (pts.size() < 60000 - 4) pts.push_back(V(pos(rng), h(rng), pos(rng)));
+  // The terrain drops a free point within its tolerance of a breakline, which the reference
+  // keeps: such points are left out, so that both triangulate the same points.
+  {
+    CTerrain probe(&doc);
+    BuildTerrain(probe, 0.0f, kSize, pts, loops);
+    const TerrainVertexList& kept = probe.GetVertices();
+    TerrainVertexList left;
+    for (size_t i = 0, j = 4; i < pts.size(); ++i) {
+      if (j < kept.size() && kept[j].x == pts[i].x && kept[j].z == pts[i].z) {
+        left.push_back(pts[i]);
+        ++j;
+      }
+    }
+    pts.swap(left);
+  }
 
-  // Each side builds five times; the median counts, so that a first touch of memory or a busy
-  // moment on the machine does not decide.
-  constexpr int kRepeats = 5;
+  // The reference: the points carry their index into the terrain's vertex array, the faces a
+  // mark for the region.
+  using Vb = CGAL::Triangulation_vertex_base_with_info_2<WORD, K>;
+  using Fb = CGAL::Constrained_triangulation_face_base_2<K, CGAL::Triangulation_face_base_with_info_2<int, K>>;
+  using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
+  using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
+  // Its input in its documented fast way: the free points as one range (spatially sorted), then
+  // every breakline as constraints in one call, which inserts their points sorted too. The
+  // terrain's array is the outline's four corners, the loops' points, then the free points.
+  std::vector<K::Point_2> freePoints, linePoints = {K::Point_2(0, 0), K::Point_2(kSize, 0),
+                                                    K::Point_2(kSize, kSize), K::Point_2(0, kSize)};
+  std::vector<std::pair<std::size_t, std::size_t>> segments = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+  std::map<std::pair<double, double>, WORD> indexAt;
+  const size_t nLinePoints = 200 * loops.size();
+  for (size_t i = 0; i < pts.size(); ++i) {
+    (i < nLinePoints ? linePoints : freePoints).push_back(K::Point_2(pts[i].x, pts[i].z));
+    indexAt[{pts[i].x, pts[i].z}] = static_cast<WORD>(4 + i);
+  }
+  for (size_t i = 0; i < 4; ++i) indexAt[{linePoints[i].x(), linePoints[i].y()}] = static_cast<WORD>(i);
+  for (const TerrainBreakline& b : loops) {
+    for (size_t i = 0; i + 1 < b.indices.size(); ++i) segments.emplace_back(4 + b.indices[i], 4 + b.indices[i + 1]);
+  }
+  TerrainVertexList all = {V(0, 0, 0), V(kSize, 0, 0), V(kSize, 0, kSize), V(0, 0, kSize)};
+  all.insert(all.end(), pts.begin(), pts.end());
+  CRect rect(0, 0, static_cast<int>(kSize), static_cast<int>(kSize));
+  const K::Point_2 seed(kSize / 2, 25.0);  // inside the outline, outside every loop
+
+  // Both sides build in turns, nine times each, and each part's median counts, so that a busy
+  // moment on the machine falls on both alike and decides nothing.
+  constexpr int kRepeats = 9;
+  enum Part { kNetwork, kRegion, kGrid, kShading, kWhole, kParts };
+  std::vector<double> ours[kParts], reference[kParts];
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::vector<double> oursTimes;
   bool ok = true;
-  CTerrain terrain(&doc);
+  TerrainTriangleList oursTriangles, refTriangles;
   for (int r = 0; r < kRepeats; ++r) {
-    double t0 = CpuNow();
     CTerrain built(&doc);
-    ok = ok && BuildTerrain(built, 0.0f, kSize, pts, loops);
-    oursTimes.push_back(CpuSeconds(t0));
-    if (r + 1 == kRepeats) {
-      terrain.GetVertices() = built.GetVertices();
-      terrain.GetTriangles() = built.GetTriangles();
-    }
-  }
-  const double ours = median(oursTimes);
-
-  using CDT = CGAL::Constrained_Delaunay_triangulation_2<K>;
-  // The reference's documented way: the free points as one range (spatially sorted), then every
-  // breakline as constraints in one call, which inserts their points sorted too.
-  std::vector<K::Point_2> freePoints, linePoints = {K::Point_2(0, 0), K::Point_2(kSize, 0),
-                                                    K::Point_2(kSize, kSize), K::Point_2(0, kSize)};
-  std::vector<std::pair<std::size_t, std::size_t>> segments = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-  const size_t nLinePoints = 200 * loops.size();
-  for (size_t i = 0; i < pts.size(); ++i) {
-    (i < nLinePoints ? linePoints : freePoints).push_back(K::Point_2(pts[i].x, pts[i].z));
-  }
-  for (const TerrainBreakline& b : loops) {
-    for (size_t i = 0; i + 1 < b.indices.size(); ++i) segments.emplace_back(4 + b.indices[i], 4 + b.indices[i + 1]);
-  }
-  std::vector<double> refTimes;
-  CDT cdt;
-  for (int r = 0; r < kRepeats; ++r) {
+    SetUpTerrain(built, 0.0f, kSize, pts, loops);
     double t0 = CpuNow();
-    CDT built;
-    built.insert(freePoints.begin(), freePoints.end());
-    built.insert_constraints(linePoints.begin(), linePoints.end(), segments.begin(), segments.end());
-    refTimes.push_back(CpuSeconds(t0));
-    if (r + 1 == kRepeats) cdt.swap(built);
-  }
-  const double ref = median(refTimes);
-  // The terrain keeps the triangles outside its breaklines' loops; so must the reference's.
-  size_t outside = 0;
-  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-    const double x = (f->vertex(0)->point().x() + f->vertex(1)->point().x() + f->vertex(2)->point().x()) / 3;
-    const double y = (f->vertex(0)->point().y() + f->vertex(1)->point().y() + f->vertex(2)->point().y()) / 3;
-    bool in = false;
-    for (const TerrainBreakline& b : loops) {
-      for (size_t i = 0; i + 1 < b.indices.size(); ++i) {
-        const TerrainVertex &p = pts[b.indices[i]], &q = pts[b.indices[i + 1]];
-        if ((p.z > y) != (q.z > y) && x < p.x + (y - p.z) * (q.x - p.x) / (q.z - p.z)) in = !in;
-      }
-      if (in) break;
+    ok = built.Triangulate(nullptr, nullptr) && ok;
+    const double whole = CpuSeconds(t0);
+    BenchTerrain network(&doc);
+    SetUpTerrain(network, 0.0f, kSize, pts, loops);
+    t0 = CpuNow();
+    ok = network.Network() && ok;
+    const double net = CpuSeconds(t0);
+    TerrainTriangleGrid grid;
+    t0 = CpuNow();
+    CTinBuilder::BuildGrid(built.GetVertices(), built.GetTriangles(), rect, grid);
+    const double gridTime = CpuSeconds(t0);
+    t0 = CpuNow();
+    built.ComputeLighting();
+    const double shading = CpuSeconds(t0);
+    ours[kWhole].push_back(whole);
+    ours[kNetwork].push_back(net);
+    ours[kGrid].push_back(gridTime);
+    ours[kShading].push_back(shading);
+    ours[kRegion].push_back(whole - net - gridTime - shading);
+    oursTriangles = built.GetTriangles();
+
+    t0 = CpuNow();
+    CDT cdt;
+    cdt.insert(freePoints.begin(), freePoints.end());
+    cdt.insert_constraints(linePoints.begin(), linePoints.end(), segments.begin(), segments.end());
+    const double refNet = CpuSeconds(t0);
+    // Untimed: which vertex of the terrain each is, which the terrain's nodes know from the start.
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
+      v->info() = indexAt[{v->point().x(), v->point().y()}];
     }
-    outside += !in;
+    for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f) f->info() = 0;
+    // The region as its documentation's examples mark a domain: from the seed's face over every
+    // edge that is not a constraint; its triangles as corner triples in the terrain's winding.
+    t0 = CpuNow();
+    TerrainTriangleList triangles;
+    std::vector<CDT::Face_handle> stack = {cdt.locate(seed)};
+    stack.back()->info() = 1;
+    while (!stack.empty()) {
+      const CDT::Face_handle f = stack.back();
+      stack.pop_back();
+      if (cdt.is_infinite(f)) continue;
+      triangles.push_back({{f->vertex(0)->info(), f->vertex(2)->info(), f->vertex(1)->info()}});
+      for (int e = 0; e < 3; ++e) {
+        const CDT::Face_handle n = f->neighbor(e);
+        if (n->info() == 0 && !cdt.is_constrained(CDT::Edge(f, e))) {
+          n->info() = 1;
+          stack.push_back(n);
+        }
+      }
+    }
+    const double refRegion = CpuSeconds(t0);
+    // The reference has no grid nor shading of its own: the terrain's run on its triangles.
+    t0 = CpuNow();
+    CTinBuilder::BuildGrid(all, triangles, rect, grid);
+    const double refGrid = CpuSeconds(t0);
+    CTerrain shaded(&doc);
+    shaded.GetVertices() = all;
+    shaded.GetTriangles() = triangles;
+    t0 = CpuNow();
+    shaded.ComputeLighting();
+    const double refShading = CpuSeconds(t0);
+    // The terrain's network is freed inside its build: the reference's is too.
+    t0 = CpuNow();
+    cdt.clear();
+    const double refFree = CpuSeconds(t0);
+    reference[kNetwork].push_back(refNet + refFree);
+    reference[kRegion].push_back(refRegion);
+    reference[kGrid].push_back(refGrid);
+    reference[kShading].push_back(refShading);
+    reference[kWhole].push_back(refNet + refFree + refRegion + refGrid + refShading);
+    refTriangles = triangles;
   }
-  const bool same = ok && terrain.GetTriangles().size() == outside;
-  std::printf("triangulation, 60000 points and 50 spline breaklines: ours %.3f s (%s, %zu triangles), "
-              "reference %.3f s (%zu outside the loops), ratio ours/reference in processor time %.2f%s\n",
-              ours, ok ? "built" : "FAILED", terrain.GetTriangles().size(), ref,
-              outside, ours / ref, same ? "" : " (COUNTS DIFFER)");
+  // Both must have made the same triangles of the same vertices.
+  std::vector<std::array<WORD, 3>> a, b;
+  for (const TerrainTriangle& t : oursTriangles) a.push_back(Sorted(t));
+  for (const TerrainTriangle& t : refTriangles) b.push_back(Sorted(t));
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  const bool same = ok && a == b;
+  const char* names[kParts] = {"triangulation", "region and its triangles", "cell grid", "normals and shading",
+                               "whole build"};
+  const char* notes[kParts] = {"reference: range insert, then insert_constraints; both freed after",
+                               "reference: flood from the seed's face over unconstrained edges",
+                               "the terrain's code on both", "the terrain's code on both",
+                               "reference: the four parts above"};
+  std::printf("course build, %zu points and 50 spline breaklines, %zu triangles (%s), median processor seconds "
+              "of %d turns:\n  %-26s %9s %9s %6s\n",
+              all.size(), oursTriangles.size(), !ok ? "FAILED" : same ? "the same as the reference's" : "TRIANGLES DIFFER",
+              kRepeats, "part", "ours", "reference", "ratio");
+  for (int part = 0; part < kParts; ++part) {
+    const double o = median(ours[part]), f = median(reference[part]);
+    std::printf("  %-26s %9.4f %9.4f %6.2f  (%s)\n", names[part], o, f, o / f, notes[part]);
+  }
   return same;
 }
 
