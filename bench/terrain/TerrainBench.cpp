@@ -1,6 +1,8 @@
-// Height queries on a 65,535-vertex terrain (the most one holds) and the triangulation of a course of 60,000 points
+// Height queries on a 65,535-vertex terrain (the most one holds) and the build of a course of 60,000 points
 // with 50 closed spline breaklines, each timed against the reference library on the same
 // input; prints both and the ratio (ours / reference in processor time: below 1 ours is faster).
+// The course build is timed by parts: where the reference has no part of its own (the cell
+// grid, the shading) the terrain's code runs on the reference's triangles.
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
