@@ -6,6 +6,14 @@
 #include "platform/mfc/Exceptions.h"
 #include "model/services/StatusProgress.h"
 
+namespace {
+
+// std::fmin and std::fmax, a NaN giving way to the other operand, without the library call.
+inline float Min(float a, float b) { return b < a || a != a ? b : a; }
+inline float Max(float a, float b) { return b > a || a != a ? b : a; }
+
+}  // namespace
+
 int CTinBuilder::GridSizeFor(WORD nMaxVertices) {
   if (nMaxVertices < 5000) {
     return 10;
@@ -209,47 +217,33 @@ BOOL CTinBuilder::CollectTriangles(const TerrainVertexList& vertices, TerrainTri
   }
   constexpr uint8_t kRegionMark = 128;
   // One pass over the region, no pass over the whole network: a fresh network carries no mark.
-  std::vector<TinTriangle*> selected;
-  if (TinCollectRegion(m_pNetwork, inside.x, inside.z, kRegionMark, &selected) != TIN_OK) {
+  // The corners come as the region is marked, while each triangle is at hand.
+  std::vector<int32_t> users;
+  if (TinCollectRegionUsers(m_pNetwork, inside.x, inside.z, kRegionMark, &users) != TIN_OK) {
     Free();
     return FALSE;
   }
-  if (selected.empty()) {
+  if (users.empty()) {
     return TRUE;
   }
   TerrainTriangleList result;
   try {
-    result.reserve(selected.size());
+    result.resize(users.size() / 3);
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
-  // The triangles lie apart in memory and their nodes further still: each is asked for some
-  // steps ahead, its nodes a few steps ahead.
-  constexpr size_t kTriangleAhead = 16, kNodeAhead = 8;
-  for (size_t i = 0; i < selected.size(); ++i) {
-    if (i + kTriangleAhead < selected.size()) {
-      __builtin_prefetch(selected[i + kTriangleAhead]);
-    }
-    if (i + kNodeAhead < selected.size()) {
-      for (const TinNode* pNode : selected[i + kNodeAhead]->node) {
-        __builtin_prefetch(pNode);
-      }
-    }
-    TinTriangle* t = selected[i];
+  const size_t nVertices = vertices.size();
+  for (size_t i = 0; i < result.size(); ++i) {
     // The library's first, third and second node: clockwise with x right and z up.
-    TerrainTriangle tri{};
-    const TinNode* corners[3] = {t->node[0], t->node[2], t->node[1]};
+    const int32_t corners[3] = {users[3 * i], users[3 * i + 2], users[3 * i + 1]};
     for (int k = 0; k < 3; ++k) {
-      const int32_t user = corners[k]->user;
-      if (user < 0 || static_cast<size_t>(user) >= vertices.size()) {
+      if (corners[k] < 0 || static_cast<size_t>(corners[k]) >= nVertices) {
         // A frame node in the region: the outline did not close it off.
         Free();
         return FALSE;
       }
-      tri.v[k] = static_cast<WORD>(user);
+      result[i].v[k] = static_cast<WORD>(corners[k]);
     }
-    t->user = static_cast<int32_t>(result.size());
-    result.push_back(tri);
   }
   triangles.swap(result);
   BuildGrid(vertices, triangles, rect, grid);
@@ -306,10 +300,10 @@ void CTinBuilder::BuildGrid(const TerrainVertexList& vertices, const TerrainTria
       const TerrainVertex& a = vertices[triangles[i].v[0]];
       const TerrainVertex& b = vertices[triangles[i].v[1]];
       const TerrainVertex& c = vertices[triangles[i].v[2]];
-      const long long x0 = static_cast<long long>(std::fmin(a.x, std::fmin(b.x, c.x)) - rect.left);
-      const long long z0 = static_cast<long long>(std::fmin(a.z, std::fmin(b.z, c.z)) - rect.top);
-      const long long x1 = static_cast<long long>(std::fmax(a.x, std::fmax(b.x, c.x)) - rect.left) + 1;
-      const long long z1 = static_cast<long long>(std::fmax(a.z, std::fmax(b.z, c.z)) - rect.top) + 1;
+      const long long x0 = static_cast<long long>(Min(a.x, Min(b.x, c.x)) - rect.left);
+      const long long z0 = static_cast<long long>(Min(a.z, Min(b.z, c.z)) - rect.top);
+      const long long x1 = static_cast<long long>(Max(a.x, Max(b.x, c.x)) - rect.left) + 1;
+      const long long z1 = static_cast<long long>(Max(a.z, Max(b.z, c.z)) - rect.top) + 1;
       Span& span = spans[i];
       overlap(std::max(0LL, x0 / s), std::min(columns, (x1 - 1) / s + 1), x0, x1, span.c0, span.c1);
       overlap(std::max(0LL, z0 / s), std::min(rows, (z1 - 1) / s + 1), z0, z1, span.r0, span.r1);

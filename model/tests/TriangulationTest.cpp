@@ -575,6 +575,24 @@ TEST(TinConstraints, RegionFillSelectsExactlyTheEnclosedTriangles) {
       EXPECT_EQ(TinNodeY(t->node[c]), TinNodeY(collected[k]->node[c])) << k;
     }
   }
+  // Collecting the nodes' user values gives the same triangles' nodes, in the same order.
+  Net byUser(400, 100, 100, 0.01f);
+  square(byUser);
+  for (Net* each : {&once, &byUser}) {
+    int32_t user = 0;
+    for (TinNode* p = each->net->nodes->main.head; p; p = p->next) p->user = user++;
+  }
+  std::vector<int32_t> users;
+  ASSERT_EQ(TinCollectRegionUsers(byUser, 45, 45, 128, &users), TIN_OK);
+  ASSERT_EQ(users.size(), 3 * collected.size());
+  for (size_t i = 0; i < collected.size(); ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(users[3 * i + size_t(c)], collected[i]->node[c]->user) << i;
+  // Asked again, the marked region is listed in list order, as TinCollectRegion lists it.
+  ASSERT_EQ(TinCollectRegion(once, 45, 45, 128, &collected), TIN_OK);
+  ASSERT_EQ(TinCollectRegionUsers(byUser, 45, 45, 128, &users), TIN_OK);
+  ASSERT_EQ(users.size(), 3 * collected.size());
+  for (size_t i = 0; i < collected.size(); ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(users[3 * i + size_t(c)], collected[i]->node[c]->user) << i;
   for (TinTriangle* t = n.net->triangles->working.head; t; t = t->next) {
     for (TinNode* c : t->node) {
       EXPECT_GE(TinNodeX(c), 20.5f);

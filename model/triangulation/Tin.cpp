@@ -1083,6 +1083,7 @@ int TinAllocate(TinNetwork** handle, int32_t capacity, int32_t gridSize) {
   std::fill_n(net->grid->fine, 4 * static_cast<size_t>(gridSize) * gridSize, nullptr);
   ResetNodePool(net->nodes);
   ResetTrianglePool(net->triangles);
+  net->scratch->pristine = true;
   *handle = net;
   return TIN_OK;
 }
@@ -1103,8 +1104,12 @@ int TinInit(TinNetwork* net, float xMin, float yMin, float xMax, float yMax, flo
   if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(3.0f * w) ||
       !std::isfinite(3.0f * h))
     return TIN_BAD_LIMITS;
-  ResetNodePool(net->nodes);
-  ResetTrianglePool(net->triangles);
+  // Pools fresh from TinAllocate are empty already: a pass over them would only cost time.
+  if (!net->scratch->pristine) {
+    ResetNodePool(net->nodes);
+    ResetTrianglePool(net->triangles);
+  }
+  net->scratch->pristine = false;
   TinGrid* g = net->grid;
   const size_t cells = static_cast<size_t>(g->n) * g->n;
   std::fill_n(g->coarse, cells, nullptr);
@@ -1370,6 +1375,8 @@ int FloodRegion(TinNetwork* net, TinTriangle* t, uint8_t mark, Visit visit) {
         TinTriangle* nb = r->neighbour[e];
         if (!nb || (r->constraints & EdgeBit(e)) || nb->mark == mark) continue;
         visit(nb);
+        // Its neighbours are read when it leaves the stack, soon: they are asked for now.
+        for (const TinTriangle* next : nb->neighbour) __builtin_prefetch(next);
         stack.push_back(nb);
       }
     }
@@ -1404,25 +1411,58 @@ int TinMarkRegion(TinNetwork* net, float x, float y, float, uint8_t mark) {
   });
 }
 
-int TinCollectRegion(TinNetwork* net, float x, float y, uint8_t mark, std::vector<TinTriangle*>* triangles) {
-  triangles->clear();
+namespace {
+
+// The region's main triangles into *out, `width` entries each that `write` fills: when the seed
+// is marked already, every main triangle carrying the mark in list order; else the region is
+// marked as TinMarkRegion marks it and listed last marked first, the order its list would have
+// (marking moves each triangle to the head), without moving any. Each main triangle is marked
+// once, so the main list's length bounds the count, and the list fills from its back.
+template <typename T, typename Write>
+int CollectRegion(TinNetwork* net, float x, float y, uint8_t mark, size_t width, std::vector<T>* out, Write write) {
+  out->clear();
   TinTriangle* t = nullptr;
   if (int rc = RegionSeed(net, x, y, &t)) return rc;
   if (t->mark == mark) {
-    // Marked before: every main triangle that carries the mark, in list order.
     return GuardMemory([&] {
-      for (TinTriangle* r = net->triangles->main.head; r; r = r->next)
-        if (r->mark & mark) triangles->push_back(r);
+      for (TinTriangle* r = net->triangles->main.head; r; r = r->next) {
+        if (!(r->mark & mark)) continue;
+        out->resize(out->size() + width);
+        write(r, out->data() + out->size() - width);
+      }
       return TIN_OK;
     });
   }
+  const size_t bound = width * static_cast<size_t>(net->triangles->main.count);
+  GuardMemory([&] {
+    out->resize(bound);
+    return TIN_OK;
+  });
+  size_t at = bound;
+  T* data = out->data();
   const int rc = FloodRegion(net, t, mark, [&](TinTriangle* r) {
     r->mark = mark;
-    if (r->flags & TIN_TRI_MAIN) triangles->push_back(r);
+    if (r->flags & TIN_TRI_MAIN) {
+      at -= width;
+      write(r, data + at);
+    }
   });
-  // Marking moves each triangle to the head of its list, so the last marked leads.
-  std::reverse(triangles->begin(), triangles->end());
+  out->erase(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(at));
   return rc;
+}
+
+}  // namespace
+
+int TinCollectRegion(TinNetwork* net, float x, float y, uint8_t mark, std::vector<TinTriangle*>* triangles) {
+  return CollectRegion(net, x, y, mark, 1, triangles, [](TinTriangle* r, TinTriangle** to) { *to = r; });
+}
+
+int TinCollectRegionUsers(TinNetwork* net, float x, float y, uint8_t mark, std::vector<int32_t>* users) {
+  return CollectRegion(net, x, y, mark, 3, users, [](const TinTriangle* r, int32_t* to) {
+    to[0] = r->node[0]->user;
+    to[1] = r->node[1]->user;
+    to[2] = r->node[2]->user;
+  });
 }
 
 int TinSelectMarked(TinNetwork* net, uint8_t markBits) {

@@ -223,6 +223,9 @@ int TinSelectMarked(TinNetwork* network, uint8_t markBits);
 // order TinSelectMarked would list them, while the lists stay as they are (no triangle moves and
 // none is set aside). Answers as TinMarkRegion does.
 int TinCollectRegion(TinNetwork* network, float x, float y, uint8_t mark, std::vector<TinTriangle*>* triangles);
+// TinCollectRegion that answers each main triangle by its nodes' user values, node 0, 1 and 2,
+// three to a triangle and the triangles in the same order, read as the region is marked.
+int TinCollectRegionUsers(TinNetwork* network, float x, float y, uint8_t mark, std::vector<int32_t>* users);
 // Puts the triangles that TinSelectMarked set aside back into the main list.
 int TinRestoreSelected(TinNetwork* network);
 int TinLocate(TinNetwork* network, TinTriangle** triangle, float x, float y, float altitude);
