@@ -314,6 +314,20 @@ int PlanConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags, TinN
 int InsertConstraint(TinNetwork* net, TinNode* a, TinNode* b, uint32_t flags, bool* changed,
                      TinNode** onOut = nullptr) {
   TinTrianglePool* pool = net->triangles;
+  // An edge already in place needs no plan and no walk: it only becomes a constraint, as the
+  // plan and the insertion below would make it. (A frame corner's star is open, which the walk
+  // refuses.)
+  TinTriangle* edge = nullptr;
+  int side = -1;
+  if (!((a->flags | b->flags) & TIN_NODE_FRAME) && FindEdge(net, a, b, &edge, &side)) {
+    if (edge->constraints & EdgeBit(side)) return TIN_CONSTRAINT_EXISTS;
+    if (changed) *changed = true;
+    if (a->constraintCount == 0xffff || b->constraintCount == 0xffff) return TIN_CONSTRAINT_FAILED;
+    SetConstraint(edge, side);
+    ++a->constraintCount;
+    ++b->constraintCount;
+    return TIN_OK;
+  }
   const int32_t savedStamp = pool->operationStamp;
   if (int rc = PlanConstraint(net, a, b, flags, onOut)) {
     pool->operationStamp = savedStamp;
