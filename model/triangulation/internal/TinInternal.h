@@ -48,6 +48,7 @@ struct TinScratch {
   std::vector<TinEdge> done;  // constraint edges made by the current insertion
   bool batch = false;         // a batch insertion is running
   std::vector<TinNode*> batchNodes;  // the nodes it made so far
+  bool pristine = false;             // the pools are as TinAllocate left them
 };
 
 // Hidden: calls inside the library bind directly and may be inlined, which a shared library's
@@ -67,7 +68,7 @@ inline double OrientPoint(const TinNode* a, const TinNode* b, double px, double 
   return TinOrient(X(a), Y(a), X(b), Y(b), px, py);
 }
 // > 0 when d is strictly inside the circumcircle of triangle t.
-inline double InCircle(const TinTriangle* t, double dx, double dy) {
+[[gnu::always_inline]] inline double InCircle(const TinTriangle* t, double dx, double dy) {
   return TinInCircle(X(t->node[0]), Y(t->node[0]), X(t->node[1]), Y(t->node[1]), X(t->node[2]),
                      Y(t->node[2]), dx, dy);
 }
