@@ -88,30 +88,32 @@ constexpr uint8_t TIN_TRI_FRAME_CORNER = 128;
 constexpr uint32_t TIN_SPLIT_AT_NODES = 1;
 constexpr uint32_t TIN_SET_ALTITUDES = 2;
 
+// The fields the geometric tests read come first, so that one cache line holds them for most
+// records; the list links, which only list operations read, come last.
 struct TinNode {
-  TinNode* next;
-  TinNode* prev;
   uint16_t constraintCount;
   uint8_t type;
   uint8_t flags;
+  int32_t user;
   union {
     float value[3];
     float* ref[3];
   } coord;
   TinTriangle* triangle;
-  int32_t user;
+  TinNode* next;
+  TinNode* prev;
 };
 
 struct TinTriangle {
-  TinTriangle* next;
-  TinTriangle* prev;
   uint8_t constraints;
   uint8_t mark;
   uint8_t type;
   uint8_t flags;
+  int32_t stamp;
   TinNode* node[3];
   TinTriangle* neighbour[3];  // across node[i]-node[(i+1)%3]
-  int32_t stamp;
+  TinTriangle* next;
+  TinTriangle* prev;
   int32_t user;
 };
 
