@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/mfc/Exceptions.h"
 #include "model/triangulation/internal/TinInternal.h"
 
@@ -55,7 +59,21 @@ const char* const kTexts[TIN_RESULT_COUNT] = {
     "No node found near that coordinate.",
 };
 
-void* DefaultAllocate(size_t size) { return std::malloc(size); }
+// Large pools are asked to be backed by huge pages where the system offers them: their
+// records are read in no order of memory, and small pages would cost a fault each on first touch
+// and a translation miss on most reads.
+void* DefaultAllocate(size_t size) {
+  void* p = std::malloc(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kLarge = size_t{2} << 20, kPage = 4096;
+  if (p && size >= kLarge) {
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + size) & ~(kPage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
+  return p;
+}
 void DefaultRelease(void* p) { std::free(p); }
 
 void* (*g_allocate)(size_t) = DefaultAllocate;
