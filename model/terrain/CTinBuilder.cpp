@@ -228,22 +228,24 @@ BOOL CTinBuilder::CollectTriangles(const TerrainVertexList& vertices, TerrainTri
   }
   TerrainTriangleList result;
   try {
-    result.resize(users.size() / 3);
+    result.reserve(users.size() / 3);
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryException();
   }
   const size_t nVertices = vertices.size();
-  for (size_t i = 0; i < result.size(); ++i) {
+  for (size_t i = 0; i + 2 < users.size(); i += 3) {
     // The library's first, third and second node: clockwise with x right and z up.
-    const int32_t corners[3] = {users[3 * i], users[3 * i + 2], users[3 * i + 1]};
+    const int32_t corners[3] = {users[i], users[i + 2], users[i + 1]};
+    TerrainTriangle tri;
     for (int k = 0; k < 3; ++k) {
       if (corners[k] < 0 || static_cast<size_t>(corners[k]) >= nVertices) {
         // A frame node in the region: the outline did not close it off.
         Free();
         return FALSE;
       }
-      result[i].v[k] = static_cast<WORD>(corners[k]);
+      tri.v[k] = static_cast<WORD>(corners[k]);
     }
+    result.push_back(tri);
   }
   triangles.swap(result);
   BuildGrid(vertices, triangles, rect, grid);
