@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#if defined(__SSE__)
-#include <immintrin.h>
-#endif
 #include <mutex>
 #include <new>
 
@@ -388,7 +385,8 @@ struct CReduceMesh::Core {
   };
   std::vector<uint32_t> other;  // the two other corners of each face of that vertex
   std::vector<Sides> sides;
-  // Its edges four at a time, in nines of lanes: vector, first side's normal, second side's.
+  // Its edges eight at a time, in seven rows of eight lanes: length, first side's normal,
+  // second side's; and the class of each.
   std::vector<float> edge;
   std::vector<int32_t> edgeClass;
   std::vector<uint32_t> place;  // by vertex: its place among the neighbours of that vertex
@@ -557,51 +555,66 @@ namespace {
 
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int32_t __attribute__((vector_size(16)));
+using Float8 = float __attribute__((vector_size(32)));
+using Int8 = int32_t __attribute__((vector_size(32)));
 
-// a where the mask is set, else b.
-Float4 Select(Int4 mask, Float4 a, Float4 b) {
-  return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) | (reinterpret_cast<Int4>(b) & ~mask));
-}
-
-Float4 Sqrt4(Float4 v) {
-#if defined(__SSE__)
-  return _mm_sqrt_ps(v);
-#else
-  for (int k = 0; k < 4; ++k) {
-    v[k] = std::sqrt(v[k]);
+// Classes of eight edges, each lane as EdgeClass answers for an edge with one or two side faces,
+// in kParts vectors of 8 / kParts lanes. `group` holds rows of eight lanes: the edges' lengths,
+// the first side's normals (x, y, z), the second side's (the first again for one side); nx, ny,
+// nz are the normals of the vertex's faces. The same float operations in the same order per
+// lane, and no fused multiply-add, so that every lane rounds as the edge alone does.
+template <class Float, class Int, int kParts>
+__attribute__((always_inline)) inline void EdgeClassLanes(const float* group, const float* nx, const float* ny,
+                                                          const float* nz, size_t nFaces, int32_t* classes) {
+  constexpr int kLanes = 8 / kParts;
+  Float row[7][kParts];
+  for (int j = 0; j < 7; ++j) {
+    for (int q = 0; q < kParts; ++q) {
+      std::memcpy(&row[j][q], group + 8 * j + kLanes * q, sizeof(Float));
+    }
   }
-  return v;
-#endif
-}
-
-// Classes of four edges at once, each lane as EdgeClass answers for an edge with one or two side
-// faces: d the edge's vector, a and b the normals of its side faces (b = a for one side), over the
-// faces whose normals nx, ny, nz hold. The same float operations in the same order per lane.
-Int4 SideClasses(const Float4 d[3], const Float4 a[3], const Float4 b[3], const float* nx, const float* ny,
-                 const float* nz, size_t nFaces) {
-  const Float4 fLength = Sqrt4(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  const Float4 one = Float4{} + 1.0f, zero = Float4{};
-  // Per face: 0 where a dot product is 0 or the first 1 - d is, else the least of 1 and each 1 - d.
-  Float4 curvature = zero;
+  const Float one = Float{} + 1.0f, zero = Float{};
+  // Per face: 0 where a dot product is 0 or the first 1 - d is, else the least of 1 and each
+  // 1 - d; the curvature is the greatest of them.
+  Float curvature[kParts] = {};
   for (size_t i = 0; i < nFaces; ++i) {
-    const Float4 fx = Float4{} + nx[i], fy = Float4{} + ny[i], fz = Float4{} + nz[i];
-    const Float4 d0 = fx * a[0] + fy * a[1] + fz * a[2];
-    const Float4 d1 = fx * b[0] + fy * b[1] + fz * b[2];
-    const Float4 e0 = one - d0, e1 = one - d1;
-    Float4 m = Select(e0 < one, e0, one);
-    m = Select(e1 < m, e1, m);
-    m = Select((d0 == zero) | (e0 == zero) | (d1 == zero), zero, m);
-    curvature = Select(curvature < m, m, curvature);
+    const Float fx = Float{} + nx[i], fy = Float{} + ny[i], fz = Float{} + nz[i];
+    for (int q = 0; q < kParts; ++q) {
+      const Float d0 = fx * row[1][q] + fy * row[2][q] + fz * row[3][q];
+      const Float d1 = fx * row[4][q] + fy * row[5][q] + fz * row[6][q];
+      const Float e0 = one - d0, e1 = one - d1;
+      Float m = e0 < one ? e0 : one;
+      m = e1 < m ? e1 : m;
+      m = (d0 == zero) | (e0 == zero) | (d1 == zero) ? zero : m;
+      curvature[q] = curvature[q] < m ? m : curvature[q];
+    }
   }
-  const Float4 fCost = CReduceMesh::kCostFactor * curvature * fLength;
-  // The class is how many of the growing bounds the cost reaches (a true lane is -1).
-  Int4 nClass = Int4{};
-  for (int s = 1; s <= CReduceMesh::kThresholdCount; ++s) {
-    nClass -= fCost >= kBounds.reachedAt[s];
+  for (int q = 0; q < kParts; ++q) {
+    const Float fLength = row[0][q];
+    const Float fCost = CReduceMesh::kCostFactor * curvature[q] * fLength;
+    // The class is how many of the growing bounds the cost reaches (a true lane is -1).
+    Int nClass = Int{};
+    for (int s = 1; s <= CReduceMesh::kThresholdCount; ++s) {
+      nClass -= fCost >= kBounds.reachedAt[s];
+    }
+    nClass = fLength < CReduceMesh::kShortEdge ? Int{} + 2 : nClass;
+    nClass = fLength > CReduceMesh::kLengthLimit ? Int{} + 10 : nClass;
+    std::memcpy(classes + kLanes * q, &nClass, sizeof nClass);
   }
-  const Int4 bShort = fLength < CReduceMesh::kShortEdge, bLong = fLength > CReduceMesh::kLengthLimit;
-  nClass = (nClass & ~bShort) | ((Int4{} + 2) & bShort);
-  return (nClass & ~bLong) | ((Int4{} + 10) & bLong);
+}
+
+// In one vector where the processor has eight lanes (chosen when the library loads), else in
+// two of four.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void EdgeClasses8(const float* group, const float* nx, const float* ny,
+                                                  const float* nz, size_t nFaces, int32_t* classes) {
+  EdgeClassLanes<Float8, Int8, 1>(group, nx, ny, nz, nFaces, classes);
+}
+__attribute__((target("default")))
+#endif
+void EdgeClasses8(const float* group, const float* nx, const float* ny, const float* nz, size_t nFaces,
+                  int32_t* classes) {
+  EdgeClassLanes<Float4, Int4, 2>(group, nx, ny, nz, nFaces, classes);
 }
 
 }  // namespace
@@ -617,7 +630,8 @@ inline void CReduceMesh::Core::ComputeCost(uint32_t p) {
     // Every edge of a fixed vertex has class 10: the first neighbour is the first cheapest.
     target = At(x.neighbours)[0];
   } else {
-    // The faces are read once for all the neighbours: corners, and normals by coordinate.
+    // The faces are read once for all the neighbours: the two other corners, and the normals
+    // by coordinate.
     const size_t nFaces = x.faces.size;
     if (nx.size() < nFaces) {
       nx.resize(nFaces);
@@ -657,43 +671,37 @@ inline void CReduceMesh::Core::ComputeCost(uint32_t p) {
         ++e.count;
       }
     }
-    // Every edge's class, four edges at a time; then the first of the cheapest, as trying the
+    // Every edge's class, eight edges at a time; then the first of the cheapest, as trying the
     // neighbours in order with the best so far answers. An edge with other than one or two side
     // faces (a folded mesh) takes the general form.
     const D3DVECTOR pu = position[p];
-    const size_t nEdgeLanes = (nNeighbours + 3) & ~size_t{3};
-    if (edge.size() < 9 * nEdgeLanes) {
-      edge.resize(9 * nEdgeLanes);
+    const size_t nEdgeLanes = (nNeighbours + 7) & ~size_t{7};
+    if (edge.size() < 7 * nEdgeLanes) {
+      edge.resize(7 * nEdgeLanes);
       edgeClass.resize(nEdgeLanes);
     }
     float* ed = edge.data();
     for (uint32_t k = 0; k < nEdgeLanes; ++k) {
-      const size_t lane = (k / 4) * 36 + k % 4;
+      float* lane = ed + (k / 8) * 56 + k % 8;
       if (k >= nNeighbours) {
-        for (int j = 0; j < 9; ++j) {
-          ed[lane + 4 * j] = 0.0f;
+        for (int j = 0; j < 7; ++j) {
+          lane[8 * j] = 0.0f;
         }
         continue;
       }
-      const D3DVECTOR d = position[n[k]] - pu;
       const Sides& e = sides[k];
       // A general edge's lanes are worked out and not read: any side will do.
       const uint32_t s0 = e.count != 0 ? e.face[0] : 0, s1 = e.count == 2 ? e.face[1] : s0;
-      ed[lane] = d.x;
-      ed[lane + 4] = d.y;
-      ed[lane + 8] = d.z;
-      ed[lane + 12] = nx[s0];
-      ed[lane + 16] = ny[s0];
-      ed[lane + 20] = nz[s0];
-      ed[lane + 24] = nx[s1];
-      ed[lane + 28] = ny[s1];
-      ed[lane + 32] = nz[s1];
+      lane[0] = Length(position[n[k]] - pu);
+      lane[8] = nx[s0];
+      lane[16] = ny[s0];
+      lane[24] = nz[s0];
+      lane[32] = nx[s1];
+      lane[40] = ny[s1];
+      lane[48] = nz[s1];
     }
-    for (size_t k = 0; k < nEdgeLanes; k += 4) {
-      Float4 group[9];
-      std::memcpy(group, ed + 9 * k, sizeof group);
-      const Int4 c = SideClasses(group, group + 3, group + 6, nx.data(), ny.data(), nz.data(), nFaces);
-      std::memcpy(&edgeClass[k], &c, sizeof c);
+    for (size_t k = 0; k < nEdgeLanes; k += 8) {
+      EdgeClasses8(ed + 7 * k, nx.data(), ny.data(), nz.data(), nFaces, &edgeClass[k]);
     }
     nBest = kClassCount;
     for (uint32_t k = 0; k < nNeighbours; ++k) {
@@ -992,6 +1000,7 @@ BOOL CReduceMesh::ReduceMesh(int nLimit, CStatusProgress* pProgress) {
         // Always take the first vertex: a collapse re-classes its neighbours, so a vertex read
         // ahead may by then belong to another class.
         while (first != Core::kNone) {
+
           core.Collapse(first, core.vertex[first].collapse);
           ++nCollapsed;
         }

@@ -280,6 +280,68 @@ TEST(ReduceMesh, EveryLevelLeavesNoVertexBelowItAndKeepsTheFixedOnes) {
   }
 }
 
+// Each listed vertex holds the class and target the edge classes give one by one: the least
+// class over its neighbours, and the first neighbour in its list to have it. Checked on a fan
+// of many faces around one vertex, one face twice and a flap folded over one edge (a folded
+// mesh: edges with three side faces), as built and after collapses have changed it.
+TEST(ReduceMesh, VertexClassIsTheFirstCheapestEdgeOnFansAndFolds) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> bump(-6.0f, 6.0f);
+  GridMesh g;
+  constexpr int kRing = 40;
+  for (int i = 0; i < kRing; ++i) {
+    TerrainVertex v{};
+    const float a = 6.2831853f * static_cast<float>(i) / kRing;
+    const float r = (i % 3 == 0 ? 60.0f : 120.0f) + bump(rng);
+    v.x = r * std::cos(a);
+    v.z = r * std::sin(a);
+    v.y = 20.0f + bump(rng);
+    g.vertices.push_back(v);
+  }
+  TerrainVertex centre{};
+  centre.y = 20.0f;
+  g.vertices.push_back(centre);
+  g.fixed = 6;  // a few of the ring stay, so that the fan keeps faces
+  const WORD kCentre = kRing;
+  for (int i = 0; i < kRing; ++i) {
+    g.triangles.push_back({{kCentre, static_cast<WORD>(i), static_cast<WORD>((i + 1) % kRing)}});
+  }
+  g.triangles.push_back(g.triangles[20]);
+  // A flap folded up over the edge from the centre to ring vertex 20: a third side face.
+  TerrainVertex flap = g.vertices[20];
+  flap.x *= 0.5f;
+  flap.z *= 0.5f;
+  flap.y += 80.0f;
+  flap.x += 30.0f;
+  g.vertices.push_back(flap);
+  g.triangles.push_back({{kCentre, 20, static_cast<WORD>(kRing + 1)}});
+  // Answers how many free vertices with neighbours were checked.
+  auto expectFirstCheapest = [](const CReduceMesh& mesh) {
+    size_t nChecked = 0;
+    for (const CReduceVertex* v : mesh.ListedVertices()) {
+      if (v->m_neighbours.empty()) continue;
+      int nBest = CReduceMesh::kClassCount;
+      const CReduceVertex* pTarget = nullptr;
+      for (const CReduceVertex* n : v->m_neighbours) {
+        const int c = CReduceMesh::ComputeEdgeCollapseCost(v, n);
+        if (c < nBest) {
+          nBest = c;
+          pTarget = n;
+        }
+      }
+      EXPECT_EQ(v->GetClass(), nBest) << v->m_nIndex;
+      EXPECT_EQ(v->m_pCollapse, pTarget) << v->m_nIndex;
+      nChecked += v->IsFixed() ? 0 : 1;
+    }
+    return nChecked;
+  };
+  auto mesh = Build(g);
+  EXPECT_EQ(expectFirstCheapest(*mesh), g.vertices.size() - g.fixed);
+  // The ring goes into the centre, which is left with every fixed vertex as a neighbour.
+  ASSERT_TRUE(mesh->ReduceMesh(2, nullptr));
+  EXPECT_EQ(expectFirstCheapest(*mesh), 1u);
+}
+
 TEST(ReduceMesh, EscapeStopsTheReductionAndTheMeshStaysWhole) {
   const GridMesh g = MakeGrid(10, 100.0f, [](int i, int) { return i * 1.0f; });
   auto mesh = Build(g);
