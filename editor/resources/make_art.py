@@ -362,6 +362,19 @@ def cursors():
     out.append((279, (15, 15), c))                                             # aiming
     c = CursorCanvas(); c.stroke([(3, 30), (3, 3)]); c.stroke([(4, 3), (16, 7), (4, 11)]); c.stroke([(1, 30), (8, 30)])
     out.append((282, (3, 30), c))                                              # a flag stick
+    # Library items carried from the Librarian: the arrow with what is carried beside it.
+    c = CursorCanvas(); arrow(c); c.stroke([(14, 22), (30, 22), (30, 30), (14, 30), (14, 22)]); c.stroke([(14, 27), (19, 24), (24, 28), (30, 25)])
+    out.append((169, (1, 1), c))                                               # a panorama
+    c = CursorCanvas(); arrow(c); c.stroke([(16, 23), (19, 23), (23, 19), (23, 31), (19, 27), (16, 27), (16, 23)]); c.circle(24, 25, 5, -50, 50)
+    out.append((203, (1, 1), c))                                               # a sound
+    c = CursorCanvas(); arrow(c); c.stroke([(15, 30), (15, 22), (22, 16), (29, 22), (29, 30), (15, 30)])
+    out.append((204, (1, 1), c))                                               # a structure
+    c = CursorCanvas(); arrow(c); c.stroke([(14, 24), (20, 18), (29, 21), (27, 30), (17, 30), (14, 24)])
+    out.append((205, (1, 1), c))                                               # a ready-made shape
+    c = CursorCanvas(); arrow(c); c.stroke([(15, 20), (29, 20), (29, 30), (15, 30), (15, 20)]); c.stroke([(15, 25), (29, 25)]); c.stroke([(22, 20), (22, 30)])
+    out.append((206, (1, 1), c))                                               # a texture
+    c = CursorCanvas(); arrow(c); c.stroke([(16, 30), (16, 18), (28, 18), (28, 30)]); c.stroke([(16, 24), (28, 24)])
+    out.append((272, (1, 1), c))                                               # a gallery, a water area
     return out
 
 
@@ -376,6 +389,30 @@ def write_cursor(resource_id, hot, c):
     with open(f"cursor-{resource_id}.cur", "wb") as out:
         out.write(bytes([hot[0] & 255, hot[0] >> 8, hot[1] & 255, hot[1] >> 8]))
         out.write(("\n".join(lines) + "\n").encode())
+
+
+def catalog_sound():
+    """The Librarian's picture of a sound: a speaker with its waves, 40 x 40."""
+    c = Canvas(40, 40, [(192, 192, 192), (40, 40, 40), (250, 250, 250), (40, 90, 200)])
+    c.rect(8, 15, 13, 24, 1)
+    for x in range(14, 21):
+        c.rect(x, 15 - (x - 13), x, 24 + (x - 13), 1)
+    import math
+    for r in (6, 11, 16):
+        for a in range(-50, 51, 2):
+            c.dot(round(20 + r * math.cos(math.radians(a))), round(19.5 + r * math.sin(math.radians(a))), 3)
+    return c
+
+
+def catalog_structure():
+    """The Librarian's picture of a structure without its own: a house, 80 x 80."""
+    c = Canvas(80, 80, [(192, 192, 192), (150, 60, 40), (230, 210, 170), (60, 40, 30), (120, 170, 220)])
+    c.triangle(8, 36, 40, 10, 72, 36, 1)
+    c.rect(14, 36, 66, 72, 2)
+    c.rect(34, 50, 46, 72, 3)
+    c.rect(19, 44, 29, 54, 4)
+    c.rect(51, 44, 61, 54, 4)
+    return c
 
 
 def write_sound_icons():
@@ -419,6 +456,8 @@ if __name__ == "__main__":
     write_bmp("bitmap-259.bmp", float_button(False))
     write_bmp("bitmap-260.bmp", float_button(True))
     write_icon("icon-128.xpm")
+    write_bmp("bitmap-170.bmp", catalog_sound())
+    write_bmp("bitmap-171.bmp", catalog_structure())
     write_sound_icons()
     for rid, hot, canvas in cursors():
         write_cursor(rid, hot, canvas)

@@ -12,6 +12,8 @@
 #include "editor/dialogs/ChoosePanoramaDlg.h"
 #include "editor/frame/MainFrm.h"
 #include "editor/view/EditorCameraManager.h"
+#include "editor/catalog/CatalogDragDrop.h"
+#include "editor/catalog/LibrarianDlg.h"
 #include "editor/view/LayersBar.h"
 #include "editor/view/ViewCommands.h"
 #include "editor/view/ViewDocument.h"
@@ -91,6 +93,10 @@ bool CLayvaneView::s_bSoundUnavailable = false;
 CLayvaneView::CLayvaneView() = default;
 
 CLayvaneView::~CLayvaneView() {
+  if (m_pLibrarian) {
+    delete m_pLibrarian;
+    m_pLibrarian = nullptr;
+  }
   if (m_pLayersBar) {
     if (m_pLayersBar->m_hWnd) m_pLayersBar->DestroyWindow();
     delete m_pLayersBar;
@@ -126,11 +132,18 @@ int CLayvaneView::OnCreate(LPCREATESTRUCT lpcs) {
     RecreateBackground(client.Width(), client.Height());
     PaintBackground(client);
   }
+  m_pDropTarget = std::make_unique<CCatalogDropTarget>();
+  m_pDropTarget->RegisterWithManager(this, m_pManager.get());
   return 0;
 }
 
 void CLayvaneView::OnDestroy() {
   CView::OnDestroy();
+  m_pDropTarget.reset();
+  if (m_pLibrarian) {
+    delete m_pLibrarian;
+    m_pLibrarian = nullptr;
+  }
   m_pObjectServices.reset();
   if (m_pManager) {
     m_pManager->RemoveAll();
@@ -310,6 +323,19 @@ void CLayvaneView::OnCancelMode() { Default(); }
 
 void CLayvaneView::ShowToolWindow(UINT dialogId, int show) {
   if (dialogId == IDD_LAYERS && m_pLayersBar && m_pLayersBar->m_hWnd) m_pLayersBar->ShowWindow(show);
+  if (dialogId == IDD_LIBRARIAN && m_pLibrarian && m_pLibrarian->m_hWnd) m_pLibrarian->ShowWindow(show);
+}
+
+void CLayvaneView::ToggleLibrarian() {
+  if (!m_pLibrarian) {
+    m_pLibrarian = new CLibrarianDlg(IDD_LIBRARIAN, this, TRUE);
+    m_pLibrarian->SetDocument(GetViewDocument(), this);
+    m_pLibrarian->CenterWindow(CWnd::GetDesktopWindow());
+    m_pLibrarian->ShowWindow(SW_SHOW);
+    return;
+  }
+  if (!m_pLibrarian->m_hWnd) return;
+  m_pLibrarian->ShowWindow(m_pLibrarian->IsWindowVisible() ? SW_HIDE : SW_SHOW);
 }
 
 void CLayvaneView::OnIdleWork() {

@@ -9,7 +9,9 @@
 #include "base/dx/Display.h"
 #include "platform/mfc/CView.h"
 
+class CCatalogDropTarget;
 class CCmdUI;
+class CLibrarianDlg;
 class CEditorCameraManager;
 class CLayersBar;
 class CTerrain;
@@ -34,6 +36,7 @@ class CLayvaneView : public CView {
   CEditorCameraManager* GetCameraManager() const { return m_pManager.get(); }
   CDisplay& GetDisplay() { return m_Display; }
   CLayersBar* GetLayersBar() const { return m_pLayersBar; }
+  CLibrarianDlg* GetLibrarian() const { return m_pLibrarian; }
 
   // Shows or hides one of the view's tool windows when it exists.
   void ShowToolWindow(UINT dialogId, int show);
@@ -58,6 +61,8 @@ class CLayvaneView : public CView {
   void Cascade();
   void Tile();
   void ToggleLayersBar();
+  // Opens the Librarian with every library's pages, or shows or hides it once it is open.
+  void ToggleLibrarian();
   // Camera Properties: Cancel puts the eye back as it was.
   void OpenCameraProperties();
   void ChoosePanorama();
@@ -116,6 +121,9 @@ class CLayvaneView : public CView {
   std::unique_ptr<CViewObjectServices> m_pObjectServices;
   CDirectDrawSurface m_Background;
   CLayersBar* m_pLayersBar = nullptr;
+  CLibrarianDlg* m_pLibrarian = nullptr;
+  // Library items dragged from a catalog window land on the pane under the point.
+  std::unique_ptr<CCatalogDropTarget> m_pDropTarget;
   static bool s_bReopenedPanes;
   static bool s_bStartupChoicePending;
   static bool s_bSoundUnavailable;

@@ -4,6 +4,7 @@
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
+#include "editor/catalog/LibrarianDlg.h"
 #include "editor/view/LayersBar.h"
 #include "editor/view/ViewCommandIds.h"
 #include "editor/view/LayvaneView.h"
@@ -94,7 +95,6 @@ void RedrawPlan(Context& c) {
 
 bool IsPending(UINT id) {
   switch (id) {
-    case ID_VIEW_LIBRARIAN:        // the librarian window
     case ID_VIEW_POWER_CATALOG:    // the New Course Wizard's window
       return true;
     default:
@@ -218,6 +218,7 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_WINDOW_CASCADE: view.Cascade(); return true;
     case ID_WINDOW_TILE: view.Tile(); return true;
     case ID_VIEW_LAYERS: view.ToggleLayersBar(); return true;
+    case ID_VIEW_LIBRARIAN: view.ToggleLibrarian(); return true;
     case ID_WIZARD_CLOSE: view.CloseWizard(); return true;
 
     // ---- display switches ----
@@ -436,6 +437,12 @@ State Query(CLayvaneView& view, UINT id) {
         s.enabled = plan;
         break;
       case ID_WIZARD_CLOSE: s.enabled = c.manager && c.manager->IsWizardViewShown(); break;
+      case ID_VIEW_LIBRARIAN: {
+        CLibrarianDlg* librarian = view.GetLibrarian();
+        s.enabled = c.document && tools;
+        check(librarian && librarian->m_hWnd && librarian->IsWindowVisible());
+        break;
+      }
       case ID_VIEW_LAYERS: {
         CLayersBar* bar = view.GetLayersBar();
         s.enabled = plan && tools;

@@ -264,8 +264,15 @@ bool MessageFilter::eventFilter(QObject* watched, QEvent* event) {
       SendMessage(object->Handle(), WM_MOVE, 0, PointParam(pos));
       break;
     }
+    case QEvent::DragLeave:
+      if (HandleOwnDragEvent(object, event)) consumed = true;
+      break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+      if (HandleOwnDragEvent(object, event)) {
+        consumed = true;
+        break;
+      }
       auto* drag = static_cast<QDropEvent*>(event);
       if ((object->exStyle & WS_EX_ACCEPTFILES) && drag->mimeData()->hasUrls()) {
         drag->setDropAction(Qt::CopyAction);
@@ -275,6 +282,10 @@ bool MessageFilter::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::Drop: {
+      if (HandleOwnDragEvent(object, event)) {
+        consumed = true;
+        break;
+      }
       auto* drop = static_cast<QDropEvent*>(event);
       if ((object->exStyle & WS_EX_ACCEPTFILES) && drop->mimeData()->hasUrls()) {
         std::vector<std::string> files;

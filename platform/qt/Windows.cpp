@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <QTimer>
 #include <QWidget>
 
@@ -865,6 +866,17 @@ void QtWindowBackend::GetScreenRects(RECT* full, RECT* available) {
 
 void QtWindowBackend::MessageBeep() {
   if (HaveGuiApplication()) QApplication::beep();
+}
+
+void QtWindowBackend::ShowToolTipText(HWND window, POINT screenPoint, const std::string& text) {
+  WindowObject* object = LookupWindow(window);
+  if (!object || !object->widget || !HaveGuiApplication()) return;
+  // As wide as the text wants: one line, however long the name.
+  QToolTip::showText(QPoint(screenPoint.x, screenPoint.y), FromAnsi(text.c_str()).toHtmlEscaped().prepend("<p style='white-space:pre'>"), object->widget);
+}
+
+void QtWindowBackend::HideToolTipText() {
+  if (HaveGuiApplication()) QToolTip::hideText();
 }
 
 BOOL QtWindowBackend::FlashWindow(HWND window) {

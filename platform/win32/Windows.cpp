@@ -658,6 +658,12 @@ DWORD GetSysColor(int index) {
   }
 }
 
+void ShowToolTipText(HWND window, POINT screenPoint, LPCSTR text) {
+  GetWindowBackend().ShowToolTipText(window, screenPoint, text ? text : "");
+}
+
+void HideToolTipText() { GetWindowBackend().HideToolTipText(); }
+
 BOOL MessageBeep(UINT) {
   GetWindowBackend().MessageBeep();
   return TRUE;

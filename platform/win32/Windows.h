@@ -317,6 +317,9 @@ BOOL SetCursorPos(int x, int y);
 UINT GetDoubleClickTime();
 
 int GetSystemMetrics(int index);
+// A tooltip with the text near the screen point, for the window; one shows at a time.
+void ShowToolTipText(HWND window, POINT screenPoint, LPCSTR text);
+void HideToolTipText();
 DWORD GetSysColor(int index);
 BOOL MessageBeep(UINT type);
 BOOL FlashWindow(HWND window, BOOL invert);

@@ -53,8 +53,29 @@ bool Holds(const std::vector<GUID>& list, const GUID& g) {
   return false;
 }
 
-// The bytes of the pixels after a 52-byte header; 0 when the header is not one we write.
-size_t PixelBytes(const BYTE* header) {
+bool Fail(std::string* why, const char* text) {
+  if (why) *why = text;
+  return false;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// The 32x32 thumbnail of texture i as the bytes of a record's bitmap header and pixels;
+// a texture that does not decode gives the blank bitmap.
+bool Thumbnail(LibraryC& library, int i, std::vector<BYTE>& out) {
+  CDib decoded;
+  IDirect3DDevice7* device = g_pObjectEditor != nullptr ? g_pObjectEditor->GetCourseViewDevice() : nullptr;
+  BYTE* image = library.GetTexture(static_cast<WORD>(i));
+  const bool ok = image != nullptr && decoded.LoadTexture(image, device, false) && !decoded.IsEmpty();
+  return MakeThumbnailRecord(ok ? &decoded : nullptr, kThumbnail, kThumbnail, out);
+}
+
+}  // namespace
+
+size_t ThumbnailPixelBytes(const BYTE* header) {
   BITMAPINFOHEADER h;
   std::memcpy(&h, header, sizeof h);
   if (h.biSize != sizeof(BITMAPINFOHEADER) || h.biPlanes != 1) return 0;
@@ -71,36 +92,22 @@ size_t PixelBytes(const BYTE* header) {
   return h.biSizeImage >= rows ? h.biSizeImage : 0;
 }
 
-bool Fail(std::string* why, const char* text) {
-  if (why) *why = text;
-  return false;
-}
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
-
-// The 32x32 thumbnail of texture i as the bytes of a record's bitmap header and pixels;
-// a texture that does not decode gives the blank bitmap.
-bool Thumbnail(LibraryC& library, int i, std::vector<BYTE>& out) {
+bool MakeThumbnailRecord(const CDib* picture, int width, int height, std::vector<BYTE>& out) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
   HDC screen = GetDC(nullptr);
   if (!screen) return false;
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, kThumbnail, kThumbnail) : nullptr;
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, width, height) : nullptr;
   bool ok = false;
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
-    RECT all{0, 0, kThumbnail, kThumbnail};
+    RECT all{0, 0, width, height};
     FillRect(memory, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    CDib decoded;
-    IDirect3DDevice7* device = g_pObjectEditor != nullptr ? g_pObjectEditor->GetCourseViewDevice() : nullptr;
-    BYTE* image = library.GetTexture(static_cast<WORD>(i));
-    if (image != nullptr && decoded.LoadTexture(image, device, false) && !decoded.IsEmpty()) {
+    if (picture != nullptr && !picture->IsEmpty()) {
       SetStretchBltMode(memory, HALFTONE);
-      StretchDIBits(memory, 0, 0, kThumbnail, kThumbnail, 0, 0, decoded.Width(),
-                    decoded.Height() < 0 ? -decoded.Height() : decoded.Height(), decoded.Bits(),
-                    reinterpret_cast<const BITMAPINFO*>(decoded.Info()), DIB_RGB_COLORS, SRCCOPY);
+      StretchDIBits(memory, 0, 0, width, height, 0, 0, picture->Width(),
+                    picture->Height() < 0 ? -picture->Height() : picture->Height(), picture->Bits(),
+                    reinterpret_cast<const BITMAPINFO*>(picture->Info()), DIB_RGB_COLORS, SRCCOPY);
     }
     SelectObject(memory, old);
     CDib small;
@@ -110,7 +117,7 @@ bool Thumbnail(LibraryC& library, int i, std::vector<BYTE>& out) {
       // The masks follow only a bit-field header; any other gets zeros there.
       if (small.Info()->biCompression == BI_BITFIELDS)
         std::memcpy(header + sizeof(BITMAPINFOHEADER), reinterpret_cast<const BYTE*>(small.Info()) + sizeof(BITMAPINFOHEADER), 12);
-      const size_t n = PixelBytes(header);
+      const size_t n = ThumbnailPixelBytes(header);
       if (n != 0 && n <= small.ImageSize()) {
         out.insert(out.end(), header, header + kBitmapHeader);
         out.insert(out.end(), small.Bits(), small.Bits() + n);
@@ -123,8 +130,6 @@ bool Thumbnail(LibraryC& library, int i, std::vector<BYTE>& out) {
   ReleaseDC(nullptr, screen);
   return ok;
 }
-
-}  // namespace
 
 bool Parse(const std::vector<BYTE>& bytes, Parsed* out, std::string* why) {
   *out = Parsed{};
@@ -153,7 +158,7 @@ bool Parse(const std::vector<BYTE>& bytes, Parsed* out, std::string* why) {
     if (rec.unplayable > 1 || rec.freeDrop > 1) return Fail(why, "bad flag byte");
     if (!Holds(p.guids, rec.guid)) return Fail(why, "record of a library the index does not hold");
     rec.header = at + kRecordHead;
-    const size_t n = PixelBytes(bytes.data() + rec.header);
+    const size_t n = ThumbnailPixelBytes(bytes.data() + rec.header);
     if (n == 0) return Fail(why, "bad bitmap header");
     if (end - rec.header - kBitmapHeader < n) return Fail(why, "pixels past the index");
     rec.size = kBitmapHeader + n;
@@ -188,18 +193,19 @@ int WriteTextureThumbnails(LibraryC& library, std::vector<BYTE>& out) {
   return written;
 }
 
-std::string DefaultPath() {
+std::string SwapFolder() {
   // A home of its own (tests, scripted sessions) keeps its cache there too.
   const std::string own = Env("LAYVANE_HOME");
-  if (!own.empty())
-    return (std::filesystem::path(own) / "cache" / "SwapFiles" / (std::string(kFileGuid) + ".lsw")).string();
+  if (!own.empty()) return (std::filesystem::path(own) / "cache" / "SwapFiles").string();
   std::string base = Env("XDG_CACHE_HOME");
   if (base.empty()) {
     const std::string home = Env("HOME");
     base = (home.empty() ? std::filesystem::temp_directory_path().string() : home) + "/.cache";
   }
-  return (std::filesystem::path(base) / "layvane" / "SwapFiles" / (std::string(kFileGuid) + ".lsw")).string();
+  return (std::filesystem::path(base) / "layvane" / "SwapFiles").string();
 }
+
+std::string DefaultPath() { return (std::filesystem::path(SwapFolder()) / (std::string(kFileGuid) + ".lsw")).string(); }
 
 Cache& Cache::Instance() {
   static Cache cache;
@@ -217,11 +223,11 @@ void Cache::Forget() {
   m_parsed = Parsed{};
 }
 
-bool Cache::Save(const std::vector<BYTE>& bytes) {
+bool ReplaceFileWith(const std::string& path, const std::vector<BYTE>& bytes) {
   std::error_code ec;
-  const std::filesystem::path target(m_path);
+  const std::filesystem::path target(path);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temp = m_path + ".new" + std::to_string(::getpid());
+  const std::string temp = path + ".new" + std::to_string(::getpid());
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
     if (!f) return false;
@@ -237,6 +243,8 @@ bool Cache::Save(const std::vector<BYTE>& bytes) {
   if (ec) std::filesystem::remove(temp, ec);
   return !ec;
 }
+
+bool Cache::Save(const std::vector<BYTE>& bytes) { return ReplaceFileWith(m_path, bytes); }
 
 void Cache::Update(CTextureLibrarySource* source) {
   if (m_path.empty()) m_path = DefaultPath();

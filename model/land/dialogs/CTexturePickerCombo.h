@@ -13,6 +13,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/WinTypes.h"
 
+class CDib;
 class LibraryC;
 
 // The libraries a picker lists, in the course's order. Null or empty: nothing to list.
@@ -71,6 +72,23 @@ bool Parse(const std::vector<BYTE>& bytes, Parsed* out, std::string* why = nullp
 
 // Appends the records of one library's terrain textures; returns how many were written.
 int WriteTextureThumbnails(LibraryC& library, std::vector<BYTE>& out);
+
+// The bytes of the pixels that follow a 52-byte thumbnail header; 0 when the header is not
+// one of a thumbnail (size, planes, sides up to 4096, 16, 24 or 32 bits, an image size that
+// covers its rows).
+size_t ThumbnailPixelBytes(const BYTE* header);
+
+// Appends the 52-byte header and pixels of the picture stretched to width x height on the
+// screen's format (null or empty: a black one); false when no bitmap could be made.
+bool MakeThumbnailRecord(const CDib* picture, int width, int height, std::vector<BYTE>& out);
+
+// The folder of the thumbnail caches: $XDG_CACHE_HOME (or ~/.cache)/layvane/SwapFiles, or
+// $LAYVANE_HOME/cache/SwapFiles when that is set.
+std::string SwapFolder();
+
+// Writes the bytes beside the file and moves them over it once whole (folders made first);
+// false, the file left as it was, when they could not be written.
+bool ReplaceFileWith(const std::string& path, const std::vector<BYTE>& bytes);
 
 // The cache file of this user: $XDG_CACHE_HOME (or ~/.cache)/layvane/SwapFiles/<guid>.lsw,
 // or $LAYVANE_HOME/cache/SwapFiles/<guid>.lsw when that is set.

@@ -84,3 +84,7 @@ int DialogUnitsToPixelsY(HWND dialog, int units);
 // place in the frame once registered.
 QWidget* CreateFrameworkWidget(const std::string& className, DWORD style, DWORD exStyle, QWidget* parent, bool topLevel);
 void AttachFrameworkWidget(WindowObject* object);
+
+// Drags of the program's own data (DragDrop.cpp): true when the event was one for a window
+// that takes them, and it was handled.
+bool HandleOwnDragEvent(WindowObject* object, QEvent* event);

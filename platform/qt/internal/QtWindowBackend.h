@@ -89,7 +89,11 @@ class QtWindowBackend final : public WindowBackend {
   BOOL SetCursorPos(int x, int y) override;
   UINT GetDoubleClickTime() override;
   void MessageBeep() override;
+  void ShowToolTipText(HWND window, POINT screenPoint, const std::string& text) override;
+  void HideToolTipText() override;
   void DragAcceptFiles(HWND window, BOOL accept) override;
+  void AcceptOwnDrags(HWND window, BOOL accept) override;  // DragDrop.cpp
+  DWORD RunDrag(HWND source, const DragData& data, DWORD allowed, const std::function<void(DWORD)>& feedback) override;
 
   // ---- input for tests (InputSimulation.cpp; up-down arrows in Controls.cpp) ----
   void SimulateMouse(HWND window, SimulatedMouse kind, UINT button, int x, int y, UINT modifiers) override;

@@ -16,6 +16,8 @@
 #include "platform/win32/ResourceTemplates.h"
 #include "platform/win32/Windows.h"
 
+struct DragData;
+
 // ---- what the platform core keeps for every backend (win32/) ----
 
 // The framework's entry point: attached objects get every message sent to their window,
@@ -223,7 +225,13 @@ class WindowBackend {
   virtual BOOL SetCursorPos(int, int) { return FALSE; }
   virtual UINT GetDoubleClickTime() { return 500u; }
   virtual void MessageBeep() {}
+  virtual void ShowToolTipText(HWND, POINT, const std::string&) {}
+  virtual void HideToolTipText() {}
   virtual void DragAcceptFiles(HWND, BOOL) {}
+  // Drops of the program's own drags reach the window's registered target (DragDrop.h).
+  virtual void AcceptOwnDrags(HWND, BOOL) {}
+  // Runs a drag of the data; NONE when the windowing system cannot run one.
+  virtual DWORD RunDrag(HWND, const struct DragData&, DWORD, const std::function<void(DWORD)>&) { return 0; }
 
   // ---- input for tests ----
   virtual void SimulateMouse(HWND, SimulatedMouse, UINT, int, int, UINT) {}
