@@ -40,7 +40,6 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
     kCmdOpenPrevious = 32955,
     kCmdCompileCourse = 32774,
     kCmdCourseProperties = 32909,
-    kCmdImportLibrary = 32923,
     kCmdExportDxf = 32936,
     kCmdExportBreaklines = 32962,
     kCmdExportHeightGrid = 32963,
