@@ -197,6 +197,38 @@ void Bitmaps() {
   Put("bmp", "rle8.bmp", TwoRunRle8Bitmap());
 }
 
+// The librarian's thumbnail caches: a count, records of a texture and an object, the stamp.
+void SwapFiles() {
+  Bytes file = {2, 0};
+  const auto put = [&file](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) file.push_back(BYTE(v >> (8 * i)));
+  };
+  for (DWORD kind : {1u, 2u}) {
+    put(kind == 1 ? 0 : 5, 4);
+    put(kind, 4);
+    put(64, 2);
+    put(32, 2);
+    file.push_back(kind == 1 ? 1 : 0);
+    file.push_back(0);
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 4;
+    h.biHeight = 2;
+    h.biPlanes = 1;
+    h.biBitCount = 16;
+    h.biCompression = BI_BITFIELDS;
+    const BYTE* p = reinterpret_cast<const BYTE*>(&h);
+    file.insert(file.end(), p, p + 40);
+    for (DWORD mask : {0xF800u, 0x07E0u, 0x001Fu}) put(mask, 4);
+    file.insert(file.end(), 8 * 2, BYTE(0x40 * kind));
+  }
+  for (char c : std::string("LSW1")) file.push_back(BYTE(c));
+  put(4096, 8);
+  put(1700000000000000000ull, 8);
+  Put("swapfile", "two-records.lsw", file);
+  Put("swapfile", "empty.lsw", Bytes{0, 0, 'L', 'S', 'W', '1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
 void Textures() {
   Put("texture", "argb.dds", MakeDdsArgb(8, 8, Checks));
   Put("texture", "dxt1.dds", MakeDdsDxt1(8, 8, Checks));
@@ -293,6 +325,7 @@ int main(int argc, char** argv) {
   Catalog();
   Bitmaps();
   Textures();
+  SwapFiles();
   Sounds();
   Registry();
   Profiles();

@@ -239,6 +239,7 @@ TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
       {ID_TOGGLE_PERIMETER, {false, true, false, true, true}},
       {ID_TOGGLE_GRID, {true, true, false, true, true}},
       {ID_VIEW_LAYERS, {true, true, false, false, false}},
+      {ID_VIEW_LIBRARIAN, {true, true, false, false, false}},
       {ID_EDIT_DELETE, {false, false, false, false, false}},  // nothing is selected
       {ID_TOOLS_SMOOTH, {false, false, false, false, false}},
       {ID_VIEW_CENTER_CAMERA, {false, false, false, false, false}},  // no perspective view
@@ -254,8 +255,6 @@ TEST_F(ViewTest, CommandStatesFollowTheCourseTheToolsAndTheBusyFlag) {
       {ID_TOOLS_FOREST, {false, false, false, false, false}},  // no land shape is selected
       {ID_TOOLS_CLICK_OBJECT, {true, true, false, true, true}},
       {ID_TOOLS_POINT_COUNT, {true, true, false, true, true}},
-      // Wired, but their work is not in the editor yet: never offered.
-      {ID_VIEW_LIBRARIAN, {false, false, false, false, false}},
   };
   for (Doc d : {kEmpty, kCourse, kBusy, kToolOpen, kPlacing}) {
     setState(d);
