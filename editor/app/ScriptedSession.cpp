@@ -13,6 +13,7 @@
 
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/cameras/HoleInfoTool.h"
+#include "editor/catalog/LibrarianDlg.h"
 #include "editor/dialogs/HoleInfoDlg.h"
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/view/EditorCameraManager.h"
@@ -23,6 +24,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/DragDrop.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows.h"
 
@@ -111,10 +113,39 @@ HWND KeyTarget() {
   return frame->m_hWnd;
 }
 
+CLayvaneView* MainView() {
+  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  return frame ? dynamic_cast<CLayvaneView*>(frame->GetActiveView()) : nullptr;
+}
+
+int CountObjects(CTerrain* terrain) {
+  if (terrain == nullptr) return 0;
+  int n = terrain->GetObjects().GetSize();
+  for (int k = 0; k < terrain->GetChildCount(); ++k) n += CountObjects(terrain->GetChild(k));
+  return n;
+}
+
+// A left click on the first item of the kind in the open Librarian's page, scrolled into view.
+bool ClickLibrarianItem(int kind) {
+  CLayvaneView* view = MainView();
+  CLibrarianDlg* librarian = view ? view->GetLibrarian() : nullptr;
+  CLibraryWnd* window = librarian ? librarian->GetLibraryWnd() : nullptr;
+  CLibraryPage* page = window ? window->CurrentPage() : nullptr;
+  if (page == nullptr || !librarian->IsWindowVisible()) return false;
+  for (int i = 0; i < page->GetItemCount(); ++i) {
+    CLibraryItem* item = page->GetItem(i);
+    if (item->GetKind() != kind) continue;
+    window->Scroll(SB_THUMBPOSITION, item->m_y);
+    SimulateClick(window->m_hWnd, item->m_x + item->GetWidth() / 2,
+                  item->m_y - window->GetScrollPosition() + item->GetHeight() / 2);
+    return true;
+  }
+  return false;
+}
+
 // The plan view of the main window's view; null before there is one.
 CCourseViewCamera* PlanView() {
-  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-  auto* view = frame ? dynamic_cast<CLayvaneView*>(frame->GetActiveView()) : nullptr;
+  CLayvaneView* view = MainView();
   CEditorCameraManager* manager = view ? view->GetCameraManager() : nullptr;
   return manager ? manager->GetCourseViewCamera() : nullptr;
 }
@@ -291,10 +322,22 @@ void CScriptedSession::Run(const Step& step) {
     line << "report: path=" << static_cast<LPCSTR>(doc->GetPathName()) << " modified=" << (doc->IsModified() ? 1 : 0)
          << " width=" << doc->GetCourseWidth() << " length=" << doc->GetCourseLength()
          << " points=" << (doc->m_pTerrain ? doc->m_pTerrain->GetTotalPointCount() : 0)
-         << " libraries=" << doc->GetLibraryCount()
+         << " libraries=" << doc->GetLibraryCount() << " objects=" << CountObjects(doc->m_pTerrain)
          << " device=" << (g_pObjectEditor != nullptr && g_pObjectEditor->GetCourseViewDevice() != nullptr ? 1 : 0)
          << " name=" << static_cast<LPCSTR>(doc->m_strName);
     Say(line.str());
+  } else if (step.verb == "drop") {
+    const auto [x, y] = Split(step.rest);
+    CLayvaneView* view = MainView();
+    if (view == nullptr) return fail("no view");
+    CRect client;
+    view->GetClientRect(&client);
+    if (x == "centre") ScriptNextDrop(view->m_hWnd, client.Width() / 2, client.Height() / 2);
+    else ScriptNextDrop(view->m_hWnd, std::atoi(x.c_str()), std::atoi(y.c_str()));
+  } else if (step.verb == "librarian") {
+    const auto [what, kind] = Split(step.rest);
+    if (what != "click" || !ClickLibrarianItem(std::atoi(kind.c_str()))) return fail("no such librarian item");
+    PumpWaitingMessages();
   } else if (step.verb == "screenshot") {
     PumpMessagesFor(50);
     CWnd* main = AfxGetMainWnd();

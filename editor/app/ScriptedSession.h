@@ -19,6 +19,9 @@
 //   box <answer>                    the answer to the next message box (yes, no, ok, cancel)
 //   file [<path>]                   the answer to the next file dialog; none cancels
 //   wait <milliseconds>
+//   drop <x> <y> | drop centre      the next drag lands on the main view at that client point
+//   librarian click <kind>          a click on the open Librarian's first item of that kind
+//                                   (1 texture, 2 object, 4 structure, 5 sound, 6 panorama)
 //   report                          prints the course's state on one line of standard output
 //   screenshot <path>               a PNG of the main window
 //   quit                            closes the main window as its close button does

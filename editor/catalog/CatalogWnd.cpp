@@ -179,8 +179,11 @@ void CCatalogWnd::UseItem(CLibraryItem& item) {
   if (!view || !catalog) return;
   if (item.GetKind() == CLibraryItem::kSound) {
     CEditorCameraManager* manager = view->GetCameraManager();
-    if (CCourseViewCamera* plan = manager ? manager->GetCourseViewCamera() : nullptr)
-      plan->UseLibrarySoundInProperties(&item);
+    CCourseViewCamera* plan = manager ? manager->GetCourseViewCamera() : nullptr;
+    if (!plan || !plan->GetSoundDialog()) return;
+    plan->UseLibrarySoundInProperties(&item);
+    // The Sound Properties window took it and comes forward in the Librarian's place.
+    if (CWnd* host = GetParent()) host->ShowWindow(SW_HIDE);
     return;
   }
   CObjectManager* objects = GetObjectManager();

@@ -13,6 +13,7 @@
 #include "editor/catalog/CatalogWnd.h"
 #include "editor/catalog/LibrarianDlg.h"
 #include "editor/tests/SampleCourseFixture.h"
+#include "editor/dialogs/MultipleSoundDlg.h"
 #include "editor/view/ViewCommandIds.h"
 #include "model/land/dialogs/CTexturePickerCombo.h"
 #include "model/objects/CLibObject.h"
@@ -175,6 +176,93 @@ TEST_F(Librarian, DropsThatAreNotALiveItemOfTheProgramAreRefused) {
   DragData late;
   late.Set(CatalogFormat(), stale);
   EXPECT_FALSE(SimulateDrop(view_->m_hWnd, late, target.x, target.y, DROPEFFECT_COPY));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Librarian, TipsPreviewsAndKeysOfTheLibraryWindow) {
+  CLibrarianDlg* librarian = Open();
+  ASSERT_NE(librarian, nullptr);
+  CLibraryWnd& window = *librarian->GetLibraryWnd();
+  CLibraryPage& page = *window.CurrentPage();
+  const int texture = FirstOfKind(page, CLibraryItem::kTexture);
+  ASSERT_GE(texture, 0);
+  const CPoint at = ShowItem(window, texture);
+  // The tip names the item once the mouse has rested on it.
+  SimulateMouse(window.m_hWnd, kMouseMove, 0, at.x, at.y);
+  PumpMessagesFor(CLibraryWnd::kTipDelay + 150);
+  EXPECT_EQ(window.GetTipText(), CLibraryWnd::TipTextOf(*page.GetItem(texture)));
+  EXPECT_FALSE(window.GetTipText().IsEmpty());
+  // The right button shows the item at full size while it is held.
+  SimulateMouse(window.m_hWnd, kMousePress, MK_RBUTTON, at.x, at.y);
+  PumpWaitingMessages();
+  ASSERT_TRUE(window.IsPreviewShown());
+  ASSERT_NE(window.GetPreview(), nullptr);
+  CRect popup;
+  window.GetPreview()->GetWindowRect(&popup);
+  EXPECT_EQ(popup.Width(), page.GetItem(texture)->GetImageWidth() + 2);
+  SimulateMouse(window.m_hWnd, kMouseRelease, MK_RBUTTON, at.x, at.y);
+  PumpWaitingMessages();
+  EXPECT_FALSE(window.IsPreviewShown());
+  EXPECT_EQ(window.GetPreview(), nullptr);
+  // Keys scroll by pages and to the ends; Shift with the keypad's 3 and 7 too.
+  ASSERT_GT(page.m_nScrollRange, 0);
+  window.Scroll(SB_TOP);
+  window.SetFocus();
+  SimulateKey(window.m_hWnd, VK_END);
+  EXPECT_EQ(window.GetScrollPosition(), page.m_nScrollRange);
+  SimulateKey(window.m_hWnd, VK_HOME);
+  EXPECT_EQ(window.GetScrollPosition(), 0);
+  SimulateKey(window.m_hWnd, VK_NEXT);
+  CRect client;
+  window.GetClientRect(&client);
+  EXPECT_EQ(window.GetScrollPosition(), std::min(client.Height(), page.m_nScrollRange));
+  SimulateKey(window.m_hWnd, VK_NUMPAD7, MK_SHIFT);
+  EXPECT_EQ(window.GetScrollPosition(), 0);
+  SimulateKey(window.m_hWnd, VK_NUMPAD3, MK_SHIFT);
+  EXPECT_EQ(window.GetScrollPosition(), std::min(client.Height(), page.m_nScrollRange));
+  // Tabs choose the page; with one library there is one.
+  librarian->SelectTab(0);
+  EXPECT_EQ(window.GetCurrentPage(), 0);
+}
+
+TEST_F(Librarian, ASoundPickedWhileSoundPropertiesIsOpenBecomesItsNewSound) {
+  CLibrarianDlg* librarian = Open();
+  ASSERT_NE(librarian, nullptr);
+  CLibraryWnd& window = *librarian->GetLibraryWnd();
+  CLibraryPage& page = *window.CurrentPage();
+  std::vector<int> sounds;
+  for (int i = 0; i < page.GetItemCount(); ++i)
+    if (page.GetItem(i)->GetKind() == CLibraryItem::kSound) sounds.push_back(i);
+  ASSERT_GE(sounds.size(), 2u);
+  // The first sound dragged onto the plan view makes a source there.
+  const CPoint target = At(float(doc_->GetCourseWidth()) / 2, float(doc_->GetCourseLength()) / 2);
+  const int before = doc_->GetSoundCount();
+  ::ScriptNextDrop(view_->m_hWnd, target.x, target.y);
+  CPoint at = ShowItem(window, sounds[0]);
+  SimulateClick(window.m_hWnd, at.x, at.y);
+  PumpWaitingMessages();
+  ASSERT_EQ(doc_->GetSoundCount(), before + 1);
+  CSoundSource& source = doc_->m_sounds[doc_->GetSoundCount() - 1];
+  for (int i = 0; i < doc_->GetSoundCount(); ++i) doc_->m_sounds[i].Deselect();
+  source.Select();
+  plan_->EditSoundProperties();
+  CMultipleSoundDlg* dialog = plan_->GetSoundDialog();
+  ASSERT_NE(dialog, nullptr);
+  // The second one picked goes to the window, which comes forward in the Librarian's place.
+  at = ShowItem(window, sounds[1]);
+  SimulateClick(window.m_hWnd, at.x, at.y);
+  PumpWaitingMessages();
+  EXPECT_FALSE(librarian->IsWindowVisible());
+  EXPECT_EQ(doc_->GetSoundCount(), before + 1);
+  ::SendMessage(::GetDlgItem(dialog->m_hWnd, IDOK), BM_CLICK, 0, 0);
+  PumpWaitingMessages();
+  GUID guid{};
+  DWORD index = 0;
+  source.GetSound(guid, index);
+  EXPECT_EQ(index, DWORD(static_cast<CCatalogItem*>(page.GetItem(sounds[1]))->m_nItemIndex));
 }
 
 }  // namespace

@@ -295,6 +295,32 @@ TEST(Program, CoursePropertiesAndPointCountFromTheMenus) {
   EXPECT_NE(reports[0].find(" name=Old Links"), std::string::npos);
 }
 
+TEST(Program, ATreeClickedInTheLibrarianIsDroppedOnThePlanView) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const std::string course = (home.Folder() / "data" / "Courses" / "Sample.lyc").string();
+  const std::string script =
+      "report\n"
+      "command 32876\n"
+      "wait 100\n"
+      "drop centre\n"
+      "librarian click 2\n"
+      "wait 100\n"
+      "report\n"
+      "box no\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM, course}, "offscreen", script, "librarian");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  EXPECT_TRUE(LinesStartingWith(output, "script: ").empty());
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 2u);
+  const auto objects = [](const std::string& report) { return std::atoi(report.c_str() + report.find(" objects=") + 9); };
+  EXPECT_EQ(objects(reports[1]), objects(reports[0]) + 1);
+  EXPECT_NE(reports[1].find(" modified=1 "), std::string::npos);
+}
+
 // Without a sound device the program warns at start-up, on its own; the script's queued answer
 // stays for the box it was written for (here: do not save the renamed course).
 TEST(Program, NoSoundWarningLeavesTheScriptsAnswersToItsOwnBoxes) {
