@@ -1,6 +1,7 @@
 #include "editor/catalog/LibrarianDlg.h"
 
 #include "editor/catalog/CatalogWnd.h"
+#include "editor/view/ViewDocument.h"
 #include "platform/win32/Cursors.h"
 
 BEGIN_MESSAGE_MAP(CLibrarianDlg, CDialog)
@@ -84,6 +85,17 @@ void CLibrarianDlg::SetDocument(CViewDocument* document, CLayvaneView* view) {
   m_pLibraryWnd->SetTabControl(&m_Tabs);
   m_pLibraryWnd->SetDocument(document, view);
   m_pLibraryWnd->Init();
+}
+
+void CLibrarianDlg::AddLibrary(int documentIndex) {
+  auto* catalog = dynamic_cast<CCatalogWnd*>(m_pLibraryWnd.get());
+  if (!catalog || !m_pDocument || documentIndex < 0 || documentIndex >= m_pDocument->GetLibraryCount()) return;
+  LibraryC* library = m_pDocument->GetLibraryAt(documentIndex);
+  if (!library) return;
+  const int page = catalog->AddLibrary(library, m_pDocument->GetLibraryName(documentIndex));
+  if (CLibraryPage* added = catalog->GetPage(page)) added->m_bFilled = true;
+  catalog->Layout();
+  if (catalog->GetCurrentPage() < 0) SelectTab(page);
 }
 
 void CLibrarianDlg::SelectTab(int index) {

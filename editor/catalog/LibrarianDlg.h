@@ -24,6 +24,8 @@ class CLibrarianDlg : public CDialog {
   virtual void SetDocument(CViewDocument* document, CLayvaneView* view);
   // Selects the tab and shows its page.
   void SelectTab(int index);
+  // Adds the page of a library the document took after the window was filled.
+  void AddLibrary(int documentIndex);
 
   CLibraryWnd* GetLibraryWnd() const { return m_pLibraryWnd.get(); }
   CTabCtrl& GetTabs() { return m_Tabs; }

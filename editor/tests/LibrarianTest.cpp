@@ -17,7 +17,10 @@
 #include "editor/view/ViewCommandIds.h"
 #include "model/land/dialogs/CTexturePickerCombo.h"
 #include "model/objects/CLibObject.h"
+#include "platform/mfc/CFileDialog.h"
 #include "platform/win32/DragDrop.h"
+#include "render/testsupport/RendererFixture.h"
+#include "turfdex/testsupport/TurfdexTestSupport.h"
 
 namespace {
 
@@ -263,6 +266,51 @@ TEST_F(Librarian, ASoundPickedWhileSoundPropertiesIsOpenBecomesItsNewSound) {
   DWORD index = 0;
   source.GetSound(guid, index);
   EXPECT_EQ(index, DWORD(static_cast<CCatalogItem*>(page.GetItem(sounds[1]))->m_nItemIndex));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Librarian, ALibraryImportedWhileItIsOpenGetsItsPage) {
+  CLibrarianDlg* librarian = Open();
+  ASSERT_NE(librarian, nullptr);
+  const int pages = librarian->GetLibraryWnd()->GetPageCount();
+  LibraryWriter w;
+  w.SetName("Second");
+  w.SetGuid(GUID{0x5EC0, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}});
+  for (DWORD colour : {0xFF20A020u, 0xFF2020A0u}) {
+    TextureItem t;
+    t.name = "t.dds";
+    const std::vector<BYTE> stored = rendertest::LibraryTexture(0, 8, 8, rendertest::SolidArgb(8, 8, colour));
+    t.image.assign(stored.begin() + 4, stored.end());
+    tagTerrainInfo info{};
+    info.typeBits = 1;
+    t.terrainInfo.push_back(info);
+    t.info.description = "Grass";
+    w.AddTexture(t);
+  }
+  ObjectItem tree;
+  tree.small = tree.large = SquareObject("oak", 1, 0);
+  tree.info.description = "Oak";
+  w.AddObject(tree);
+  const std::string path = (folder_.Path() / "second.clb").string();
+  std::string error;
+  ASSERT_TRUE(w.Write(path, &error)) << error;
+  ScriptFileDialogAnswers({path});
+  view_->SendMessage(WM_COMMAND, viewcmd::ID_IMPORT_LIBRARY, 0);
+  PumpWaitingMessages();
+  CLibraryWnd& window = *librarian->GetLibraryWnd();
+  ASSERT_EQ(window.GetPageCount(), pages + 1);
+  EXPECT_EQ(librarian->GetTabs().GetItemCount(), pages + 1);
+  CLibraryPage& page = *window.GetPage(pages);
+  EXPECT_EQ(page.m_strName, CString("Second"));
+  ASSERT_EQ(page.GetCategoryCount(), 2);
+  EXPECT_EQ(page.GetItemCount(), 3);
+  EXPECT_EQ(page.GetItem(0)->m_strName, CString("Grass"));
+  EXPECT_EQ(page.GetItem(2)->m_strName, CString("Oak"));
+  librarian->SelectTab(pages);
+  EXPECT_EQ(window.GetCurrentPage(), pages);
 }
 
 }  // namespace

@@ -572,6 +572,8 @@ void CLayvaneView::ImportLibrary() {
     libraries.SetString("Name", name);
     libraries.SetString("FileName", path);
   }
+  // An open Librarian shows the new library at once.
+  if (m_pLibrarian) m_pLibrarian->AddLibrary(document->GetLibraryCount() - 1);
 }
 
 void CLayvaneView::CloseWizard() {
