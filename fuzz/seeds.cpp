@@ -175,6 +175,18 @@ void Catalog() {
   }
 }
 
+// The header of a thumbnail record's bitmap: bit fields, bottom-up.
+BITMAPINFOHEADER BitFieldHeader(int width, int height, WORD bits) {
+  BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = bits;
+  h.biCompression = BI_BITFIELDS;
+  return h;
+}
+
 void Bitmaps() {
   const Bytes bmp = MakeBmp24(5, 3, Checks);
   Put("bmp", "24bit.bmp", bmp);
@@ -183,13 +195,7 @@ void Bitmaps() {
   dib.Write(path.c_str());
   // A thumbnail record: the 40-byte header, three masks, then the pixels.
   Bytes record(52 + 4 * 4 * 4, 0);
-  BITMAPINFOHEADER h{};
-  h.biSize = 40;
-  h.biWidth = 4;
-  h.biHeight = 4;
-  h.biPlanes = 1;
-  h.biBitCount = 32;
-  h.biCompression = BI_BITFIELDS;
+  const BITMAPINFOHEADER h = BitFieldHeader(4, 4, 32);
   std::memcpy(record.data(), &h, 40);
   const DWORD masks[3] = {0xFF0000, 0xFF00, 0xFF};
   std::memcpy(record.data() + 40, masks, 12);
@@ -210,13 +216,7 @@ void SwapFiles() {
     put(32, 2);
     file.push_back(kind == 1 ? 1 : 0);
     file.push_back(0);
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = 4;
-    h.biHeight = 2;
-    h.biPlanes = 1;
-    h.biBitCount = 16;
-    h.biCompression = BI_BITFIELDS;
+    const BITMAPINFOHEADER h = BitFieldHeader(4, 2, 16);
     const BYTE* p = reinterpret_cast<const BYTE*>(&h);
     file.insert(file.end(), p, p + 40);
     for (DWORD mask : {0xF800u, 0x07E0u, 0x001Fu}) put(mask, 4);
