@@ -17,6 +17,8 @@
 #include "editor/view/ViewCommandIds.h"
 #include "model/land/dialogs/CTexturePickerCombo.h"
 #include "model/objects/CLibObject.h"
+#include "model/objects/CObjectManager.h"
+#include "model/services/ObjectServices.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/win32/DragDrop.h"
 #include "render/testsupport/RendererFixture.h"
@@ -311,6 +313,36 @@ TEST_F(Librarian, ALibraryImportedWhileItIsOpenGetsItsPage) {
   EXPECT_EQ(page.GetItem(2)->m_strName, CString("Oak"));
   librarian->SelectTab(pages);
   EXPECT_EQ(window.GetCurrentPage(), pages);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Librarian, AnObjectPickedForClickPlacementBecomesTheItemToPlace) {
+  // The placement window's library button opens the Librarian, and finds it shown.
+  ASSERT_NE(g_pObjectEditor, nullptr);
+  EXPECT_FALSE(g_pObjectEditor->IsLibraryWindowVisible());
+  g_pObjectEditor->ShowLibraryWindow();
+  CLibrarianDlg* librarian = view_->GetLibrarian();
+  ASSERT_NE(librarian, nullptr);
+  EXPECT_TRUE(g_pObjectEditor->IsLibraryWindowVisible());
+  view_->SendMessage(WM_COMMAND, viewcmd::ID_TOOLS_CLICK_OBJECT, 0);
+  PumpWaitingMessages();
+  CLibraryWnd& window = *librarian->GetLibraryWnd();
+  CLibraryPage& page = *window.CurrentPage();
+  int tree = -1;
+  for (int i = 0; i < page.GetItemCount(); ++i)
+    if (page.GetItem(i)->GetKind() == CLibraryItem::kCourseObject) tree = i;
+  ASSERT_GE(tree, 0);
+  const CPoint at = ShowItem(window, tree);
+  SimulateClick(window.m_hWnd, at.x, at.y);
+  PumpWaitingMessages();
+  const CLibObjectInfo& current = GetObjectManager()->GetCurrentItem();
+  EXPECT_EQ(current.m_nIndex, static_cast<CCatalogItem*>(page.GetItem(tree))->m_nItemIndex);
+  EXPECT_FALSE(librarian->IsWindowVisible());
+  view_->SendMessage(WM_COMMAND, viewcmd::ID_TOOLS_CLICK_OBJECT, 0);
+  PumpWaitingMessages();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "editor/view/ViewObjectServices.h"
 
 #include "editor/cameras/CourseViewCamera.h"
+#include "editor/catalog/LibrarianDlg.h"
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/LayvaneView.h"
 #include "platform/mfc/CWinApp.h"
@@ -29,4 +30,18 @@ IDirect3DDevice7* CViewObjectServices::GetCourseViewDevice() {
   CCourseViewCamera* plan = manager ? manager->GetCourseViewCamera() : nullptr;
   GenRender* renderer = plan ? plan->GetGenRender() : nullptr;
   return renderer ? renderer->GetDevice7() : nullptr;
+}
+
+BOOL CViewObjectServices::IsLibraryWindowVisible() {
+  CLibrarianDlg* librarian = m_View.GetLibrarian();
+  return librarian && librarian->m_hWnd && librarian->IsWindowVisible();
+}
+
+void CViewObjectServices::ShowLibraryWindow() {
+  CLibrarianDlg* librarian = m_View.GetLibrarian();
+  if (librarian && librarian->m_hWnd && librarian->IsWindowVisible()) {
+    librarian->SetActiveWindow();
+    return;
+  }
+  m_View.ToggleLibrarian();
 }

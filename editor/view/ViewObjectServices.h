@@ -19,6 +19,8 @@ class CViewObjectServices : public CObjectDialogServices {
   void EndPlacementMode() override;
   CWnd* GetMainWindow() override;
   IDirect3DDevice7* GetCourseViewDevice() override;
+  BOOL IsLibraryWindowVisible() override;
+  void ShowLibraryWindow() override;
 
  private:
   void SetPlacement(bool on);
