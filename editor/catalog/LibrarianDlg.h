@@ -16,7 +16,9 @@ class CLibrarianDlg : public CDialog {
  public:
   enum : UINT { IDD_LIBRARIAN = 283, IDD_WIZARD = 284, IDC_TABS = 1229, IDC_PLACE = 1230 };
 
-  // With createNow the modeless window is made at once.
+  // With createNow the modeless window is made at once. A derived dialog with a library
+  // window of its own passes FALSE and calls Create from its constructor, so that its
+  // MakeLibraryWnd is the one called.
   CLibrarianDlg(UINT dialogId, CWnd* parent, BOOL createNow);
   ~CLibrarianDlg() override;
 
@@ -40,7 +42,7 @@ class CLibrarianDlg : public CDialog {
   void OnCancel() override;
 
  protected:
-  // The library window of the dialog id: the catalog for the Librarian; the wizard's own
+  // The library window, made when the dialog's window is: the catalog here; the wizard's
   // dialog makes the Power Catalog.
   virtual std::unique_ptr<CLibraryWnd> MakeLibraryWnd();
 
