@@ -10,6 +10,9 @@ void CCourseViewCamera::ToggleHoleTool() {
     return;
   }
   SetSelectMode();
+  // The Delete key is the tool's while it is open: a selection left from before would go
+  // with the point the user means to delete.
+  DeselectAll();
   m_pHoleTool = std::make_unique<CHoleInfoTool>(this, m_pDocument);
   m_nSavedEditState = EditState();
   if (CEditorCameraManager* manager = GetEditorManager()) manager->SetEditState(CEditorCameraManager::kEditHoleTool);

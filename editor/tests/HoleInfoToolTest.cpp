@@ -78,6 +78,15 @@ class HoleInfoTool : public SampleCourse {
 
 TEST_F(HoleInfoTool, ClicksPlaceTheTeeShotPathAndPinOfAHole) {
   EXPECT_TRUE(doc_->m_bHoleToolActive);
+  // A click off every terrain object is the plan view's: nothing is placed or refused.
+  const CPoint off = At(-1500.0f, 20000.0f);
+  ASSERT_TRUE(plan_->Rect().PtInRect(off));
+  ClearRecordedMessageBoxes();
+  // The plan view runs its rubber band there, which takes the queued release.
+  Click(off);
+  EXPECT_TRUE(RecordedMessageBoxes().empty());
+  EXPECT_EQ(Dialog()->GetStep(), 1);
+  EXPECT_FALSE(Tool()->IsDragging());
   EXPECT_TRUE(doc_->IsModified());
   EXPECT_EQ(Dialog()->GetStep(), 1);
   UseTournamentTeeOnly();
@@ -154,6 +163,18 @@ TEST_F(HoleInfoTool, AClickNearAPositionGrabsItAndTheDragMovesIt) {
   D3DVECTOR expected;
   plan_->ScreenToGround(CPoint(shot.x - plan_->Rect().left, shot.y + 20 - plan_->Rect().top), &expected);
   EXPECT_EQ(Info().m_shotPaths[0].GetAt(0)->z, expected.z);
+}
+
+TEST_F(HoleInfoTool, DeleteInTheToolLeavesTheShapesSelectedBeforeItAlone) {
+  plan_->ToggleHoleTool();
+  float x = 0.0f, z = 0.0f;
+  ASSERT_TRUE(FindOpenGround(600.0f, &x, &z));
+  DrawSquare(x, z, 600.0f);
+  ASSERT_EQ(Shapes().GetSize(), 1);
+  plan_->SelectAllLandShapes(true);
+  Open();
+  Key(VK_DELETE);
+  EXPECT_EQ(Shapes().GetSize(), 1);
 }
 
 TEST_F(HoleInfoTool, DeleteResetsATeeRemovesAListPointAndIsSafeInTheMiddleOfADrag) {
