@@ -143,7 +143,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CLibraryEntry* FindLibraryEntry(const GUID& guid, BOOL bRegister);
   LibraryC* GetLibrary(const GUID& guid, BOOL bRegister);
   // The library of that GUID among those loaded, without a word when it is missing.
-  LibraryC* FindLoadedLibrary(const GUID& guid) const;
+  LibraryC* FindLoadedLibrary(const GUID& guid) const override;
   CLibraryEntry* LoadLibraryEntry(LPCSTR lpszKeyName);
   void AddLibraryEntry(CLibraryEntry* pEntry);
   void CloseLibraries();
@@ -191,7 +191,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   // hole positions after the shapes and the record takes them. A file that cannot be read
   // leaves the shapes and the record as they were and throws the framework's file or
   // archive exception.
-  void LoadLayoutShapes(LPCSTR lpszPathName, CCoursePositionInfo* pPositions = nullptr);
+  void LoadLayoutShapes(LPCSTR lpszPathName, CCoursePositionInfo* pPositions = nullptr) override;
   // Writes the land shapes, the positions of one hole of the course as hole 1 when a hole is
   // given (-1: none), and the shapes' texture names (an empty name where the library is
   // missing) to the file, through a temporary file beside it; false when it cannot.

@@ -448,6 +448,9 @@ void CLayvaneDoc::LoadLayoutShapes(LPCSTR lpszPathName, CCoursePositionInfo* pPo
       }
     }
   }
+  // Whether the file holds hole positions is not written in it: a file read the other way
+  // leaves bytes over, or runs out, and is refused.
+  if (!ar.IsBufferEmpty() || file.GetPosition() != file.GetLength()) AfxThrowArchiveException(CArchiveException::badIndex);
   ar.Close();
   m_landShapes.RemoveAll();
   for (int i = 0; i < shapes.GetSize(); ++i) m_landShapes.Add(shapes[i]);

@@ -89,4 +89,12 @@ class CViewDocument : public CCourseDocumentServices {
   virtual void SetHoleToolActive(bool /*active*/) {}
   // Puts the hole positions and shape points back on the terrain's height.
   virtual void SeatOnTerrain() {}
+
+  // ---- what the New Course Wizard asks ----
+  // Replaces the land shapes by those of a layout shape file (with a record, the file holds
+  // one hole's positions too, which the record takes); throws the framework's file or archive
+  // exception, changing nothing, when the file cannot be read.
+  virtual void LoadLayoutShapes(LPCSTR /*lpszPathName*/, CCoursePositionInfo* /*pPositions*/) {}
+  // The installed library of that GUID, without registering one; null when it is missing.
+  virtual LibraryC* FindLoadedLibrary(const GUID& /*guid*/) const { return nullptr; }
 };
