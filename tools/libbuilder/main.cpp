@@ -3,7 +3,8 @@
 //
 //   libbuilder <data folder> [--register]
 //
-// Writes <data folder>/Courses/Skydome.qcl and <data folder>/Libraries/Default.qcl.
+// Writes <data folder>/Courses/Skydome.qcl and <data folder>/Libraries/Default.qcl; the
+// registration also names <data folder>/PowerCatalog (written by tools/powercatalog).
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -79,8 +80,11 @@ int main(int argc, char** argv) {
   }
   if (doRegister) {
     CreateRegEntry product(HKEY_LOCAL_MACHINE, kProductKeyPath);
+    // The editor finds the New Course Wizard's parts through its own key.
+    CreateRegEntry editor(HKEY_LOCAL_MACHINE, (std::string(kProductKeyPath) + "\\Layvane").c_str());
     if (!product.DoesKeyExist() || !SetString(product, "Install Dir", root) ||
-        !RegisterLibrary(kDefaultLibraryGuid, "Layvane Default Objects", library)) {
+        !RegisterLibrary(kDefaultLibraryGuid, "Layvane Default Objects", library) || !editor.DoesKeyExist() ||
+        !SetString(editor, "Power Catalog", root + "/PowerCatalog")) {
       std::fprintf(stderr, "libbuilder: cannot register the libraries\n");
       return 1;
     }
