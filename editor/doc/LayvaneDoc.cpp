@@ -401,9 +401,14 @@ void CLayvaneDoc::GetSunDirection(float direction[3]) const {
 }
 
 CEditorCameraManager* CLayvaneDoc::GetCameraManager() const {
+  CLayvaneView* view = GetMainView();
+  return view ? view->GetCameraManager() : nullptr;
+}
+
+CLayvaneView* CLayvaneDoc::GetMainView() const {
   POSITION pos = GetFirstViewPosition();
   while (pos != nullptr)
-    if (auto* view = dynamic_cast<CLayvaneView*>(GetNextView(pos))) return view->GetCameraManager();
+    if (auto* view = dynamic_cast<CLayvaneView*>(GetNextView(pos))) return view;
   return nullptr;
 }
 

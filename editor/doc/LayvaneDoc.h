@@ -22,6 +22,7 @@
 #include "platform/mfc/Collections.h"
 
 class CEditorCameraManager;
+class CLayvaneView;
 class CObjectManager;
 class CTerrainTextureLookup;
 
@@ -249,6 +250,8 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
  private:
   // The pane manager of the document's view; null before the view has made it.
   CEditorCameraManager* GetCameraManager() const;
+  // The document's main view; null when it has none.
+  CLayvaneView* GetMainView() const;
   // The panes catch up with a course that was made or opened: their pictures are made
   // again (the navigation pane at the course's size, when asked) and the plan view shows
   // the whole course.

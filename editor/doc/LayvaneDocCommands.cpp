@@ -19,6 +19,8 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "model/land/dialogs/CRandomizeTerrainDlg.h"
 #include "editor/frame/MainFrm.h"
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayvaneView.h"
 #include "language/Language.h"
 #include "model/objects/CObjectManager.h"
 #include "model/services/FileVersion.h"
@@ -156,6 +158,7 @@ bool CLayvaneDoc::CreateNewCourse() {
   const bool metric = InMetric();
   int width = m_nWidth;
   int length = m_nLength;
+  bool useWizard = false;
   {
     CCoursePropertiesDlg dialog(CCoursePropertiesDlg::IDD_NEW_COURSE, AfxGetMainWnd());
     dialog.m_pDocument = this;
@@ -167,6 +170,7 @@ bool CLayvaneDoc::CreateNewCourse() {
     if (dialog.DoModal() != IDOK) return false;
     width = DisplayUnitsToInches(dialog.m_nWidth, metric);
     length = DisplayUnitsToInches(dialog.m_nLength, metric);
+    useWizard = dialog.m_bUseWizard != FALSE;
     m_strName = dialog.m_strName;
     m_strDescription = dialog.m_strDescription;
   }
@@ -198,13 +202,21 @@ bool CLayvaneDoc::CreateNewCourse() {
     CRandomizeTerrainDlg relief(AfxGetMainWnd());
     if (relief.DoModal() == IDOK) m_pLandEditor->RandomizeTerrain(relief.GetSeverity(), relief.GetChangeArea());
   }
-  // The New Course Wizard comes with its class.
-  if (CMainFrame* frame = GetMainFrame()) frame->SetWizardMode(false);
+  CLayvaneView* view = GetMainView();
+  const bool wizard = useWizard && view && view->GetCameraManager();
+  if (wizard) {
+    view->ShowToolWindow(CLayvaneView::IDD_LIBRARIAN, SW_HIDE);
+    view->ShowToolWindow(CLayvaneView::IDD_LAYERS, SW_HIDE);
+    view->GetCameraManager()->StartWizardView(true);
+  } else if (CMainFrame* frame = GetMainFrame()) {
+    frame->SetWizardMode(false);
+  }
   m_pHighlightOutline = nullptr;
   ClearUndo();
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr);
   CatchUpPanes(false);
+  if (wizard) view->ShowWizardWindow();
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include "editor/app/LayvaneApp.h"
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/frame/MainFrm.h"
+#include "editor/view/LayvaneView.h"
+#include "editor/wizard/NewCourseWizardDlg.h"
 #include "language/Language.h"
 #include "model/convert/CCourseConverter.h"
 #include "model/objects/CObjectManager.h"
@@ -208,7 +210,14 @@ BOOL CLayvaneDoc::OnOpenDocument(LPCSTR lpszPathName) {
   if (!lpszPathName || !FileExists(lpszPathName)) return FALSE;
   const CString path(lpszPathName);
   if (!HasExtension(path, ".lyc") && !HasExtension(path, ".dvh")) return RefuseFile(kStrNotACourse);
-  // The New Course Wizard's window is asked to close here once it is here.
+  // A wizard under way is finished first, after asking; while it stays, nothing opens.
+  if (CLayvaneView* view = GetMainView()) {
+    CNewCourseWizardDlg* window = view->GetWizardWindow();
+    if (window && window->m_hWnd && window->IsWindowVisible()) {
+      view->CloseWizard();
+      if (window->IsWindowVisible()) return FALSE;
+    }
+  }
   if (!CheckFileBeforeOpen(lpszPathName)) return FALSE;
   RemovePlaceholderLibraries();
   if (m_pObjectManager) m_pObjectManager->ClearSelection();

@@ -15,6 +15,7 @@
 #include "editor/catalog/CatalogDragDrop.h"
 #include "editor/catalog/LibrarianDlg.h"
 #include "editor/view/LayersBar.h"
+#include "editor/wizard/NewCourseWizardDlg.h"
 #include "editor/view/ViewCommands.h"
 #include "editor/view/ViewDocument.h"
 #include "editor/view/ViewObjectServices.h"
@@ -97,6 +98,8 @@ CLayvaneView::~CLayvaneView() {
     delete m_pLibrarian;
     m_pLibrarian = nullptr;
   }
+  delete m_pWizardWindow;
+  m_pWizardWindow = nullptr;
   if (m_pLayersBar) {
     if (m_pLayersBar->m_hWnd) m_pLayersBar->DestroyWindow();
     delete m_pLayersBar;
@@ -323,6 +326,7 @@ void CLayvaneView::OnCancelMode() { Default(); }
 
 void CLayvaneView::ShowToolWindow(UINT dialogId, int show) {
   if (dialogId == IDD_LAYERS && m_pLayersBar && m_pLayersBar->m_hWnd) m_pLayersBar->ShowWindow(show);
+  if (dialogId == IDD_WIZARD && m_pWizardWindow && m_pWizardWindow->m_hWnd) m_pWizardWindow->ShowWindow(show);
   if (dialogId == IDD_LIBRARIAN && m_pLibrarian && m_pLibrarian->m_hWnd) m_pLibrarian->ShowWindow(show);
 }
 
@@ -339,7 +343,42 @@ void CLayvaneView::ToggleLibrarian() {
 }
 
 void CLayvaneView::OnIdleWork() {
+  if (m_pWizardWindow && m_pWizardWindow->m_hWnd && m_pWizardWindow->IsWindowVisible()) m_pWizardWindow->UpdateButtons();
   if (m_pLayersBar && m_pLayersBar->m_hWnd && m_pLayersBar->IsWindowVisible()) m_pLayersBar->UpdateChecks();
+}
+
+void CLayvaneView::ToggleWizardWindow() {
+  if (m_pWizardWindow && m_pWizardWindow->m_hWnd && m_pWizardWindow->IsWindowVisible()) {
+    m_pWizardWindow->ShowWindow(SW_HIDE);
+    return;
+  }
+  ShowWizardWindow();
+}
+
+void CLayvaneView::ShowWizardWindow() {
+  if (!m_pWizardWindow) {
+    m_pWizardWindow = new CNewCourseWizardDlg(IDD_WIZARD, this);
+    if (!m_pWizardWindow->m_hWnd) return;
+    m_pWizardWindow->SetDocument(GetViewDocument(), this);
+    m_pWizardWindow->CenterWindow(CWnd::GetDesktopWindow());
+  }
+  if (!m_pWizardWindow->m_hWnd) return;
+  m_pWizardWindow->ShowWindow(SW_SHOW);
+  PlaceWizardWindow();
+}
+
+void CLayvaneView::PlaceWizardWindow() {
+  CWizardViewCamera* wizard = m_pWizardWindow ? m_pWizardWindow->GetWizardView() : nullptr;
+  if (!wizard) return;
+  wizard->SetWindowLink(m_pWizardWindow);
+  CRect client;
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  m_pWizardWindow->SetWindowPos(nullptr, client.right - CEditorCameraManager::kWizardPanelWidth, client.top,
+                                CEditorCameraManager::kWizardPanelWidth,
+                                client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pWizardWindow->UpdateButtons();
+  wizard->SetHole(0);
 }
 
 void CLayvaneView::ToggleLayersBar() {
@@ -582,6 +621,7 @@ void CLayvaneView::CloseWizard() {
   SetFocus();
   if (AfxMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   m_pManager->EndWizardView();
+  if (m_pWizardWindow && m_pWizardWindow->m_hWnd && m_pWizardWindow->IsWindowVisible()) m_pWizardWindow->ShowWindow(SW_HIDE);
   // The wizard hid the handles of the shapes it laid out.
   if (CLandShapeArray* lands = document->GetLandShapes())
     for (int k = 0; k < lands->GetSize(); ++k) (*lands)[k].SetHandlesHidden(0);

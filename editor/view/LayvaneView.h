@@ -14,6 +14,7 @@ class CCmdUI;
 class CLibrarianDlg;
 class CEditorCameraManager;
 class CLayersBar;
+class CNewCourseWizardDlg;
 class CTerrain;
 class CViewDocument;
 class CViewObjectServices;
@@ -37,6 +38,7 @@ class CLayvaneView : public CView {
   CDisplay& GetDisplay() { return m_Display; }
   CLayersBar* GetLayersBar() const { return m_pLayersBar; }
   CLibrarianDlg* GetLibrarian() const { return m_pLibrarian; }
+  CNewCourseWizardDlg* GetWizardWindow() const { return m_pWizardWindow; }
 
   // Shows or hides one of the view's tool windows when it exists.
   void ShowToolWindow(UINT dialogId, int show);
@@ -63,6 +65,11 @@ class CLayvaneView : public CView {
   void ToggleLayersBar();
   // Opens the Librarian with every library's pages, or shows or hides it once it is open.
   void ToggleLibrarian();
+  // The New Course Wizard's window: made on first use, then shown and hidden; while the
+  // wizard runs it stands along the right edge.
+  void ToggleWizardWindow();
+  // Shows the wizard's window, making it first when needed.
+  void ShowWizardWindow();
   // Camera Properties: Cancel puts the eye back as it was.
   void OpenCameraProperties();
   void ChoosePanorama();
@@ -112,6 +119,8 @@ class CLayvaneView : public CView {
 
  private:
   void RecreateBackground(int width, int height);
+  // The wizard's window along the right edge of the client area, on hole 1.
+  void PlaceWizardWindow();
   void Arrange(const CRect& plan, bool leaveFullScreen);
 
   bool m_bSoundWarningShown = false;
@@ -124,6 +133,7 @@ class CLayvaneView : public CView {
   CLibrarianDlg* m_pLibrarian = nullptr;
   // Library items dragged from a catalog window land on the pane under the point.
   std::unique_ptr<CCatalogDropTarget> m_pDropTarget;
+  CNewCourseWizardDlg* m_pWizardWindow = nullptr;
   static bool s_bReopenedPanes;
   static bool s_bStartupChoicePending;
   static bool s_bSoundUnavailable;

@@ -6,6 +6,7 @@
 #include "editor/view/EditorCameraManager.h"
 #include "editor/catalog/LibrarianDlg.h"
 #include "editor/view/LayersBar.h"
+#include "editor/wizard/NewCourseWizardDlg.h"
 #include "editor/view/ViewCommandIds.h"
 #include "editor/view/LayvaneView.h"
 #include "editor/view/ViewDocument.h"
@@ -93,13 +94,9 @@ void RedrawPlan(Context& c) {
 
 }  // namespace
 
-bool IsPending(UINT id) {
-  switch (id) {
-    case ID_VIEW_POWER_CATALOG:    // the New Course Wizard's window
-      return true;
-    default:
-      return false;
-  }
+bool IsPending(UINT) {
+  // Every command of the view has its handler now.
+  return false;
 }
 
 bool Execute(CLayvaneView& view, UINT id) {
@@ -219,6 +216,7 @@ bool Execute(CLayvaneView& view, UINT id) {
     case ID_WINDOW_TILE: view.Tile(); return true;
     case ID_VIEW_LAYERS: view.ToggleLayersBar(); return true;
     case ID_VIEW_LIBRARIAN: view.ToggleLibrarian(); return true;
+    case ID_VIEW_POWER_CATALOG: view.ToggleWizardWindow(); return true;
     case ID_WIZARD_CLOSE: view.CloseWizard(); return true;
 
     // ---- display switches ----
@@ -437,6 +435,12 @@ State Query(CLayvaneView& view, UINT id) {
         s.enabled = plan;
         break;
       case ID_WIZARD_CLOSE: s.enabled = c.manager && c.manager->IsWizardViewShown(); break;
+      case ID_VIEW_POWER_CATALOG: {
+        CNewCourseWizardDlg* window = view.GetWizardWindow();
+        s.enabled = tools;
+        check(window && window->m_hWnd && window->IsWindowVisible());
+        break;
+      }
       case ID_VIEW_LIBRARIAN: {
         CLibrarianDlg* librarian = view.GetLibrarian();
         s.enabled = c.document && tools;

@@ -140,7 +140,8 @@ HWND QtWindowBackend::CreateDialogWindow(const DialogTemplateInfo& info, HWND ow
   widget->setWindowTitle(FromAnsi(info.caption));
   DialogUnits units = UnitsOf(font);
   widget->resize(units.ToX(info.cx), units.ToY(info.cy));
-  if (!child) widget->setFixedSize(widget->size());
+  // A dialog with a sizing border can be sized; the others keep their template size.
+  if (!child && !(info.style & WS_THICKFRAME)) widget->setFixedSize(widget->size());
   WindowObject* object = RegisterWindow(widget, "#32770", info.style, info.exStyle, 0, child ? ownerObject : nullptr,
                                         child ? nullptr : owner);
   object->proc = ::DefDlgProc;

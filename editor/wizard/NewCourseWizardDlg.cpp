@@ -1,0 +1,183 @@
+#include "editor/wizard/NewCourseWizardDlg.h"
+
+#include <string>
+
+#include "editor/view/EditorCameraManager.h"
+#include "editor/view/LayvaneView.h"
+#include "editor/view/ViewDocument.h"
+
+namespace {
+
+// The controls that keep their distance from the window's bottom edge when it is sized.
+constexpr UINT kBottomControls[] = {CNewCourseWizardDlg::IDC_DELETE, CNewCourseWizardDlg::IDC_APPLY,
+                                    CNewCourseWizardDlg::IDC_FINISH, CNewCourseWizardDlg::IDC_HOLES,
+                                    CNewCourseWizardDlg::IDC_HOLE_LABEL, CNewCourseWizardDlg::IDC_HINT,
+                                    CNewCourseWizardDlg::IDC_STATUS};
+constexpr int kHoleTabs = 3;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNewCourseWizardDlg, CDialog)
+  ON_BN_CLICKED(CNewCourseWizardDlg::IDC_APPLY, OnApply)
+  ON_BN_CLICKED(CNewCourseWizardDlg::IDC_DELETE, OnDelete)
+  ON_BN_CLICKED(CNewCourseWizardDlg::IDC_FINISH, OnFinish)
+  ON_CBN_SELCHANGE(CNewCourseWizardDlg::IDC_HOLES, OnHoleChanged)
+  ON_WM_SIZE()
+  ON_NOTIFY(TCN_SELCHANGE, CNewCourseWizardDlg::IDC_TABS, OnTabChanged)
+END_MESSAGE_MAP()
+
+CNewCourseWizardDlg::CNewCourseWizardDlg(UINT dialogId, CWnd* parent) : CDialog(dialogId, parent) {
+  Create(dialogId, parent);
+}
+
+CNewCourseWizardDlg::~CNewCourseWizardDlg() {
+  if (CWizardViewCamera* wizard = GetWizardView()) wizard->SetWindowLink(nullptr);
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CNewCourseWizardDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (HWND tabs = ::GetDlgItem(m_hWnd, IDC_TABS)) m_Tabs.Attach(tabs);
+  if (HWND holes = ::GetDlgItem(m_hWnd, IDC_HOLES)) m_Holes.Attach(holes);
+  // The list's entries come with the dialog; a template without them still lists the holes.
+  if (m_Holes.m_hWnd && m_Holes.GetCount() == 0)
+    for (int hole = 1; hole <= CCoursePositionInfo::kHoleCount; ++hole) m_Holes.AddString(std::to_string(hole).c_str());
+  CRect client;
+  GetClientRect(&client);
+  m_InitialSize = CSize(client.Width(), client.Height());
+  std::vector<UINT> ids(std::begin(kBottomControls), std::end(kBottomControls));
+  ids.push_back(IDC_TABS);
+  ids.push_back(IDC_PLACE);
+  for (UINT id : ids)
+    if (CWnd* control = GetDlgItem(static_cast<int>(id))) {
+      CRect rect;
+      control->GetWindowRect(&rect);
+      ScreenToClient(&rect);
+      m_BottomGaps[id] = client.bottom - rect.bottom;
+    }
+  return TRUE;
+}
+
+void CNewCourseWizardDlg::SetDocument(CViewDocument* document, CLayvaneView* view) {
+  m_pDocument = document;
+  m_pView = view;
+  m_pages = BuildPowerCatalogPages(GetPowerCatalogFolder());
+  if (m_Tabs.m_hWnd) {
+    m_Tabs.DeleteAllItems();
+    for (size_t i = 0; i < m_pages.size(); ++i) m_Tabs.InsertItem(static_cast<int>(i), m_pages[i].name);
+    if (!m_pages.empty()) SelectTab(0);
+  }
+  if (CWizardViewCamera* wizard = GetWizardView()) {
+    wizard->SetWindowLink(this);
+    SelectHole(wizard->GetHole());
+  }
+}
+
+CWizardViewCamera* CNewCourseWizardDlg::GetWizardView() const {
+  CEditorCameraManager* manager = m_pView ? m_pView->GetCameraManager() : nullptr;
+  if (!manager || !manager->IsWizardViewShown()) return nullptr;
+  return dynamic_cast<CWizardViewCamera*>(manager->GetCourseViewCamera());
+}
+
+CPowerCatalogItem* CNewCourseWizardDlg::GetItem(int page, int index) const {
+  if (page < 0 || page >= static_cast<int>(m_pages.size())) return nullptr;
+  const auto& items = m_pages[static_cast<size_t>(page)].items;
+  return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int CNewCourseWizardDlg::GetSelectedTab() { return m_Tabs.m_hWnd ? m_Tabs.GetCurSel() : -1; }
+
+void CNewCourseWizardDlg::UpdateButtons() {
+  CWizardViewCamera* wizard = GetWizardView();
+  CWizardStep* step = wizard ? wizard->GetActiveStep() : nullptr;
+  const int tab = GetSelectedTab();
+  const bool holeTab = tab >= 0 && tab < kHoleTabs;
+  int wanted = 0;
+  if (holeTab)
+    wanted = CWizardStep::kHoleStep;
+  else if (tab == CWizardViewCamera::kTabWater)
+    wanted = CWizardStep::kWaterStep;
+  else if (tab == CWizardViewCamera::kTabForest)
+    wanted = CWizardStep::kTreeStep;
+  for (UINT id : {IDC_HOLE_LABEL, IDC_HOLES})
+    if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->ShowWindow(holeTab ? SW_SHOW : SW_HIDE);
+  const bool enabled = step && wanted != 0 && step->GetKind() == wanted;
+  // A forest is planted in the one floating shape.
+  const bool apply = enabled && (wanted != CWizardStep::kTreeStep || (m_pDocument && m_pDocument->GetLandShapeCount() > 0));
+  if (CWnd* button = GetDlgItem(IDC_APPLY)) button->EnableWindow(apply ? TRUE : FALSE);
+  if (CWnd* button = GetDlgItem(IDC_DELETE)) button->EnableWindow(enabled ? TRUE : FALSE);
+}
+
+void CNewCourseWizardDlg::SelectHole(int hole) {
+  if (m_Holes.m_hWnd) m_Holes.SetCurSel(hole);
+}
+
+void CNewCourseWizardDlg::SelectTab(int tab) {
+  if (!m_Tabs.m_hWnd || tab < 0 || tab >= m_Tabs.GetItemCount()) return;
+  if (m_Tabs.GetCurSel() != tab) m_Tabs.SetCurSel(tab);
+  ShowPage(tab);
+}
+
+void CNewCourseWizardDlg::SelectHoleTab() {
+  const int tab = GetSelectedTab();
+  if (tab < 0 || tab >= kHoleTabs) SelectTab(0);
+}
+
+void CNewCourseWizardDlg::ShowPage(int) {}
+
+BOOL CNewCourseWizardDlg::PreTranslateMessage(MSG* msg) {
+  // Escape and Enter would end a dialog; this one ends with Finish.
+  if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) && GetWizardView())
+    return TRUE;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CNewCourseWizardDlg::OnApply() {
+  if (CWizardViewCamera* wizard = GetWizardView()) wizard->ApplyStep();
+}
+
+void CNewCourseWizardDlg::OnDelete() {
+  if (CWizardViewCamera* wizard = GetWizardView()) wizard->DeleteStep();
+}
+
+void CNewCourseWizardDlg::OnFinish() {
+  if (m_pView) m_pView->CloseWizard();
+}
+
+void CNewCourseWizardDlg::OnHoleChanged() {
+  CWizardViewCamera* wizard = GetWizardView();
+  if (wizard && m_Holes.m_hWnd && m_Holes.GetCurSel() >= 0) wizard->SetHole(m_Holes.GetCurSel());
+}
+
+void CNewCourseWizardDlg::OnTabChanged(NMHDR*, LRESULT* result) {
+  ShowPage(GetSelectedTab());
+  if (result) *result = 0;
+}
+
+void CNewCourseWizardDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (type != SIZE_RESTORED || m_InitialSize.cx == 0 || m_BottomGaps.empty()) return;
+  for (UINT id : kBottomControls) {
+    CWnd* control = GetDlgItem(static_cast<int>(id));
+    auto gap = m_BottomGaps.find(id);
+    if (!control || gap == m_BottomGaps.end()) continue;
+    CRect rect;
+    control->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    const int height = rect.Height();
+    rect.bottom = cy - gap->second;
+    rect.top = rect.bottom - height;
+    control->MoveWindow(&rect);
+  }
+  // The tabs and the catalog keep their tops and stretch down.
+  for (UINT id : {IDC_TABS, IDC_PLACE}) {
+    CWnd* control = GetDlgItem(static_cast<int>(id));
+    auto gap = m_BottomGaps.find(id);
+    if (!control || gap == m_BottomGaps.end()) continue;
+    CRect rect;
+    control->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    rect.bottom = std::max(rect.top, cy - gap->second);
+    control->MoveWindow(&rect);
+  }
+}
