@@ -18,6 +18,7 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/LayvaneView.h"
+#include "editor/wizard/NewCourseWizardDlg.h"
 #include "model/services/ObjectServices.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFileDialog.h"
@@ -197,6 +198,13 @@ void ReportHoles() {
   }
 }
 
+int CompleteHoles(const CLayvaneDoc& doc) {
+  int holes = 0;
+  for (short h = 0; h < CCoursePositionInfo::kHoleCount; ++h)
+    if (doc.m_positionInfo.IsHoleComplete(h)) ++holes;
+  return holes;
+}
+
 CScriptedSession* g_session = nullptr;
 size_t g_shownBoxes = 0;
 
@@ -323,6 +331,7 @@ void CScriptedSession::Run(const Step& step) {
          << " width=" << doc->GetCourseWidth() << " length=" << doc->GetCourseLength()
          << " points=" << (doc->m_pTerrain ? doc->m_pTerrain->GetTotalPointCount() : 0)
          << " libraries=" << doc->GetLibraryCount() << " objects=" << CountObjects(doc->m_pTerrain)
+         << " holes=" << CompleteHoles(*doc)
          << " device=" << (g_pObjectEditor != nullptr && g_pObjectEditor->GetCourseViewDevice() != nullptr ? 1 : 0)
          << " name=" << static_cast<LPCSTR>(doc->m_strName);
     Say(line.str());
@@ -359,6 +368,24 @@ void CScriptedSession::Run(const Step& step) {
     PumpWaitingMessages();
   } else if (step.verb == "holes") {
     ReportHoles();
+  } else if (step.verb == "window") {
+    // A click in one of the main view's tool windows, which stay open beside the course.
+    const auto [id, rest] = Split(step.rest);
+    const auto [action, control] = Split(rest);
+    CNewCourseWizardDlg* window = MainView() ? MainView()->GetWizardWindow() : nullptr;
+    if (id != "284" || action != "click" || window == nullptr || !window->m_hWnd || !window->IsWindowVisible())
+      return fail("no such window is showing");
+    window->UpdateButtons();
+    ::SendMessage(::GetDlgItem(window->m_hWnd, std::atoi(control.c_str())), BM_CLICK, 0, 0);
+  } else if (step.verb == "drop") {
+    // An item of the wizard's catalog dragged onto the main view's point (x, y).
+    std::istringstream args(step.rest);
+    int page = -1, index = -1, x = 0, y = 0;
+    args >> page >> index >> x >> y;
+    CNewCourseWizardDlg* window = MainView() ? MainView()->GetWizardWindow() : nullptr;
+    CPowerCatalogItem* item = window ? window->GetItem(page, index) : nullptr;
+    if (item == nullptr || MainView()->GetCameraManager() == nullptr) return fail("no such catalog item");
+    MainView()->GetCameraManager()->DropAtPoint(CPoint(x, y), item);
   } else if (step.verb == "dialog") {
     const auto [id, rest] = Split(step.rest);
     if (CDialog* modeless = ModelessDialog(static_cast<UINT>(std::atoi(id.c_str())))) {

@@ -16,6 +16,8 @@
 //   click <x> <z>                   a left click in the plan view at that ground point (inches)
 //   holes                           prints the tees and the counts of shot points and pins of
 //                                   each hole that has a position ("holes: <n> ...")
+//   window 284 click <control>      a button of the New Course Wizard's window
+//   drop <page> <item> <x> <y>      the wizard catalog's item dropped at the main view's point
 //   box <answer>                    the answer to the next message box (yes, no, ok, cancel)
 //   file [<path>]                   the answer to the next file dialog; none cancels
 //   wait <milliseconds>

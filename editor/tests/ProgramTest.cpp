@@ -104,8 +104,8 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
   return lines;
 }
 
-// Builds the sample libraries and course into the home's data folder and registers them in its
-// store, as the set-up step does.
+// Builds the sample libraries, course and Power Catalog into the home's data folder and
+// registers them in its store, as the set-up step does.
 void RegisterSampleLibraries(const ProgramHome& home) {
   const fs::path data = home.Folder() / "data";
   const std::string libraries = std::string("LAYVANE_HOME='") + home.Folder().string() + "' '" + LAYVANE_LIBBUILDER +
@@ -114,6 +114,8 @@ void RegisterSampleLibraries(const ProgramHome& home) {
   const std::string course = std::string("'") + LAYVANE_SAMPLECOURSE + "' '" + data.string() + "' '" +
                              (data / "Courses" / "Sample.lyc").string() + "'";
   ASSERT_EQ(std::system(course.c_str()), 0) << course;
+  const std::string catalog = std::string("'") + LAYVANE_POWERCATALOG + "' '" + data.string() + "'";
+  ASSERT_EQ(std::system(catalog.c_str()), 0) << catalog;
 }
 
 // The course file whose name the report line gives.
@@ -186,6 +188,7 @@ TEST(Program, SecondStartHandsItsCourseToTheRunningEditorAndEnds) {
   const std::string script =
       "dialog 289 click 1256\n"
       "dialog 289 click 1\n"
+      "dialog 267 check 1259 0\n"
       "dialog 267 click 1\n"
       "dialog 280 click 1\n"
       "wait 6000\n"
@@ -272,6 +275,7 @@ TEST(Program, CoursePropertiesAndPointCountFromTheMenus) {
       "dialog 289 click 1256\n"
       "dialog 289 click 1\n"
       "dialog 267 text 1158 Links\n"
+      "dialog 267 check 1259 0\n"
       "dialog 267 click 1\n"
       "dialog 280 click 1\n"
       "command 32909\n"
@@ -319,6 +323,50 @@ TEST(Program, ATreeClickedInTheLibrarianIsDroppedOnThePlanView) {
   const auto objects = [](const std::string& report) { return std::atoi(report.c_str() + report.find(" objects=") + 9); };
   EXPECT_EQ(objects(reports[1]), objects(reports[0]) + 1);
   EXPECT_NE(reports[1].find(" modified=1 "), std::string::npos);
+}
+
+// A new course made through the New Course Wizard: the location first, then two holes dragged
+// from the Power Catalog and applied, and Finish brings the plan view back.
+TEST(Program, NewCourseThroughTheWizardWithTwoHolesFromThePowerCatalog) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path picture = home.Folder() / "wizard.png";
+  const std::string script =
+      "dialog 289 click 1256\n"
+      "dialog 289 click 1\n"
+      "dialog 267 text 1158 Wizard Links\n"
+      "dialog 267 check 1259 1\n"
+      "dialog 267 click 1\n"
+      "dialog 280 click 1\n"
+      "# Course Location: the first one\n"
+      "dialog 288 click 1\n"
+      "report\n"
+      "# The island par 3 and the straight par 4, side by side, each applied\n"
+      "drop 0 0 110 250\n"
+      "window 284 click 1235\n"
+      "drop 1 1 260 250\n"
+      "window 284 click 1235\n"
+      "report\n"
+      "screenshot " + picture.string() + "\n"
+      "box yes\n"
+      "window 284 click 1238\n"
+      "report\n"
+      "box no\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM}, "offscreen", script, "wizard");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  EXPECT_FALSE(LinesStartingWith(output, "dialog: 288").empty());
+  const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[0].find(" holes=0 "), std::string::npos);
+  EXPECT_NE(reports[1].find(" holes=2 "), std::string::npos);
+  EXPECT_NE(reports[1].find(" modified=1 "), std::string::npos);
+  EXPECT_NE(reports[2].find(" holes=2 "), std::string::npos);
+  EXPECT_FALSE(LinesStartingWith(output, "box: You have chosen to close the New Course Wizard.").empty());
+  EXPECT_TRUE(LinesStartingWith(output, "script:").empty());
+  EXPECT_TRUE(fs::exists(picture));
 }
 
 // Without a sound device the program warns at start-up, on its own; the script's queued answer
