@@ -385,6 +385,8 @@ void CScriptedSession::Run(const Step& step) {
     CNewCourseWizardDlg* window = MainView() ? MainView()->GetWizardWindow() : nullptr;
     CPowerCatalogItem* item = window ? window->GetItem(page, index) : nullptr;
     if (item == nullptr || MainView()->GetCameraManager() == nullptr) return fail("no such catalog item");
+    // The item is dragged from its page, which is the one shown.
+    window->SelectTab(page);
     MainView()->GetCameraManager()->DropAtPoint(CPoint(x, y), item);
   } else if (step.verb == "dialog") {
     const auto [id, rest] = Split(step.rest);

@@ -374,9 +374,9 @@ void CLayvaneView::PlaceWizardWindow() {
   CRect client;
   GetClientRect(&client);
   ClientToScreen(&client);
+  // Above the main window, as a window it owns stays where the desktop has no window manager.
   m_pWizardWindow->SetWindowPos(nullptr, client.right - CEditorCameraManager::kWizardPanelWidth, client.top,
-                                CEditorCameraManager::kWizardPanelWidth,
-                                client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                                CEditorCameraManager::kWizardPanelWidth, client.Height(), SWP_NOACTIVATE);
   m_pWizardWindow->UpdateButtons();
   wizard->SetHole(0);
 }
