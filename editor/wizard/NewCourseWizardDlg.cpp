@@ -157,27 +157,20 @@ void CNewCourseWizardDlg::OnTabChanged(NMHDR*, LRESULT* result) {
 void CNewCourseWizardDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (type != SIZE_RESTORED || m_InitialSize.cx == 0 || m_BottomGaps.empty()) return;
-  for (UINT id : kBottomControls) {
+  for (const auto& [id, gap] : m_BottomGaps) {
     CWnd* control = GetDlgItem(static_cast<int>(id));
-    auto gap = m_BottomGaps.find(id);
-    if (!control || gap == m_BottomGaps.end()) continue;
+    if (!control) continue;
     CRect rect;
     control->GetWindowRect(&rect);
     ScreenToClient(&rect);
-    const int height = rect.Height();
-    rect.bottom = cy - gap->second;
-    rect.top = rect.bottom - height;
-    control->MoveWindow(&rect);
-  }
-  // The tabs and the catalog keep their tops and stretch down.
-  for (UINT id : {IDC_TABS, IDC_PLACE}) {
-    CWnd* control = GetDlgItem(static_cast<int>(id));
-    auto gap = m_BottomGaps.find(id);
-    if (!control || gap == m_BottomGaps.end()) continue;
-    CRect rect;
-    control->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    rect.bottom = std::max(rect.top, cy - gap->second);
+    // The tabs and the catalog keep their tops and stretch down; the rest move down whole.
+    if (id == IDC_TABS || id == IDC_PLACE) {
+      rect.bottom = std::max(rect.top, cy - gap);
+    } else {
+      const int height = rect.Height();
+      rect.bottom = cy - gap;
+      rect.top = rect.bottom - height;
+    }
     control->MoveWindow(&rect);
   }
 }

@@ -393,16 +393,6 @@ void CWaterStep::Reset() {
   m_pLake = nullptr;
 }
 
-void CWaterStep::Drop(CLibraryItem* item, int x, int y) {
-  CViewDocument* document = m_pView->GetDocument();
-  if (!document) return;
-  document->LoadLayoutShapes(LayoutPathOf(item), nullptr);
-  D3DVECTOR offset;
-  CentreShapesAt(offset, x, y);
-  m_pView->SelectAllLandShapes(false);
-  m_pView->RefreshOverlay();
-}
-
 bool CWaterStep::Apply() {
   if (!CheckPlacement(-1)) {
     AfxMessageBox(kStrWaterOverlaps, MB_OK);

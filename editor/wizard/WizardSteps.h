@@ -51,8 +51,9 @@ class CWizardStep {
   // Puts the part into the course; true when the step is finished.
   virtual bool Apply() { return true; }
   virtual void Delete() {}
-  // Loads the item's layout into the floating shapes, centred at the pane point. Throws the
-  // framework's file or archive exception when the file cannot be read.
+  // Loads the item's layout into the floating shapes, centred at the pane point, all selected
+  // (a water area's or a forest's). Throws the framework's file or archive exception when the
+  // file cannot be read.
   virtual void Drop(CLibraryItem* item, int x, int y);
 
  protected:
@@ -120,7 +121,6 @@ class CWaterStep : public CWizardStep {
   bool UpdateHover(const CPoint& point) override;
   bool Apply() override;
   void Delete() override;
-  void Drop(CLibraryItem* item, int x, int y) override;
   void SelectExisting(CTerrain* lake);
   bool IgnoredInOverlap(CTerrain* terrain) override;
   CTerrain* GetLake() const { return m_pLake; }
