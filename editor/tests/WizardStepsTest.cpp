@@ -9,6 +9,7 @@
 #include "base/utils/RegEntry.h"
 #include "editor/tests/WizardFixture.h"
 #include "model/holes/CCoursePositionInfo.h"
+#include "model/objects/CLibObject.h"
 #include "platform/mfc/Exceptions.h"
 #include "platform/win32/Registry.h"
 #include "turfdex/registry/CourseInfoC.h"
@@ -209,6 +210,23 @@ TEST_F(WizardCourse, AForestPlantsTheLocationsTreesAndAnUnknownLibraryIsNotRegis
   wizard_->SetLocation("");
   wizard_->ApplyStep();
   EXPECT_EQ(PlacedObjects(), planted);
+
+  // With no step active, a click on a tree selects it, makes the tree step active and shows
+  // the Forest tab; Delete takes the selected trees away.
+  wizard_->DeleteStep();
+  ASSERT_EQ(PlacedObjects(), planted);
+  ASSERT_EQ(wizard_->GetActiveStep(), nullptr);
+  CObArray trees;
+  Root().CollectObjectsInRect(CRect(0, 0, 54000, 54000), trees, 2);
+  ASSERT_GT(trees.GetSize(), 0);
+  const D3DVECTOR at = static_cast<CLibObject*>(trees[0])->GetPosition();
+  link_.tabs.clear();
+  EXPECT_TRUE(wizard_->SelectAt(PaneAt(at.x, at.z)));
+  EXPECT_EQ(wizard_->GetActiveStep(), &wizard_->TreeStep());
+  ASSERT_EQ(link_.tabs.size(), 1u);
+  EXPECT_EQ(link_.tabs[0], CWizardViewCamera::kTabForest);
+  wizard_->DeleteStep();
+  EXPECT_LT(PlacedObjects(), planted);
 }
 
 TEST_F(WizardCourse, AHoleFileWithoutPositionsIsRefusedWithAMessageAndPlacesNothing) {
