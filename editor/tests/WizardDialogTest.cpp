@@ -2,6 +2,8 @@
 // buttons each step allows, and Apply, Finish and the keys that must not close it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "editor/tests/WizardFixture.h"
 #include "editor/view/LayvaneView.h"
 #include "editor/wizard/NewCourseWizardDlg.h"
@@ -112,15 +114,22 @@ TEST_F(WizardWindow, EscapeAndClosingLeaveItOpenAndFinishAsksThenEndsTheWizard) 
   window_->SendMessage(WM_CLOSE);
   PumpWaitingMessages();
   EXPECT_TRUE(window_->IsWindowVisible());
-  // Finish, answered No: nothing changes.
+  // Finish, answered No: nothing changes. Opening a course asks the same first, and opens
+  // nothing while the wizard stays.
   ScriptMessageBoxAnswers({IDNO});
   Click(CNewCourseWizardDlg::IDC_FINISH);
   EXPECT_TRUE(manager_->IsWizardViewShown());
   EXPECT_TRUE(window_->IsWindowVisible());
+  const std::filesystem::path other = folder_.Path() / "Other.lyc";
+  std::ofstream(other) << "not read";
+  ScriptMessageBoxAnswers({IDNO});
+  EXPECT_FALSE(doc_->OnOpenDocument(other.c_str()));
+  EXPECT_TRUE(manager_->IsWizardViewShown());
+  ClearRecordedMessageBoxes();
   ScriptMessageBoxAnswers({IDYES});
   Click(CNewCourseWizardDlg::IDC_FINISH);
-  ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
-  EXPECT_NE(RecordedMessageBoxes()[1].text.find("close the New Course Wizard"), std::string::npos);
+  ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+  EXPECT_NE(RecordedMessageBoxes()[0].text.find("close the New Course Wizard"), std::string::npos);
   EXPECT_FALSE(manager_->IsWizardViewShown());
   EXPECT_FALSE(window_->IsWindowVisible());
   EXPECT_EQ(window_->GetWizardView(), nullptr);
