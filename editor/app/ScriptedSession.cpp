@@ -198,6 +198,21 @@ void ReportHoles() {
   }
 }
 
+// A left click on the item of the wizard's catalog, its page shown and the item scrolled into
+// view.
+bool ClickWizardItem(int page, int index) {
+  CLayvaneView* view = MainView();
+  CNewCourseWizardDlg* window = view ? view->GetWizardWindow() : nullptr;
+  CPowerCatalog* catalog = window ? window->GetPowerCatalog() : nullptr;
+  CPowerCatalogItem* item = catalog ? catalog->GetItem(page, index) : nullptr;
+  if (item == nullptr || !window->IsWindowVisible()) return false;
+  window->SelectTab(page);
+  catalog->Scroll(SB_THUMBPOSITION, item->m_y);
+  SimulateClick(catalog->m_hWnd, item->m_x + item->GetWidth() / 2,
+                item->m_y - catalog->GetScrollPosition() + item->GetHeight() / 2);
+  return true;
+}
+
 int CompleteHoles(const CLayvaneDoc& doc) {
   int holes = 0;
   for (short h = 0; h < CCoursePositionInfo::kHoleCount; ++h)
@@ -377,17 +392,14 @@ void CScriptedSession::Run(const Step& step) {
       return fail("no such window is showing");
     window->UpdateButtons();
     ::SendMessage(::GetDlgItem(window->m_hWnd, std::atoi(control.c_str())), BM_CLICK, 0, 0);
-  } else if (step.verb == "drop") {
-    // An item of the wizard's catalog dragged onto the main view's point (x, y).
+  } else if (step.verb == "wizard") {
+    // A click on an item of the wizard's catalog, on its page, which starts its drag.
     std::istringstream args(step.rest);
-    int page = -1, index = -1, x = 0, y = 0;
-    args >> page >> index >> x >> y;
-    CNewCourseWizardDlg* window = MainView() ? MainView()->GetWizardWindow() : nullptr;
-    CPowerCatalogItem* item = window ? window->GetItem(page, index) : nullptr;
-    if (item == nullptr || MainView()->GetCameraManager() == nullptr) return fail("no such catalog item");
-    // The item is dragged from its page, which is the one shown.
-    window->SelectTab(page);
-    MainView()->GetCameraManager()->DropAtPoint(CPoint(x, y), item);
+    std::string what;
+    int page = -1, index = -1;
+    args >> what >> page >> index;
+    if (what != "click" || !ClickWizardItem(page, index)) return fail("no such catalog item");
+    PumpWaitingMessages();
   } else if (step.verb == "dialog") {
     const auto [id, rest] = Split(step.rest);
     if (CDialog* modeless = ModelessDialog(static_cast<UINT>(std::atoi(id.c_str())))) {

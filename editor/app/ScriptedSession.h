@@ -17,7 +17,7 @@
 //   holes                           prints the tees and the counts of shot points and pins of
 //                                   each hole that has a position ("holes: <n> ...")
 //   window 284 click <control>      a button of the New Course Wizard's window
-//   drop <page> <item> <x> <y>      the wizard catalog's item dropped at the main view's point
+//   wizard click <page> <item>      a click on the item of that page of the wizard's catalog
 //   box <answer>                    the answer to the next message box (yes, no, ok, cancel)
 //   file [<path>]                   the answer to the next file dialog; none cancels
 //   wait <milliseconds>

@@ -150,9 +150,9 @@ BOOL CWizardViewCamera::DropCatalogItem(int x, int y, CLibraryItem* item) {
   m_pActiveStep = nullptr;
   if (!item) return FALSE;
   switch (item->GetKind()) {
-    case kPowerHole: m_pActiveStep = &m_holeStep; break;
-    case kPowerWater: m_pActiveStep = &m_waterStep; break;
-    case kPowerForest: m_pActiveStep = &m_treeStep; break;
+    case CLibraryItem::kPowerHole: m_pActiveStep = &m_holeStep; break;
+    case CLibraryItem::kPowerWater: m_pActiveStep = &m_waterStep; break;
+    case CLibraryItem::kPowerForest: m_pActiveStep = &m_treeStep; break;
     default: return FALSE;
   }
   CPoint point(x, y);

@@ -8,6 +8,7 @@
 #include "base/registry/CRegistry.h"
 #include "language/Language.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CmdTarget.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Path.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr char kEditorKey[] = "Layvane";
 constexpr char kFolderValue[] = "Power Catalog";
-constexpr UINT kStrCustomHole = 59077;
-constexpr UINT kStrUnknown = 24103;
 
 bool IsRegularFile(const CString& path) {
   struct stat st {};
@@ -33,9 +32,9 @@ CString Sibling(const CString& path, const char* extension) {
 }  // namespace
 
 int PowerCatalogFamilyKind(int family) {
-  if (family == 3) return kPowerWater;
-  if (family == 4) return kPowerForest;
-  return kPowerHole;
+  if (family == 3) return CLibraryItem::kPowerWater;
+  if (family == 4) return CLibraryItem::kPowerForest;
+  return CLibraryItem::kPowerHole;
 }
 
 CString GetPowerCatalogFolder() {
@@ -88,7 +87,7 @@ std::vector<PowerCatalogEntry> ScanPowerCatalogFamily(const CString& folder, int
       entry.name = PowerCatalogNameFromTitle(title);
     }
     // Water areas and forests are listed under their first word.
-    if (kind != kPowerHole) {
+    if (kind != CLibraryItem::kPowerHole) {
       const int blank = entry.name.Find(' ');
       if (blank >= 0) entry.name = entry.name.Left(blank);
     }
@@ -109,12 +108,12 @@ bool CPowerCatalogItem::LoadBitmap(const CString& path) {
   const int height = std::abs(m_dib.Height());
   // The box sizes are 16-bit; a picture larger than a page is not a catalog picture.
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
-  m_nWidth = static_cast<short>(width);
-  m_nHeight = static_cast<short>(height);
+  m_nWidth = m_nImageWidth = static_cast<short>(width);
+  m_nHeight = m_nImageHeight = static_cast<short>(height);
   return true;
 }
 
-void CPowerCatalogItem::DrawInCell(CDC* dc, const CPoint& origin) {
+void CPowerCatalogItem::DrawInCell(CDC* dc, CPoint origin) {
   if (!dc || m_dib.IsEmpty()) return;
   const int width = m_dib.Width();
   const int height = std::abs(m_dib.Height());
@@ -127,24 +126,33 @@ void CPowerCatalogItem::DrawInCell(CDC* dc, const CPoint& origin) {
   dc->SetBrushOrg(0, 0);
 }
 
-CString CPowerCatalogItem::GetTipText() const {
-  if (!m_strName.IsEmpty()) return m_strName;
-  CString text;
-  GetString(m_nKind == kPowerHole ? kStrCustomHole : kStrUnknown, text);
-  return text;
-}
-
-std::vector<PowerCatalogPage> BuildPowerCatalogPages(const CString& folder) {
-  std::vector<PowerCatalogPage> pages;
+std::vector<std::unique_ptr<CLibraryPage>> BuildPowerCatalogPages(const CString& folder) {
+  std::vector<std::unique_ptr<CLibraryPage>> pages;
   if (folder.IsEmpty()) return pages;
   for (int family = 0; family < kPowerCatalogFamilyCount; ++family) {
-    PowerCatalogPage page;
-    page.name = kPowerCatalogFamilies[family];
+    auto page = std::make_unique<CLibraryPage>(kPowerCatalogFamilies[family]);
     for (const PowerCatalogEntry& entry : ScanPowerCatalogFamily(folder, family)) {
       auto item = std::make_unique<CPowerCatalogItem>(entry);
-      if (item->LoadBitmap(entry.bitmapPath)) page.items.push_back(std::move(item));
+      if (item->LoadBitmap(entry.bitmapPath)) page->AddItem(std::move(item));
     }
+    page->m_bFilled = true;
     pages.push_back(std::move(page));
   }
   return pages;
+}
+
+IMPLEMENT_DYNAMIC(CPowerCatalog, CLibraryWnd)
+
+void CPowerCatalog::Fill() {
+  CWaitCursor wait;
+  for (auto& page : BuildPowerCatalogPages(GetPowerCatalogFolder())) AppendPage(std::move(page));
+  if (GetPageCount() == 0) return;
+  if (m_pTabs && m_pTabs->m_hWnd) m_pTabs->SetCurSel(0);
+  ShowPage(0);
+}
+
+CPowerCatalogItem* CPowerCatalog::GetItem(int page, int index) const {
+  CLibraryPage* found = GetPage(page);
+  if (!found || index < 0 || index >= found->GetItemCount()) return nullptr;
+  return dynamic_cast<CPowerCatalogItem*>(found->GetItem(index));
 }

@@ -9,20 +9,18 @@
 
 #include "base/bitmaps/CDib.h"
 #include "editor/catalog/LibraryItem.h"
+#include "editor/catalog/LibraryWnd.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/Geometry.h"
 
 class CDC;
-
-// The kinds of the Power Catalog's items, after those of the libraries.
-enum PowerCatalogKind : int { kPowerHole = 9, kPowerWater = 10, kPowerForest = 11 };
 
 // One part found in a family folder.
 struct PowerCatalogEntry {
   CString bitmapPath;
   CString layoutPath;
   CString name;
-  int kind = kPowerHole;
+  int kind = CLibraryItem::kPowerHole;
 };
 
 // The part families in page order, each the name of its folder and of its page.
@@ -51,32 +49,29 @@ class CPowerCatalogItem : public CLibraryItem {
  public:
   explicit CPowerCatalogItem(const PowerCatalogEntry& entry);
 
-  // False when the bitmap cannot be read; the item is then left out.
+  // False when the bitmap cannot be read; the item is then left out. The box and the image
+  // are the bitmap's size.
   bool LoadBitmap(const CString& path);
   const CString& GetLayoutPath() const { return m_strLayoutPath; }
   const CDib& GetBitmap() const { return m_dib; }
-  // The box and the image are the bitmap's size.
-  int GetWidth() const { return m_nWidth; }
-  int GetHeight() const { return m_nHeight; }
-  int GetImageWidth() const { return m_nWidth; }
-  int GetImageHeight() const { return m_nHeight; }
   // No full-size preview: the cell shows the whole picture already.
-  void Draw(CDC*) {}
+  void Draw(CDC*) override {}
   // The bitmap at its own size, centred in the item's box at the grid origin.
-  void DrawInCell(CDC* dc, const CPoint& origin);
-  // The tooltip of the item: its name, or the text of its kind when it has none.
-  CString GetTipText() const;
+  void DrawInCell(CDC* dc, CPoint origin) override;
 
  private:
   CString m_strLayoutPath;
   CDib m_dib;
 };
 
-// One page of the catalog: a family's name and its items.
-struct PowerCatalogPage {
-  CString name;
-  std::vector<std::unique_ptr<CPowerCatalogItem>> items;
-};
+// The five pages from the folder, each filled; none when the folder is empty (no setting).
+std::vector<std::unique_ptr<CLibraryPage>> BuildPowerCatalogPages(const CString& folder);
 
-// The five pages from the folder; none when the folder is empty (no setting).
-std::vector<PowerCatalogPage> BuildPowerCatalogPages(const CString& folder);
+// The New Course Wizard's library window: a page per part family.
+class CPowerCatalog : public CLibraryWnd {
+  DECLARE_DYNAMIC(CPowerCatalog)
+ public:
+  void Fill() override;
+  // The part at that place of the pages; null when there is none.
+  CPowerCatalogItem* GetItem(int page, int index) const;
+};

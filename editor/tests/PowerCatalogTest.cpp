@@ -69,21 +69,21 @@ TEST(PowerCatalog, FamilyFoldersListTheirPartsByNameFileOrTitle) {
       {"Par3", 0,
        {{"Two_Word_Hole.bmp", "bmp"}, {"Two_Word_Hole.lsf", "l"}, {"Named.bmp", "bmp"}, {"Named.lsf", "l"},
         {"Named.txt", "Over the water"}},
-       {{"Over the water", "Named.lsf", kPowerHole}, {"Two Word Hole", "Two_Word_Hole.lsf", kPowerHole}}},
+       {{"Over the water", "Named.lsf", CLibraryItem::kPowerHole}, {"Two Word Hole", "Two_Word_Hole.lsf", CLibraryItem::kPowerHole}}},
       // Pictures and their siblings found whatever the case; a picture without its layout is
       // left out.
       {"Par4", 1, {{"UPPER.BMP", "bmp"}, {"UPPER.LSF", "l"}, {"Orphan.bmp", "bmp"}, {"mixed.Bmp", "bmp"}, {"mixed.lsf", "l"}},
-       {{"mixed", "mixed.lsf", kPowerHole}, {"UPPER", "UPPER.LSF", kPowerHole}}},
+       {{"mixed", "mixed.lsf", CLibraryItem::kPowerHole}, {"UPPER", "UPPER.LSF", CLibraryItem::kPowerHole}}},
       // An empty name file is an empty name (the tooltip gives the kind's text); a huge one
       // gives its first characters only.
       {"Par5", 2, {{"Empty.bmp", "bmp"}, {"Empty.lsf", "l"}, {"Empty.txt", ""}, {"Huge.bmp", "bmp"}, {"Huge.lsf", "l"},
                    {"Huge.txt", longName}},
-       {{"", "Empty.lsf", kPowerHole}, {std::string(kMaxPowerCatalogName, 'x'), "Huge.lsf", kPowerHole}}},
+       {{"", "Empty.lsf", CLibraryItem::kPowerHole}, {std::string(kMaxPowerCatalogName, 'x'), "Huge.lsf", CLibraryItem::kPowerHole}}},
       // Water areas and forests go by their first word.
       {"Water", 3, {{"Big_Lake.bmp", "bmp"}, {"Big_Lake.lsf", "l"}, {"Creek.bmp", "bmp"}, {"Creek.lsf", "l"},
                     {"Creek.txt", "Creek with reeds"}},
-       {{"Big", "Big_Lake.lsf", kPowerWater}, {"Creek", "Creek.lsf", kPowerWater}}},
-      {"Forest", 4, {{"Pines.bmp", "bmp"}, {"Pines.lsf", "l"}}, {{"Pines", "Pines.lsf", kPowerForest}}},
+       {{"Big", "Big_Lake.lsf", CLibraryItem::kPowerWater}, {"Creek", "Creek.lsf", CLibraryItem::kPowerWater}}},
+      {"Forest", 4, {{"Pines.bmp", "bmp"}, {"Pines.lsf", "l"}}, {{"Pines", "Pines.lsf", CLibraryItem::kPowerForest}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
@@ -103,24 +103,25 @@ TEST(PowerCatalog, FamilyFoldersListTheirPartsByNameFileOrTitle) {
   fs::remove_all(root / "Forest");
   Write(root / "Par3" / "Broken.bmp", "not a bitmap");
   Write(root / "Par3" / "Broken.lsf", "l");
-  const std::vector<PowerCatalogPage> pages = BuildPowerCatalogPages(root.c_str());
+  const auto pages = BuildPowerCatalogPages(root.c_str());
   ASSERT_EQ(pages.size(), 5u);
-  EXPECT_STREQ(pages[4].name, "Forest");
-  EXPECT_TRUE(pages[4].items.empty());
-  ASSERT_EQ(pages[0].items.size(), 2u);
-  EXPECT_EQ(pages[0].items[0]->GetWidth(), 2);
-  EXPECT_EQ(pages[0].items[0]->GetHeight(), 1);
+  EXPECT_STREQ(pages[4]->m_strName, "Forest");
+  EXPECT_EQ(pages[4]->GetItemCount(), 0);
+  ASSERT_EQ(pages[0]->GetItemCount(), 2);
+  EXPECT_EQ(pages[0]->GetItem(0)->GetWidth(), 2);
+  EXPECT_EQ(pages[0]->GetItem(0)->GetHeight(), 1);
+  EXPECT_EQ(pages[0]->GetItem(0)->GetImageWidth(), 2);
   // The tooltip of a hole without a name is the kind's text; of a forest or water area
   // "Unknown".
   GetTxtInstance();
   CString custom, unknown;
   GetString(59077, custom);
   GetString(24103, unknown);
-  ASSERT_EQ(pages[2].items.size(), 2u);
-  EXPECT_EQ(pages[2].items[0]->GetTipText(), custom);
+  ASSERT_EQ(pages[2]->GetItemCount(), 2);
+  EXPECT_EQ(CLibraryWnd::TipTextOf(*pages[2]->GetItem(0)), custom);
   PowerCatalogEntry water;
-  water.kind = kPowerWater;
-  EXPECT_EQ(CPowerCatalogItem(water).GetTipText(), unknown);
+  water.kind = CLibraryItem::kPowerWater;
+  EXPECT_EQ(CLibraryWnd::TipTextOf(CPowerCatalogItem(water)), unknown);
   EXPECT_TRUE(BuildPowerCatalogPages("").empty());
 }
 

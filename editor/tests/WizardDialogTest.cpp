@@ -2,6 +2,7 @@
 // buttons each step allows, and Apply, Finish and the keys that must not close it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "editor/tests/WizardFixture.h"
@@ -41,8 +42,9 @@ TEST_F(WizardWindow, StandsAlongTheRightEdgeWithTheCatalogsTabsAndTheHoleList) {
   view_->GetClientRect(&client);
   view_->ClientToScreen(&client);
   window_->GetWindowRect(&placed);
-  // Within the few pixels of the window's frame.
-  EXPECT_NEAR(placed.Width(), CEditorCameraManager::kWizardPanelWidth, 8);
+  // 275 pixels wide, or as wide as its controls were laid out; within the few pixels of the
+  // window's frame.
+  EXPECT_NEAR(placed.Width(), std::max(CEditorCameraManager::kWizardPanelWidth, window_->GetLayoutWidth()), 8);
   EXPECT_NEAR(placed.right, client.right, 8);
   EXPECT_NEAR(placed.top, client.top, 8);
   EXPECT_NEAR(placed.Height(), client.Height(), 8);
@@ -51,7 +53,9 @@ TEST_F(WizardWindow, StandsAlongTheRightEdgeWithTheCatalogsTabsAndTheHoleList) {
   HWND holes = ::GetDlgItem(window_->m_hWnd, CNewCourseWizardDlg::IDC_HOLES);
   EXPECT_EQ(::SendMessage(holes, CB_GETCOUNT, 0, 0), 18);
   EXPECT_EQ(::SendMessage(holes, CB_GETCURSEL, 0, 0), 0);
-  EXPECT_EQ(window_->GetPages()[1].items.size(), 2u);
+  ASSERT_TRUE(window_->GetPowerCatalog());
+  ASSERT_EQ(window_->GetPowerCatalog()->GetPageCount(), 5);
+  EXPECT_EQ(window_->GetPowerCatalog()->GetPage(1)->GetItemCount(), 2);
   // The menu command hides it and shows it again.
   view_->ToggleWizardWindow();
   EXPECT_FALSE(window_->IsWindowVisible());

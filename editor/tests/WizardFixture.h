@@ -80,8 +80,11 @@ class WizardCourse : public ::testing::Test {
 
   // The part of that file title on the page.
   CPowerCatalogItem* Part(int page, const char* title) {
-    for (auto& item : pages_[size_t(page)].items)
-      if (std::filesystem::path(static_cast<LPCSTR>(item->GetLayoutPath())).stem() == title) return item.get();
+    CLibraryPage& items = *pages_[size_t(page)];
+    for (int i = 0; i < items.GetItemCount(); ++i) {
+      auto* item = dynamic_cast<CPowerCatalogItem*>(items.GetItem(i));
+      if (item && std::filesystem::path(static_cast<LPCSTR>(item->GetLayoutPath())).stem() == title) return item;
+    }
     ADD_FAILURE() << "no part " << title;
     return nullptr;
   }
@@ -136,6 +139,6 @@ class WizardCourse : public ::testing::Test {
   CEditorCameraManager* manager_ = nullptr;
   CWizardViewCamera* wizard_ = nullptr;
   RecordingWizardLink link_;
-  std::vector<PowerCatalogPage> pages_;
+  std::vector<std::unique_ptr<CLibraryPage>> pages_;
   int locationDialogs_ = 0;
 };

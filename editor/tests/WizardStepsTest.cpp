@@ -239,7 +239,7 @@ TEST_F(WizardCourse, AHoleFileWithoutPositionsIsRefusedWithAMessageAndPlacesNoth
   ASSERT_TRUE(doc_->WriteLayoutShapes(plain.c_str(), -1));
   Shapes().RemoveAll();
   PowerCatalogEntry entry;
-  entry.kind = kPowerHole;
+  entry.kind = CLibraryItem::kPowerHole;
   entry.layoutPath = plain.c_str();
   CPowerCatalogItem item(entry);
   Drop(&item, 15000, 20000);

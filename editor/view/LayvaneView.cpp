@@ -374,9 +374,11 @@ void CLayvaneView::PlaceWizardWindow() {
   CRect client;
   GetClientRect(&client);
   ClientToScreen(&client);
+  // Never narrower than its controls: a dialog font wider than the one it was laid out for
+  // would cut its buttons off.
+  const int width = std::max(CEditorCameraManager::kWizardPanelWidth, m_pWizardWindow->GetLayoutWidth());
   // Above the main window, as a window it owns stays where the desktop has no window manager.
-  m_pWizardWindow->SetWindowPos(nullptr, client.right - CEditorCameraManager::kWizardPanelWidth, client.top,
-                                CEditorCameraManager::kWizardPanelWidth, client.Height(), SWP_NOACTIVATE);
+  m_pWizardWindow->SetWindowPos(nullptr, client.right - width, client.top, width, client.Height(), SWP_NOACTIVATE);
   m_pWizardWindow->UpdateButtons();
   wizard->SetHole(0);
 }

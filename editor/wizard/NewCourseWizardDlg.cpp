@@ -17,38 +17,40 @@ constexpr int kHoleTabs = 3;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CNewCourseWizardDlg, CDialog)
+BEGIN_MESSAGE_MAP(CNewCourseWizardDlg, CLibrarianDlg)
   ON_BN_CLICKED(CNewCourseWizardDlg::IDC_APPLY, OnApply)
   ON_BN_CLICKED(CNewCourseWizardDlg::IDC_DELETE, OnDelete)
   ON_BN_CLICKED(CNewCourseWizardDlg::IDC_FINISH, OnFinish)
   ON_CBN_SELCHANGE(CNewCourseWizardDlg::IDC_HOLES, OnHoleChanged)
   ON_WM_SIZE()
-  ON_NOTIFY(TCN_SELCHANGE, CNewCourseWizardDlg::IDC_TABS, OnTabChanged)
 END_MESSAGE_MAP()
 
-CNewCourseWizardDlg::CNewCourseWizardDlg(UINT dialogId, CWnd* parent) : CDialog(dialogId, parent) {
+// Made here, not by the Librarian's constructor, so that the window made is the Power Catalog.
+CNewCourseWizardDlg::CNewCourseWizardDlg(UINT dialogId, CWnd* parent) : CLibrarianDlg(dialogId, parent, FALSE) {
   Create(dialogId, parent);
 }
 
 CNewCourseWizardDlg::~CNewCourseWizardDlg() {
   if (CWizardViewCamera* wizard = GetWizardView()) wizard->SetWindowLink(nullptr);
-  if (m_hWnd) DestroyWindow();
+}
+
+void CNewCourseWizardDlg::DoDataExchange(CDataExchange* dx) {
+  CLibrarianDlg::DoDataExchange(dx);
+  DDX_Control(dx, IDC_HOLES, m_Holes);
 }
 
 BOOL CNewCourseWizardDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (HWND tabs = ::GetDlgItem(m_hWnd, IDC_TABS)) m_Tabs.Attach(tabs);
-  if (HWND holes = ::GetDlgItem(m_hWnd, IDC_HOLES)) m_Holes.Attach(holes);
+  CLibrarianDlg::OnInitDialog();
   // The list's entries come with the dialog; a template without them still lists the holes.
   if (m_Holes.m_hWnd && m_Holes.GetCount() == 0)
     for (int hole = 1; hole <= CCoursePositionInfo::kHoleCount; ++hole) m_Holes.AddString(std::to_string(hole).c_str());
-  CRect client;
+  CRect client, outer;
   GetClientRect(&client);
+  GetWindowRect(&outer);
   m_InitialSize = CSize(client.Width(), client.Height());
-  std::vector<UINT> ids(std::begin(kBottomControls), std::end(kBottomControls));
-  ids.push_back(IDC_TABS);
-  ids.push_back(IDC_PLACE);
-  for (UINT id : ids)
+  m_nLayoutWidth = outer.Width();
+  // The tabs and the catalog are the Librarian's to size.
+  for (UINT id : kBottomControls)
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) {
       CRect rect;
       control->GetWindowRect(&rect);
@@ -59,14 +61,7 @@ BOOL CNewCourseWizardDlg::OnInitDialog() {
 }
 
 void CNewCourseWizardDlg::SetDocument(CViewDocument* document, CLayvaneView* view) {
-  m_pDocument = document;
-  m_pView = view;
-  m_pages = BuildPowerCatalogPages(GetPowerCatalogFolder());
-  if (m_Tabs.m_hWnd) {
-    m_Tabs.DeleteAllItems();
-    for (size_t i = 0; i < m_pages.size(); ++i) m_Tabs.InsertItem(static_cast<int>(i), m_pages[i].name);
-    if (!m_pages.empty()) SelectTab(0);
-  }
+  CLibrarianDlg::SetDocument(document, view);
   if (CWizardViewCamera* wizard = GetWizardView()) {
     wizard->SetWindowLink(this);
     SelectHole(wizard->GetHole());
@@ -80,9 +75,8 @@ CWizardViewCamera* CNewCourseWizardDlg::GetWizardView() const {
 }
 
 CPowerCatalogItem* CNewCourseWizardDlg::GetItem(int page, int index) const {
-  if (page < 0 || page >= static_cast<int>(m_pages.size())) return nullptr;
-  const auto& items = m_pages[static_cast<size_t>(page)].items;
-  return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)].get() : nullptr;
+  CPowerCatalog* catalog = GetPowerCatalog();
+  return catalog ? catalog->GetItem(page, index) : nullptr;
 }
 
 int CNewCourseWizardDlg::GetSelectedTab() { return m_Tabs.m_hWnd ? m_Tabs.GetCurSel() : -1; }
@@ -113,9 +107,8 @@ void CNewCourseWizardDlg::SelectHole(int hole) {
 }
 
 void CNewCourseWizardDlg::SelectTab(int tab) {
-  if (!m_Tabs.m_hWnd || tab < 0 || tab >= m_Tabs.GetItemCount()) return;
-  if (m_Tabs.GetCurSel() != tab) m_Tabs.SetCurSel(tab);
-  ShowPage(tab);
+  if (!m_Tabs.m_hWnd || tab < 0 || tab >= m_Tabs.GetItemCount() || m_Tabs.GetCurSel() == tab) return;
+  CLibrarianDlg::SelectTab(tab);
 }
 
 void CNewCourseWizardDlg::SelectHoleTab() {
@@ -123,13 +116,11 @@ void CNewCourseWizardDlg::SelectHoleTab() {
   if (tab < 0 || tab >= kHoleTabs) SelectTab(0);
 }
 
-void CNewCourseWizardDlg::ShowPage(int) {}
-
 BOOL CNewCourseWizardDlg::PreTranslateMessage(MSG* msg) {
   // Escape and Enter would end a dialog; this one ends with Finish.
   if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) && GetWizardView())
     return TRUE;
-  return CDialog::PreTranslateMessage(msg);
+  return CLibrarianDlg::PreTranslateMessage(msg);
 }
 
 void CNewCourseWizardDlg::OnApply() {
@@ -149,13 +140,8 @@ void CNewCourseWizardDlg::OnHoleChanged() {
   if (wizard && m_Holes.m_hWnd && m_Holes.GetCurSel() >= 0) wizard->SetHole(m_Holes.GetCurSel());
 }
 
-void CNewCourseWizardDlg::OnTabChanged(NMHDR*, LRESULT* result) {
-  ShowPage(GetSelectedTab());
-  if (result) *result = 0;
-}
-
 void CNewCourseWizardDlg::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
+  CLibrarianDlg::OnSize(type, cx, cy);
   if (type != SIZE_RESTORED || m_InitialSize.cx == 0 || m_BottomGaps.empty()) return;
   for (const auto& [id, gap] : m_BottomGaps) {
     CWnd* control = GetDlgItem(static_cast<int>(id));
@@ -163,14 +149,9 @@ void CNewCourseWizardDlg::OnSize(UINT type, int cx, int cy) {
     CRect rect;
     control->GetWindowRect(&rect);
     ScreenToClient(&rect);
-    // The tabs and the catalog keep their tops and stretch down; the rest move down whole.
-    if (id == IDC_TABS || id == IDC_PLACE) {
-      rect.bottom = std::max(rect.top, cy - gap);
-    } else {
-      const int height = rect.Height();
-      rect.bottom = cy - gap;
-      rect.top = rect.bottom - height;
-    }
+    const int height = rect.Height();
+    rect.bottom = cy - gap;
+    rect.top = rect.bottom - height;
     control->MoveWindow(&rect);
   }
 }

@@ -5,17 +5,16 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "editor/cameras/WizardViewCamera.h"
+#include "editor/catalog/LibrarianDlg.h"
 #include "editor/catalog/PowerCatalog.h"
-#include "platform/mfc/CDialog.h"
 #include "platform/mfc/Controls.h"
 
 class CLayvaneView;
 class CViewDocument;
 
-class CNewCourseWizardDlg : public CDialog, public CWizardWindowLink {
+class CNewCourseWizardDlg : public CLibrarianDlg, public CWizardWindowLink {
  public:
   enum : UINT {
     IDD = 284,
@@ -35,7 +34,7 @@ class CNewCourseWizardDlg : public CDialog, public CWizardWindowLink {
   ~CNewCourseWizardDlg() override;
 
   // Keeps both, fills the catalog and follows the wizard's current hole.
-  virtual void SetDocument(CViewDocument* document, CLayvaneView* view);
+  void SetDocument(CViewDocument* document, CLayvaneView* view) override;
   // The buttons and the hole list as the selected tab and the wizard's active step allow;
   // the main view calls it while idle.
   virtual void UpdateButtons();
@@ -48,11 +47,14 @@ class CNewCourseWizardDlg : public CDialog, public CWizardWindowLink {
   void SelectHoleTab() override;
 
   int GetSelectedTab();
-  const std::vector<PowerCatalogPage>& GetPages() const { return m_pages; }
-  // The item of the page, as a drag from the catalog hands it over; null when there is none.
+  // The width its controls were laid out for.
+  int GetLayoutWidth() const { return m_nLayoutWidth; }
+  CPowerCatalog* GetPowerCatalog() const { return dynamic_cast<CPowerCatalog*>(GetLibraryWnd()); }
+  // The item of the page; null when there is none.
   CPowerCatalogItem* GetItem(int page, int index) const;
 
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void OnOK() override {}
   // Closing the window does not end the wizard; Finish does.
@@ -64,18 +66,14 @@ class CNewCourseWizardDlg : public CDialog, public CWizardWindowLink {
   afx_msg void OnFinish();
   afx_msg void OnHoleChanged();
   afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg void OnTabChanged(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
- private:
-  void ShowPage(int tab);
+  std::unique_ptr<CLibraryWnd> MakeLibraryWnd() override { return std::make_unique<CPowerCatalog>(); }
 
-  CTabCtrl m_Tabs;
+ private:
   CComboBox m_Holes;
-  CViewDocument* m_pDocument = nullptr;
-  CLayvaneView* m_pView = nullptr;
-  std::vector<PowerCatalogPage> m_pages;
   CSize m_InitialSize{0, 0};
+  int m_nLayoutWidth = 0;
   // Each control's distance from its bottom edge to the client's bottom edge.
   std::map<UINT, int> m_BottomGaps;
 };
