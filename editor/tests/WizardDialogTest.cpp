@@ -56,11 +56,14 @@ TEST_F(WizardWindow, StandsAlongTheRightEdgeWithTheCatalogsTabsAndTheHoleList) {
   ASSERT_TRUE(window_->GetPowerCatalog());
   ASSERT_EQ(window_->GetPowerCatalog()->GetPageCount(), 5);
   EXPECT_EQ(window_->GetPowerCatalog()->GetPage(1)->GetItemCount(), 2);
-  // The menu command hides it and shows it again.
+  // The menu command hides it and shows it again, on the hole being placed.
+  wizard_->SetHole(4);
   view_->ToggleWizardWindow();
   EXPECT_FALSE(window_->IsWindowVisible());
   view_->ToggleWizardWindow();
   EXPECT_TRUE(window_->IsWindowVisible());
+  EXPECT_EQ(wizard_->GetHole(), 4);
+  EXPECT_EQ(::SendMessage(holes, CB_GETCURSEL, 0, 0), 4);
 }
 
 TEST_F(WizardWindow, ButtonsFollowTheTabAndTheActiveStep) {

@@ -380,7 +380,9 @@ void CLayvaneView::PlaceWizardWindow() {
   // Above the main window, as a window it owns stays where the desktop has no window manager.
   m_pWizardWindow->SetWindowPos(nullptr, client.right - width, client.top, width, client.Height(), SWP_NOACTIVATE);
   m_pWizardWindow->UpdateButtons();
-  wizard->SetHole(0);
+  // The list shows the hole being placed (hole 1 when the wizard starts); showing the window
+  // again must not change which hole the next Apply fills.
+  m_pWizardWindow->SelectHole(wizard->GetHole());
 }
 
 void CLayvaneView::ToggleLayersBar() {

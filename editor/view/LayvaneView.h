@@ -119,7 +119,7 @@ class CLayvaneView : public CView {
 
  private:
   void RecreateBackground(int width, int height);
-  // The wizard's window along the right edge of the client area, on hole 1.
+  // The wizard's window along the right edge of the client area, on the wizard's hole.
   void PlaceWizardWindow();
   void Arrange(const CRect& plan, bool leaveFullScreen);
 
