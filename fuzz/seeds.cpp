@@ -13,6 +13,7 @@
 #include "base/utils/TBFile.h"
 #include "fuzz/ArchiveRoundTrip.h"
 #include "model/services/FileVersion.h"
+#include "model/holes/CCoursePositionInfo.h"
 #include "model/shapes/CPoly.h"
 #include "model/shapes/ShapeArrays.h"
 #include "model/shapes/ShapeCatalog.h"
@@ -154,6 +155,34 @@ void Shapes() {
   });
   shapes.insert(shapes.begin(), 4);
   Put("shapes", "shapes", shapes);
+}
+
+// A layout shape file of a hole (shapes, the hole's positions, texture names) and of a forest
+// (shapes and names alone).
+void Layouts() {
+  CLandShapeArray land;
+  CAreaShape area;
+  area.SetSize(4);
+  for (int k = 0; k < 4; ++k) area[k] = CShapePoint(float((k % 2) * 600), float((k / 2) * 900));
+  land.InsertOrdered(area);
+  CCoursePositionInfo hole;
+  hole.m_tees[0][0] = D3DVECTOR(100, 0, 100);
+  hole.m_shotPaths[0].Add(D3DVECTOR(100, 0, 100));
+  hole.m_shotPaths[0].Add(D3DVECTOR(300, 0, 800));
+  hole.m_pins[0].Add(D3DVECTOR(310, 0, 820));
+  Bytes withHole = fuzz::Stored([&](CArchive& ar) {
+    land.Serialize(ar);
+    hole.Serialize(ar);
+    ar << CString("green.dds");
+  });
+  withHole.insert(withHole.begin(), 1);
+  Put("layout", "hole", withHole);
+  Bytes forest = fuzz::Stored([&](CArchive& ar) {
+    land.Serialize(ar);
+    ar << CString("forestfloor.dds");
+  });
+  forest.insert(forest.begin(), 0);
+  Put("layout", "forest", forest);
 }
 
 // The shape catalog: three shapes of different kinds, asked for by the first byte.
@@ -322,6 +351,7 @@ int main(int argc, char** argv) {
   Libraries();
   Archives();
   Shapes();
+  Layouts();
   Catalog();
   Bitmaps();
   Textures();
