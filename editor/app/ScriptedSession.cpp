@@ -155,6 +155,13 @@ CCourseViewCamera* PlanView() {
 CDialog* ModelessDialog(UINT id) {
   CCourseViewCamera* plan = PlanView();
   if (id == CHoleInfoDlg::IDD && plan && plan->GetHoleTool()) return plan->GetHoleTool()->GetDialog();
+  CLayvaneView* view = MainView();
+  CNewCourseWizardDlg* wizard = view ? view->GetWizardWindow() : nullptr;
+  if (id == CNewCourseWizardDlg::IDD && wizard && wizard->m_hWnd && wizard->IsWindowVisible()) {
+    // Its buttons as the idle pass before a user's click would have left them.
+    wizard->UpdateButtons();
+    return wizard;
+  }
   return nullptr;
 }
 
@@ -213,12 +220,6 @@ bool ClickWizardItem(int page, int index) {
   return true;
 }
 
-int CompleteHoles(const CLayvaneDoc& doc) {
-  int holes = 0;
-  for (short h = 0; h < CCoursePositionInfo::kHoleCount; ++h)
-    if (doc.m_positionInfo.IsHoleComplete(h)) ++holes;
-  return holes;
-}
 
 CScriptedSession* g_session = nullptr;
 size_t g_shownBoxes = 0;
@@ -346,7 +347,6 @@ void CScriptedSession::Run(const Step& step) {
          << " width=" << doc->GetCourseWidth() << " length=" << doc->GetCourseLength()
          << " points=" << (doc->m_pTerrain ? doc->m_pTerrain->GetTotalPointCount() : 0)
          << " libraries=" << doc->GetLibraryCount() << " objects=" << CountObjects(doc->m_pTerrain)
-         << " holes=" << CompleteHoles(*doc)
          << " device=" << (g_pObjectEditor != nullptr && g_pObjectEditor->GetCourseViewDevice() != nullptr ? 1 : 0)
          << " name=" << static_cast<LPCSTR>(doc->m_strName);
     Say(line.str());
@@ -383,15 +383,6 @@ void CScriptedSession::Run(const Step& step) {
     PumpWaitingMessages();
   } else if (step.verb == "holes") {
     ReportHoles();
-  } else if (step.verb == "window") {
-    // A click in one of the main view's tool windows, which stay open beside the course.
-    const auto [id, rest] = Split(step.rest);
-    const auto [action, control] = Split(rest);
-    CNewCourseWizardDlg* window = MainView() ? MainView()->GetWizardWindow() : nullptr;
-    if (id != "284" || action != "click" || window == nullptr || !window->m_hWnd || !window->IsWindowVisible())
-      return fail("no such window is showing");
-    window->UpdateButtons();
-    ::SendMessage(::GetDlgItem(window->m_hWnd, std::atoi(control.c_str())), BM_CLICK, 0, 0);
   } else if (step.verb == "wizard") {
     // A click on an item of the wizard's catalog, on its page, which starts its drag.
     std::istringstream args(step.rest);

@@ -16,7 +16,6 @@
 //   click <x> <z>                   a left click in the plan view at that ground point (inches)
 //   holes                           prints the tees and the counts of shot points and pins of
 //                                   each hole that has a position ("holes: <n> ...")
-//   window 284 click <control>      a button of the New Course Wizard's window
 //   wizard click <page> <item>      a click on the item of that page of the wizard's catalog
 //   box <answer>                    the answer to the next message box (yes, no, ok, cancel)
 //   file [<path>]                   the answer to the next file dialog; none cancels

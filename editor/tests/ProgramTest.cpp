@@ -340,18 +340,20 @@ TEST(Program, NewCourseThroughTheWizardWithTwoHolesFromThePowerCatalog) {
       "dialog 280 click 1\n"
       "# Course Location: the first one\n"
       "dialog 288 click 1\n"
+      "holes\n"
       "report\n"
       "# The island par 3 and the straight par 4, side by side, each applied\n"
       "drop 110 250\n"
       "wizard click 0 0\n"
-      "window 284 click 1235\n"
+      "dialog 284 click 1235\n"
       "drop 260 250\n"
       "wizard click 1 1\n"
-      "window 284 click 1235\n"
+      "dialog 284 click 1235\n"
+      "holes\n"
       "report\n"
       "screenshot " + picture.string() + "\n"
       "box yes\n"
-      "window 284 click 1238\n"
+      "dialog 284 click 1238\n"
       "report\n"
       "box no\n"
       "quit\n";
@@ -362,10 +364,14 @@ TEST(Program, NewCourseThroughTheWizardWithTwoHolesFromThePowerCatalog) {
   EXPECT_FALSE(LinesStartingWith(output, "dialog: 288").empty());
   const std::vector<std::string> reports = LinesStartingWith(output, "report: ");
   ASSERT_EQ(reports.size(), 3u);
-  EXPECT_NE(reports[0].find(" holes=0 "), std::string::npos);
-  EXPECT_NE(reports[1].find(" holes=2 "), std::string::npos);
   EXPECT_NE(reports[1].find(" modified=1 "), std::string::npos);
-  EXPECT_NE(reports[2].find(" holes=2 "), std::string::npos);
+  // Asked before the drops and after them: the two holes, each with its five tees, its shot
+  // path and its four pins.
+  const std::vector<std::string> holes = LinesStartingWith(output, "holes: ");
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_EQ(holes[0].rfind("holes: 1 tees=0:", 0), 0u);
+  EXPECT_EQ(holes[1].rfind("holes: 2 tees=0:", 0), 0u);
+  for (const std::string& hole : holes) EXPECT_NE(hole.find(" pins=4"), std::string::npos);
   EXPECT_FALSE(LinesStartingWith(output, "box: You have chosen to close the New Course Wizard.").empty());
   EXPECT_TRUE(LinesStartingWith(output, "script:").empty());
   EXPECT_TRUE(fs::exists(picture));
