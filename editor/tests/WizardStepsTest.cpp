@@ -232,7 +232,14 @@ TEST_F(WizardCourse, AForestPlantsTheLocationsTreesAndAnUnknownLibraryIsNotRegis
 TEST_F(WizardCourse, AHoleFileWithoutPositionsIsRefusedWithAMessageAndPlacesNothing) {
   // The shapes of a layout saved without its hole data. Read as a file without positions, a
   // hole's file is refused too: it has bytes over.
-  EXPECT_THROW(doc_->LoadLayoutShapes(Part(kPar3, "Short_Par_3")->GetLayoutPath(), nullptr), CException*);
+  bool refused = false;
+  try {
+    doc_->LoadLayoutShapes(Part(kPar3, "Short_Par_3")->GetLayoutPath(), nullptr);
+  } catch (CException* e) {
+    e->Delete();
+    refused = true;
+  }
+  EXPECT_TRUE(refused);
   CCoursePositionInfo positions;
   doc_->LoadLayoutShapes(Part(kPar3, "Short_Par_3")->GetLayoutPath(), &positions);
   const std::filesystem::path plain = folder_.Path() / "Plain.lsf";
