@@ -432,6 +432,7 @@ TEST(Program, HoleLaidOutByClicksIsSavedAndComesBack) {
       "key ctrl+s\n"
       "report\n"
       "command 57602\n"
+      "dialog 267 check 1259 0\n"
       "dialog 267 click 1\n"
       "dialog 280 click 1\n"
       "command 32955\n"
