@@ -215,13 +215,17 @@ void CLayvaneDoc::CloseLibraries() {
   for (CLibraryEntry* entry : m_libraries) entry->m_library.reset();
 }
 
-void CLayvaneDoc::ReopenLibraries() {
+bool CLayvaneDoc::ReopenLibraries() {
+  bool reopened = true;
   for (CLibraryEntry* entry : m_libraries) {
     if (entry->m_strFileName.IsEmpty()) continue;
     const CString swapPath = SwapPathFor(GuidText(entry->m_guid));
     entry->m_library.emplace();
-    entry->m_library->Init(entry->m_strFileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath));
+    // One that did not open stays in place, empty: placed objects hold its address.
+    if (!entry->m_library->Init(entry->m_strFileName, swapPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(swapPath)))
+      reopened = false;
   }
+  return reopened;
 }
 
 LibraryC* CLayvaneDoc::FindLoadedLibrary(const GUID& guid) const {

@@ -148,7 +148,8 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CLibraryEntry* LoadLibraryEntry(LPCSTR lpszKeyName);
   void AddLibraryEntry(CLibraryEntry* pEntry);
   void CloseLibraries();
-  void ReopenLibraries();
+  // False when a library could not be opened again; it then stays closed.
+  bool ReopenLibraries();
   void RemovePlaceholderLibraries();
   void GetLibrariesInUse(CStringArray& names);
   CLibraryEntry* GetLibraryEntry(int i) const { return m_libraries[static_cast<size_t>(i)]; }

@@ -13,6 +13,7 @@
 #include "base/registry/CRegistry.h"
 #include "base/utils/CGUIDUtils.h"
 #include "editor/app/LayvaneApp.h"
+#include "editor/compile/CourseCompilerDlg.h"
 #include "editor/dialogs/CoursePropertiesDlg.h"
 #include "editor/dialogs/LayoutShapeExportDlg.h"
 #include "editor/doc/CourseFileErrors.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr UINT kStrFailedToCreate = 59075;
 constexpr UINT kStrRegisteredCourse = 59120;
 constexpr UINT kStrNoHolePositions = 59159;
+constexpr UINT kStrHazardCrossesItself = 59131;
 constexpr float kStartHeight = 12000.0f;
 constexpr float kGridStep = 720.0f;  // 20 yards
 constexpr float kEdgeInset = 0.1f;
@@ -110,7 +112,7 @@ BEGIN_MESSAGE_MAP(CLayvaneDoc, CDocument)
   ON_COMMAND(kCmdOpenPrevious, OnOpenPrevious)
   ON_COMMAND(kCmdCourseProperties, OnCourseProperties)
   ON_COMMAND(kCmdCompileCourse, OnCompileCourse)
-  ON_UPDATE_COMMAND_UI(kCmdCompileCourse, OnUpdateNotYetAvailable)
+  ON_UPDATE_COMMAND_UI(kCmdCompileCourse, OnUpdateFileCommand)
   ON_COMMAND(kCmdExportLayoutShapes, OnExportLayoutShapes)
   ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
@@ -322,7 +324,15 @@ void CLayvaneDoc::OnCourseProperties() {
 }
 
 void CLayvaneDoc::OnCompileCourse() {
-  // The course compiler's dialog is still to come; the command stays disabled until then.
+  // A hazard that crosses itself has no outline the game could use.
+  if (m_hazards.HasCrossingOutline()) {
+    CString text;
+    AfxMessageBox(GetString(kStrHazardCrossesItself, text), MB_OK);
+    return;
+  }
+  CCourseCompilerDlg dialog(nullptr);
+  dialog.m_pDocument = this;
+  dialog.DoModal();
 }
 
 CString CLayvaneDoc::SampleCoursePath() {
