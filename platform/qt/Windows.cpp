@@ -638,10 +638,29 @@ BOOL QtWindowBackend::IsZoomed(HWND window) {
   return object && object->widget && object->widget->isMaximized() ? TRUE : FALSE;
 }
 
+namespace {
+
+// A dialog's frame keeps the user from resizing it, not the program: its fixed size follows.
+void ResizeWindowWidget(QWidget* widget, int width, int height) {
+  const QSize size(std::max(width, 0), std::max(height, 0));
+  if (widget->isWindow() && widget->minimumSize() == widget->maximumSize()) widget->setFixedSize(size);
+  widget->resize(size);
+}
+
+}  // namespace
+
 BOOL QtWindowBackend::MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget) return FALSE;
-  object->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  QWidget* widget = object->widget;
+  if (widget->isWindow()) {
+    // The rectangle is the window's with its frame, as GetWindowRect answers it.
+    const QSize frame = widget->frameGeometry().size() - widget->geometry().size();
+    ResizeWindowWidget(widget, width - frame.width(), height - frame.height());
+    widget->move(x, y);
+  } else {
+    widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  }
   if (repaint) object->widget->update();
   return TRUE;
 }
@@ -651,7 +670,7 @@ BOOL QtWindowBackend::SetWindowPos(HWND window, HWND insertAfter, int x, int y, 
   if (!object || !object->widget) return FALSE;
   QWidget* widget = object->widget;
   if (!(flags & SWP_NOMOVE)) widget->move(x, y);
-  if (!(flags & SWP_NOSIZE)) widget->resize(std::max(cx, 0), std::max(cy, 0));
+  if (!(flags & SWP_NOSIZE)) ResizeWindowWidget(widget, cx, cy);
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_TOPMOST && widget->isWindow()) {
       widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
