@@ -95,9 +95,10 @@ BOOL CCourseCompilerDlg::OnInitDialog() {
 }
 
 void CCourseCompilerDlg::GrowBy(int nPixels) {
-  CRect rect;
-  GetWindowRect(&rect);
-  MoveWindow(rect.left, rect.top, rect.Width(), rect.Height() + nPixels);
+  // Sized as the window system sizes a top-level window, by its inside; it stays in place.
+  CRect client;
+  GetClientRect(&client);
+  SetWindowPos(nullptr, 0, 0, client.Width(), client.Height() + nPixels, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void CCourseCompilerDlg::OnOK() { Compile(); }

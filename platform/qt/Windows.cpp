@@ -652,15 +652,8 @@ void ResizeWindowWidget(QWidget* widget, int width, int height) {
 BOOL QtWindowBackend::MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
   WindowObject* object = LookupWindow(window);
   if (!object || !object->widget) return FALSE;
-  QWidget* widget = object->widget;
-  if (widget->isWindow()) {
-    // The rectangle is the window's with its frame, as GetWindowRect answers it.
-    const QSize frame = widget->frameGeometry().size() - widget->geometry().size();
-    ResizeWindowWidget(widget, width - frame.width(), height - frame.height());
-    widget->move(x, y);
-  } else {
-    widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-  }
+  ResizeWindowWidget(object->widget, width, height);
+  object->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   if (repaint) object->widget->update();
   return TRUE;
 }
