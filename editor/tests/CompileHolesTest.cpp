@@ -25,7 +25,6 @@ CPositionList Line(std::initializer_list<D3DVECTOR> points) {
 class CompileHoles : public ::testing::Test {
  protected:
   void SetUp() override {
-    EditorTestHome::Use();
     GetTxtInstance();
     dialog_.m_pDocument = &doc_;
     ClearRecordedMessageBoxes();
@@ -55,6 +54,10 @@ class CompileHoles : public ::testing::Test {
     return std::string(text);
   }
 
+  // Before the document, which reads the settings store as it is made.
+  struct Home {
+    Home() { EditorTestHome::Use(); }
+  } home_;
   CompileRecorder record_;
   CLayvaneDoc doc_;
   CCourseCompilerDlg dialog_;

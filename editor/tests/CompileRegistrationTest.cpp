@@ -27,11 +27,9 @@ std::string Key(const GUID& guid) {
 class CompileRegistration : public ::testing::Test {
  protected:
   void SetUp() override {
-    EditorTestHome::Use();
     CRegistry courses(HKEY_LOCAL_MACHINE, "Courses");
-    CStringArray keys;
-    courses.EnumKeys(keys);
-    for (int i = 0; i < keys.GetSize(); ++i) courses.DeleteKey(keys[i]);
+    courses.DeleteKey(Key(kCourse).c_str());
+    courses.DeleteKey(Key(kCopy).c_str());
     doc_.m_guidCourse = kCourse;
     doc_.m_strName = "Lake Course";
     dialog_.m_pDocument = &doc_;
@@ -60,6 +58,10 @@ class CompileRegistration : public ::testing::Test {
     return courses.KeyExists(key.c_str()) != FALSE;
   }
 
+  // Before the document, which reads the settings store as it is made.
+  struct Home {
+    Home() { EditorTestHome::Use(); }
+  } home_;
   CLayvaneDoc doc_;
   CCourseCompilerDlg dialog_;
 };

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "editor/doc/LayvaneDoc.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -458,4 +460,49 @@ TEST(Program, HoleLaidOutByClicksIsSavedAndComesBack) {
   EXPECT_NE(reports[1].find(" modified=0 "), std::string::npos);
   EXPECT_EQ(ReportedPath(reports[2]), course.string());
   EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
+// Compile Course from the menu: the dialog's settings, Compile, the warnings, Close; the
+// compiled course lies beside the course and is registered in the program's store.
+TEST(Program, CompileCourseWritesAndRegistersTheCompiledCourse) {
+  ProgramHome home;
+  RegisterSampleLibraries(home);
+  const fs::path course = home.Folder() / "data" / "Courses" / "Sample.lyc";
+  {
+    // One complete hole, given as the hole tool would leave it; the program's own store
+    // holds the libraries the course is opened with.
+    ::setenv("LAYVANE_HOME", home.Folder().c_str(), 1);
+    CLayvaneDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(course.c_str()));
+    CCoursePositionInfo& holes = *doc.GetPositionInfo();
+    const float mid = static_cast<float>(doc.GetCourseWidth()) / 2;
+    holes.m_tees[CCoursePositionInfo::kTournament][0] = D3DVECTOR(mid, 0, mid);
+    holes.m_shotPaths[0].Add(D3DVECTOR(mid, 0, mid + 3000));
+    holes.m_pins[0].Add(D3DVECTOR(mid, 0, mid + 3100));
+    ASSERT_TRUE(doc.OnSaveDocument(course.c_str()));
+  }
+  const fs::path shot = home.Folder() / "compiler.png";
+  const std::string script =
+      "command 32774\n"
+      "dialog 165 check 1263 0\n"
+      "dialog 165 click 1\n"
+      "dialog 165 click 1163\n"
+      "dialog 165 screenshot " + shot.string() + "\n"
+      "dialog 165 click 2\n"
+      "report\n"
+      "quit\n";
+  const ProgramRun run = Start(home, {LAYVANE_PROGRAM, course.string()}, "offscreen", script, "compile");
+  EXPECT_EQ(Wait(run), 0);
+  const std::string output = ReadAll(run.output);
+  SCOPED_TRACE(output);
+  EXPECT_EQ(LinesStartingWith(output, "dialog: 165").size(), 1u);
+  EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
+  EXPECT_TRUE(LinesStartingWith(output, "box: ").empty());
+  const fs::path compiled = home.Folder() / "data" / "Courses" / "Sample.qcr";
+  EXPECT_TRUE(fs::exists(compiled));
+  EXPECT_TRUE(fs::exists(shot));
+  // Registered under the course's GUID with the compiled file's whole path.
+  std::string store;
+  for (const auto& entry : fs::recursive_directory_iterator(home.Folder() / "registry"))
+    if (entry.is_regular_file()) store += ReadAll(entry.path());
+  EXPECT_NE(store.find("{5B0E2C71-9D44-4E8A-A16F-3307C852EE19}"), std::string::npos);
+  EXPECT_NE(store.find(compiled.string()), std::string::npos);
 }
