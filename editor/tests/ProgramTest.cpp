@@ -460,6 +460,8 @@ TEST(Program, HoleLaidOutByClicksIsSavedAndComesBack) {
   EXPECT_NE(reports[1].find(" modified=0 "), std::string::npos);
   EXPECT_EQ(ReportedPath(reports[2]), course.string());
   EXPECT_TRUE(LinesStartingWith(output, "unanswered").empty());
+}
+
 // Compile Course from the menu: the dialog's settings, Compile, the warnings, Close; the
 // compiled course lies beside the course and is registered in the program's store.
 TEST(Program, CompileCourseWritesAndRegistersTheCompiledCourse) {
