@@ -181,7 +181,6 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   afx_msg void OnCourseProperties();
   afx_msg void OnCompileCourse();
   afx_msg void OnUpdateFileCommand(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateNotYetAvailable(CCmdUI* pCmdUI);
   afx_msg void OnExportDxf();
   afx_msg void OnExportBreaklines();
   afx_msg void OnExportHeightGrid();

@@ -244,8 +244,6 @@ void CLayvaneDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(CanUndo() ? 
 
 void CLayvaneDoc::OnUpdateFileCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHoleToolActive ? FALSE : TRUE); }
 
-void CLayvaneDoc::OnUpdateNotYetAvailable(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
 BOOL CLayvaneDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
   if (lpszPathName != nullptr && *lpszPathName != '\0') return CDocument::DoSave(lpszPathName, bReplace);
   // The course's own Save dialog: the course extension is added to a name typed without one.
