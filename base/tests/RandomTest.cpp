@@ -96,4 +96,18 @@ TEST(Random, DrawsWaitForTheLock) {
   EXPECT_EQ(0, bad);
 }
 
+// A replaced seed source makes randomize repeat its sequence; null puts the clock back.
+TEST(Random, ARandomizeSeedSourceRepeatsTheRunAndNullRestoresTheClock) {
+  const RandomizeSeedSource clock = SetRandomizeSeedSource([] { return 7u; });
+  randomize();
+  const int a = random(1 << 30), b = random(1 << 30);
+  seedrn(99);
+  randomize();
+  EXPECT_EQ(a, random(1 << 30));
+  EXPECT_EQ(b, random(1 << 30));
+  const RandomizeSeedSource fixed = SetRandomizeSeedSource(nullptr);
+  EXPECT_EQ(7u, fixed());
+  EXPECT_EQ(clock, SetRandomizeSeedSource(clock));
+}
+
 }  // namespace

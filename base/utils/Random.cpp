@@ -14,8 +14,25 @@ void seedrn(unsigned int seed) {
   std::srand(seed);
 }
 
+namespace {
+unsigned int ClockSeed() { return static_cast<unsigned int>(std::time(nullptr)); }
+RandomizeSeedSource g_seedSource = ClockSeed;
+}  // namespace
+
+RandomizeSeedSource SetRandomizeSeedSource(RandomizeSeedSource source) {
+  CSingleLock guard(&RLock(), TRUE);
+  const RandomizeSeedSource old = g_seedSource;
+  g_seedSource = source != nullptr ? source : ClockSeed;
+  return old;
+}
+
 void randomize() {
-  seedrn(static_cast<unsigned int>(std::time(nullptr)));
+  RandomizeSeedSource source;
+  {
+    CSingleLock guard(&RLock(), TRUE);
+    source = g_seedSource;
+  }
+  seedrn(source());
 }
 
 int random(int n) {

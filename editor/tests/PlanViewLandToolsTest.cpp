@@ -14,6 +14,7 @@
 #include "editor/tests/SampleCourseFixture.h"
 #include "editor/view/ViewCommandIds.h"
 #include "editor/view/ViewCommands.h"
+#include "base/utils/Random.h"
 #include "model/land/dialogs/CChangeElevationDlg.h"
 #include "model/land/dialogs/CFlattenLandDlg.h"
 #include "model/land/dialogs/CSmoothDlg.h"
@@ -44,8 +45,14 @@ class AnswerDialogs {
 
 void Press(CDialog* d, int id) { ::SendMessage(::GetDlgItem(d->m_hWnd, id), BM_CLICK, 0, 0); }
 
+// The land tools seed the random detail they add from the clock; a fixed seed makes each
+// run add the same detail, so a comparison that passes once passes every time.
+unsigned int FixedSeed() { return 1u; }
+
 class LandTools : public sample_course::SampleCourse {
  protected:
+  LandTools() : oldSeed_(SetRandomizeSeedSource(FixedSeed)) {}
+  ~LandTools() override { SetRandomizeSeedSource(oldSeed_); }
   bool Enabled(UINT id) { return viewcmd::Query(*view_, id).enabled; }
   void Menu(UINT id) {
     harness_->Command(id);
@@ -76,6 +83,7 @@ class LandTools : public sample_course::SampleCourse {
   }
 
   float x_ = 0, z_ = 0;
+  RandomizeSeedSource oldSeed_;
 };
 
 TEST_F(LandTools, HillSmoothAndFlattenChangeTheTerrainAndCtrlZPutsTheGroundBack) {
