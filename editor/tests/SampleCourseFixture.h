@@ -15,6 +15,7 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/testsupport/ViewHarness.h"
 #include "editor/tests/EditorTestHome.h"
+#include "editor/tests/ShownMessages.h"
 #include "language/Language.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
@@ -130,13 +131,7 @@ class SampleCourse : public ::testing::Test {
     return false;
   }
 
-  bool Shown(UINT id) {
-    CString text;
-    GetString(id, text);
-    for (const MessageBoxRequest& box : RecordedMessageBoxes())
-      if (box.text == static_cast<LPCSTR>(text)) return true;
-    return false;
-  }
+  bool Shown(UINT id) { return MessageWasShown(id); }
 
   EditorTestFolder folder_{"sample-course"};
   std::unique_ptr<CLayvaneDoc> doc_;

@@ -16,6 +16,7 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/testsupport/ViewHarness.h"
 #include "editor/tests/EditorTestHome.h"
+#include "editor/tests/ShownMessages.h"
 #include "editor/view/EditorCameraManager.h"
 #include "language/Language.h"
 #include "model/shapes/CAreaShape.h"
@@ -123,13 +124,7 @@ class WizardCourse : public ::testing::Test {
     for (int k = 0; k < all.GetSize(); ++k) n += static_cast<CTerrain*>(all[k])->CountObjects(2);
     return n;
   }
-  bool Shown(UINT id) {
-    CString text;
-    GetString(id, text);
-    for (const MessageBoxRequest& box : RecordedMessageBoxes())
-      if (box.text == static_cast<LPCSTR>(text)) return true;
-    return false;
-  }
+  bool Shown(UINT id) { return MessageWasShown(id); }
 
   EditorTestFolder folder_{"wizard"};
   std::filesystem::path data_;
