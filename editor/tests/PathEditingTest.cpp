@@ -56,9 +56,7 @@ class PathEditing : public PlanViewFixture<StackDocument> {
     ASSERT_TRUE(root_->CreateFromOutline(GUID{}, 0, v, b, nullptr, nullptr));
     document_.root = root_.get();
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     plan_->SetCameraPosition(kCourse / 2, 8000.0f, kCourse / 2);
     plan_->UpdateImage(CRect(0, 0, 0, 0), false);
     ClearRecordedMessageBoxes();
@@ -117,7 +115,6 @@ class PathEditing : public PlanViewFixture<StackDocument> {
   }
 
   std::unique_ptr<CTerrain> root_;
-  CCourseViewCamera* plan_ = nullptr;
 };
 
 const std::vector<CPoint> kThreeClicks = {CPoint(200, 200), CPoint(400, 220), CPoint(600, 200)};

@@ -19,9 +19,7 @@ class PlanViewCameraIcon : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     harness_->Command(viewcmd::ID_WINDOW_CAMERA);
     eye_ = manager_->GetPerspectiveCamera();
     ASSERT_TRUE(eye_);
@@ -55,7 +53,6 @@ class PlanViewCameraIcon : public PlanViewFixture<StackDocument> {
     return d;
   }
 
-  CCourseViewCamera* plan_ = nullptr;
   CPerspectiveViewCamera* eye_ = nullptr;
   CPoint o_;
 };

@@ -102,9 +102,7 @@ class PlanViewDrawing : public PlanViewFixture<HolesDocument> {
     }
     SetMetric(false);
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
   }
   void TearDown() override {
     PlanViewFixture::TearDown();
@@ -127,7 +125,6 @@ class PlanViewDrawing : public PlanViewFixture<HolesDocument> {
     return CPoint((p.x + q.x) / 2, (p.y + q.y) / 2);
   }
 
-  CCourseViewCamera* plan_ = nullptr;
   std::unique_ptr<CTerrain> terrain_;
 };
 

@@ -18,12 +18,6 @@ using viewcmd::ID_TOOLS_LAND_SHAPE;
 
 class PlanViewEditing : public PlanViewFixture<StackDocument> {
  protected:
-  void SetUp() override {
-    PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
-  }
   // The release waits in the queue: a press on empty ground runs the rubber band's own
   // loop, which takes it from there.
   void Click(int x, int y) {
@@ -39,7 +33,6 @@ class PlanViewEditing : public PlanViewFixture<StackDocument> {
   }
   CAreaShape& Shape() { return document_.landShapeArray[0]; }
 
-  CCourseViewCamera* plan_ = nullptr;
 };
 
 TEST_F(PlanViewEditing, ALandShapeIsDrawnClosedSelectedAndDraggedWithOneUndoEntryPerEdit) {

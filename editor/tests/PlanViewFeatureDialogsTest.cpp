@@ -30,9 +30,7 @@ class PlanViewFeatureDialogs : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     ASSERT_FALSE(files_.Path().empty());
     folder_ = files_.Path().string();
     texture_cache::Cache::Instance().SetPath(folder_ + "/SwapFiles/cache.lsw");
@@ -87,7 +85,6 @@ class PlanViewFeatureDialogs : public PlanViewFixture<StackDocument> {
     return ArchiveBytes([&](CArchive& ar) { document_.landShapeArray.Serialize(ar); });
   }
 
-  CCourseViewCamera* plan_ = nullptr;
   EditorTestFolder files_{"feature-dialogs"};
   std::string folder_;
 };

@@ -57,6 +57,8 @@ class PlanViewFixture : public ::testing::Test {
     view_ = harness_->Open(document_);
     ASSERT_TRUE(view_);
     manager_ = view_->GetCameraManager();
+    plan_ = manager_->GetCourseViewCamera();
+    ASSERT_TRUE(plan_);
   }
   void TearDown() override {
     harness_.reset();
@@ -103,4 +105,5 @@ class PlanViewFixture : public ::testing::Test {
   std::unique_ptr<ViewHarness> harness_;
   CLayvaneView* view_ = nullptr;
   CEditorCameraManager* manager_ = nullptr;
+  CCourseViewCamera* plan_ = nullptr;
 };

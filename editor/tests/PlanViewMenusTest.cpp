@@ -67,9 +67,7 @@ class PlanViewMenus : public PlanViewFixture<FailingStackDocument> {
  protected:
   void SetUp() override {
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     const float w = float(document_.width), l = float(document_.length);
     TerrainVertexList outline = {Vertex(0, 0, 0), Vertex(w, 0, 0), Vertex(w, 0, l), Vertex(0, 0, l)};
     TerrainBreakline b{{0, 1, 2, 3, 0}};
@@ -120,7 +118,6 @@ class PlanViewMenus : public PlanViewFixture<FailingStackDocument> {
     return manager_->DropAtPoint(display, &item);
   }
 
-  CCourseViewCamera* plan_ = nullptr;
   std::unique_ptr<CTerrain> root_;
   CTerrain* child_ = nullptr;
   CPoint centre_;

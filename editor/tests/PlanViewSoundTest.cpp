@@ -33,9 +33,7 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     // A library of three sounds; nothing plays here, the sources only name them.
     ASSERT_FALSE(files_.Path().empty());
     folder_ = files_.Path().string();
@@ -114,7 +112,6 @@ class PlanViewSounds : public PlanViewFixture<StackDocument> {
     return t;
   }
 
-  CCourseViewCamera* plan_ = nullptr;
   std::unique_ptr<CTerrain> root_;
   LibraryC* library_ = nullptr;
   EditorTestFolder files_{"plan-sounds"};

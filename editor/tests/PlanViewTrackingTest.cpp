@@ -46,9 +46,7 @@ class PlanViewTracking : public PlanViewFixture<StackDocument> {
  protected:
   void SetUp() override {
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     ASSERT_TRUE(user_.CreateEx(0, AfxRegisterWndClass(0), "user", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   }
   void TearDown() override {
@@ -98,7 +96,6 @@ class PlanViewTracking : public PlanViewFixture<StackDocument> {
     return out;
   }
 
-  CCourseViewCamera* plan_ = nullptr;
   UserWnd user_;
   BYTE shownDuring_ = 0;
 };

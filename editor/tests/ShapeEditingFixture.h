@@ -54,9 +54,7 @@ class ShapeEditingFixture : public PlanViewFixture<ShapeStackDocument> {
     ASSERT_FALSE(terrain_.GetTriangles().empty());
     document_.root = &terrain_;
     PlanViewFixture::SetUp();
-    if (!view_) return;
-    plan_ = manager_->GetCourseViewCamera();
-    ASSERT_TRUE(plan_);
+    if (!plan_) return;
     ClearScriptedMessageBoxAnswers();
     ClearRecordedMessageBoxes();
   }
@@ -138,5 +136,4 @@ class ShapeEditingFixture : public PlanViewFixture<ShapeStackDocument> {
   }
 
   CTerrain terrain_;
-  CCourseViewCamera* plan_ = nullptr;
 };
