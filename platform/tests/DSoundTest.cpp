@@ -128,8 +128,10 @@ TEST(DSoundTest, StreamedToneKeepsItsLengthAndPitchAcrossWrapArounds) {
 
 TEST(DSoundTest, PositionsOfSourceAndListenerSetTheChannelLevels) {
   const std::string wav = sound_test::TempPath("dsound-3d") + ".wav";
+  const std::string times = wav + ".marks";
   constexpr int kPhaseMs = 400;
-  int code = sound_test::RunWithWaveOutput(wav, [] {
+  int code = sound_test::RunWithWaveOutput(wav, [&times] {
+    sound_test::PhaseMarks marks(times);
     IDirectSound* sound = nullptr;
     if (FAILED(DirectSoundCreate(nullptr, &sound, nullptr))) return 1;
     sound->SetCooperativeLevel(kWindow, DSSCL_EXCLUSIVE);
@@ -159,24 +161,32 @@ TEST(DSoundTest, PositionsOfSourceAndListenerSetTheChannelLevels) {
     b3d->SetMinDistance(1.0f, DS3D_IMMEDIATE);
     b3d->SetPosition(2, 0, 0, DS3D_IMMEDIATE);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
+    marks.Mark();
     Sleep(kPhaseMs);
     b3d->SetPosition(-2, 0, 0, DS3D_IMMEDIATE);
+    marks.Mark();
     Sleep(kPhaseMs);
     b3d->SetPosition(0, 0, 2, DS3D_IMMEDIATE);
+    marks.Mark();
     Sleep(kPhaseMs);
     // Deferred: nothing changes until committed.
     b3d->SetPosition(0, 0, 8, DS3D_DEFERRED);
+    marks.Mark();
     Sleep(kPhaseMs);
     listener->CommitDeferredSettings();
+    marks.Mark();
     Sleep(kPhaseMs);
     listener->SetPosition(0, 0, 6, DS3D_IMMEDIATE);
+    marks.Mark();
     Sleep(kPhaseMs);
     // Front along +y, top along +z: left-handed, the listener's right is top x front = -x.
     listener->SetPosition(0, 0, 0, DS3D_DEFERRED);
     listener->SetOrientation(0, 1, 0, 0, 0, 1, DS3D_DEFERRED);
     b3d->SetPosition(2, 0, 0, DS3D_DEFERRED);
     listener->CommitDeferredSettings();
+    marks.Mark();
     Sleep(kPhaseMs);
+    marks.Mark();
     buffer->Stop();
     b3d->Release();
     buffer->Release();
@@ -189,15 +199,17 @@ TEST(DSoundTest, PositionsOfSourceAndListenerSetTheChannelLevels) {
   Capture c;
   ASSERT_TRUE(sound_test::ReadCapture(wav, &c));
   std::remove(wav.c_str());
+  const std::vector<double> marks = sound_test::PhaseMarks::Read(times);
+  ASSERT_EQ(marks.size(), 8u);
   size_t first = 0, last = 0;
   sound_test::AudibleSpan(c, 300, &first, &last);
   ASSERT_GT(last, first);
   struct Level {
     double left, right;
   };
-  auto phase = [&](int k) {
-    size_t a = first + static_cast<size_t>((k * kPhaseMs + 100) * c.rate / 1000);
-    size_t b = first + static_cast<size_t>((k * kPhaseMs + 300) * c.rate / 1000);
+  auto phase = [&](size_t k) {
+    size_t a = 0, b = 0;
+    sound_test::PhaseWindow(c, first, marks, k, &a, &b);
     return Level{sound_test::Rms(c.left, a, b), sound_test::Rms(c.right, a, b)};
   };
   Level onRight = phase(0), onLeft = phase(1), near = phase(2), deferred = phase(3), far = phase(4),
@@ -287,8 +299,10 @@ TEST(DSoundTest, BufferRulesWithoutPlaying) {
 
 TEST(DSoundTest, FrequencyChangesPitchAndPanMovesTheSound) {
   const std::string wav = sound_test::TempPath("dsound-pan") + ".wav";
+  const std::string times = wav + ".marks";
   constexpr int kPhaseMs = 400;
-  int code = sound_test::RunWithWaveOutput(wav, [] {
+  int code = sound_test::RunWithWaveOutput(wav, [&times] {
+    sound_test::PhaseMarks marks(times);
     IDirectSound* sound = nullptr;
     if (FAILED(DirectSoundCreate(nullptr, &sound, nullptr))) return 1;
     sound->SetCooperativeLevel(kWindow, DSSCL_EXCLUSIVE);
@@ -304,14 +318,18 @@ TEST(DSoundTest, FrequencyChangesPitchAndPanMovesTheSound) {
     w.size = desc.dwBufferBytes;
     if (!w.Fill(buffer, w.size)) return 3;
     buffer->Play(0, 0, DSBPLAY_LOOPING);
+    marks.Mark();
     Sleep(kPhaseMs);
     if (buffer->SetFrequency(44100) != DS_OK) return 4;
+    marks.Mark();
     DWORD freq = 0;
     if (FAILED(buffer->GetFrequency(&freq)) || freq != 44100) return 5;
     Sleep(kPhaseMs);
     buffer->SetFrequency(DSBFREQUENCY_ORIGINAL);
     if (buffer->SetPan(DSBPAN_RIGHT) != DS_OK || buffer->SetPan(DSBPAN_RIGHT + 1) != DSERR_INVALIDPARAM) return 6;
+    marks.Mark();
     Sleep(kPhaseMs);
+    marks.Mark();
     buffer->Stop();
     buffer->Release();
     sound->Release();
@@ -321,13 +339,12 @@ TEST(DSoundTest, FrequencyChangesPitchAndPanMovesTheSound) {
   Capture c;
   ASSERT_TRUE(sound_test::ReadCapture(wav, &c));
   std::remove(wav.c_str());
+  const std::vector<double> marks = sound_test::PhaseMarks::Read(times);
+  ASSERT_EQ(marks.size(), 4u);
   size_t first = 0, last = 0;
   sound_test::AudibleSpan(c, 300, &first, &last);
   ASSERT_GT(last, first);
-  auto window = [&](int k, size_t* a, size_t* b) {
-    *a = first + static_cast<size_t>((k * kPhaseMs + 100) * c.rate / 1000);
-    *b = first + static_cast<size_t>((k * kPhaseMs + 300) * c.rate / 1000);
-  };
+  auto window = [&](size_t k, size_t* a, size_t* b) { sound_test::PhaseWindow(c, first, marks, k, a, b); };
   size_t a, b;
   window(0, &a, &b);
   EXPECT_NEAR(sound_test::ZeroCrossingRate(c.left, a, b, c.rate), 440.0, 10.0);

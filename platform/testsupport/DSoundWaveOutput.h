@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sound_test {
@@ -134,6 +137,41 @@ inline size_t LongestQuietRun(const std::vector<int16_t>& s, size_t first, size_
     }
   }
   return best;
+}
+
+// When a sound test changed what plays, in milliseconds from its first mark: the child writes
+// them and the parent reads them back, so that each phase is measured where it really began
+// and ended, however long a sleep between them overran on a loaded machine.
+class PhaseMarks {
+ public:
+  explicit PhaseMarks(std::string path) : path_(std::move(path)), start_(std::chrono::steady_clock::now()) {
+    std::remove(path_.c_str());
+  }
+  void Mark() {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    std::ofstream(path_, std::ios::app) << ms << "\n";
+  }
+  static std::vector<double> Read(const std::string& path) {
+    std::vector<double> marks;
+    std::ifstream in(path);
+    for (double ms = 0; in >> ms;) marks.push_back(ms);
+    std::remove(path.c_str());
+    return marks;
+  }
+
+ private:
+  std::string path_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Phase k of a capture whose sound began at sample `first` with marks[0]: from 100 ms after
+// mark k to 100 ms before mark k + 1, past the mixer's own delay in either direction.
+inline void PhaseWindow(const Capture& c, size_t first, const std::vector<double>& marks, size_t k, size_t* a,
+                        size_t* b) {
+  auto at = [&](double ms) { return first + static_cast<size_t>(std::max(0.0, ms - marks[0]) * c.rate / 1000); };
+  *a = std::min(at(marks[k] + 100), c.left.size());
+  *b = std::min(at(marks[k + 1] - 100), c.left.size());
+  *b = std::max(*a, *b);
 }
 
 // A 16-bit mono sine.
