@@ -13,6 +13,7 @@
 #include "editor/testsupport/StandInDocument.h"
 #include "platform/dx/WindowImage.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/testsupport/TestHome.h"
 #include "tools/render/scene/Scene.h"
 #include "turfdex/library/LibraryC.h"
 
@@ -35,13 +36,10 @@ struct PaneStage {
   }
 
   // The panes keep their places in the settings: the bench's go to a folder of its own
-  // (/tmp/<name>-XXXXXX). False, with the reason in error and no course, when a part of the
+  // (<name>-XXXXXX in the temporary folder, gone when the bench ends). False, with the reason in error and no course, when a part of the
   // stage cannot be made.
   bool Make(const std::string& dataFolder, const char* name, int width, int height, int triangles, int trees) {
-    std::string home = std::string("/tmp/") + name + "-XXXXXX";
-    std::vector<char> folder(home.begin(), home.end());
-    folder.push_back('\0');
-    if (::mkdtemp(folder.data())) ::setenv("LAYVANE_HOME", folder.data(), 1);
+    TestHome::Use(name);
     AfxWinInit(0, nullptr);
     CRegistry machine(HKEY_LOCAL_MACHINE, "");
     if (machine.Valid()) machine.SetString("Install Dir", dataFolder.c_str());

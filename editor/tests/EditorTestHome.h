@@ -1,30 +1,16 @@
 #pragma once
-// The registry and state of a test process live in a folder of its own, so that tests run side
-// by side share no settings. The registry keeps its location once used, so the folder stays
-// for the whole process and goes when it ends.
+// The editor tests' process home (see TestHome) and folders of their own for the files they write.
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "platform/testsupport/TestHome.h"
+
 class EditorTestHome {
  public:
-  static void Use() { static EditorTestHome home; }
-
- private:
-  EditorTestHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "editor-home-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) {
-      folder_ = pattern;
-      ::setenv("LAYVANE_HOME", folder_.c_str(), 1);
-    }
-  }
-  ~EditorTestHome() {
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-  std::filesystem::path folder_;
+  static void Use() { TestHome::Use("editor-home"); }
 };
 
 // A folder of the test's own for the files it writes, inside the test home's process; it goes

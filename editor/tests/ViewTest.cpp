@@ -473,8 +473,8 @@ TEST_F(ViewTest, ChoosePanoramaWithNothingToOfferChangesNothing) {
 
 TEST_F(ViewTest, ImportLibraryAddsAndRegistersANewLibraryOnceAndRefusesOtherFiles) {
   ASSERT_TRUE(Open());
-  const std::string folder = testing::TempDir();
-  const std::string library = folder + "imported.clb", junk = folder + "junk.clb";
+  const EditorTestFolder files("import-library");
+  const std::string library = (files.Path() / "imported.clb").string(), junk = (files.Path() / "junk.clb").string();
   std::string error;
   ASSERT_TRUE(SmallLibrary().Write(library, &error)) << error;
   WriteBytes(junk, Bytes(300, 0x5A));

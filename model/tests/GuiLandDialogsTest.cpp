@@ -18,19 +18,10 @@
 #include "model/shapes/CAreaShape.h"
 #include "model/tests/LandTestUtil.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/testsupport/TestHome.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
-
-// The registry of this process in a folder of its own.
-void UseOwnHome() {
-  static const bool once = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "land-dialogs-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) ::setenv("LAYVANE_HOME", pattern.c_str(), 1);
-    return true;
-  }();
-  (void)once;
-}
 
 INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog*)>& user) {
   ModalDialogHook old = SetModalDialogHook(user);
@@ -62,7 +53,7 @@ class NoTerrainHost : public CLandDialogHost {
 
 struct LandDialogs : ::testing::Test {
   void SetUp() override {
-    UseOwnHome();
+    TestHome::Use("land-dialogs");
     GetTxtInstance();
     SetMetric(false);
     ClearRecordedMessageBoxes();

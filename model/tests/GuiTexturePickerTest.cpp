@@ -23,6 +23,7 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/win32/MessageBox.h"
 #include "model/tests/TerrainTextureLookupFixture.h"
+#include "platform/testsupport/TestHome.h"
 #include "platform/win32/Gdi.h"
 
 namespace {
@@ -91,20 +92,10 @@ struct DecodingDevice {
   bool made = false;
 };
 
-// The registry of this process (which holds the metric switch) in a folder of its own.
-void UseOwnHome() {
-  static const bool once = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "texture-picker-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) ::setenv("LAYVANE_HOME", pattern.c_str(), 1);
-    return true;
-  }();
-  (void)once;
-}
-
 struct TexturePicker : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(decoding.made);
-    UseOwnHome();
+    TestHome::Use("texture-picker");
     std::string pattern = (std::filesystem::temp_directory_path() / "texture-cache-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     path = folder + "/SwapFiles/cache.lsw";

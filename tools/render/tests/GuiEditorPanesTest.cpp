@@ -35,6 +35,7 @@
 #include "model/terrain/TerrainObject.h"
 #include "platform/win32/MessageBox.h"
 #include "model/terrain/TerrainStatistics.h"
+#include "platform/testsupport/TestHome.h"
 #include "render/renderer/GenRender.h"
 #include "tools/render/png/Png.h"
 #include "tools/render/scene/Scene.h"
@@ -47,24 +48,12 @@ using namespace viewcmd;
 constexpr int kPaneWidth = 320;
 constexpr int kPaneHeight = 240;
 
-// The test's settings live in a folder of its own.
-void UseOwnHome() {
-  static std::string home = [] {
-    std::string pattern = testing::TempDir() + "editor-panes-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    if (made) ::setenv("LAYVANE_HOME", made, 1);
-    return std::string(made ? made : "");
-  }();
-}
-
 bool ReadTarget(GenRender& r, std::vector<uint32_t>* out) { return scene::ReadTargetPixels(r, out); }
 
 class EditorPanesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    UseOwnHome();
+    TestHome::Use("editor-panes");
     // The renderer finds the sky domes through the install folder, as an installed editor does.
     CRegistry machine(HKEY_LOCAL_MACHINE, "");
     ASSERT_TRUE(machine.Valid());
