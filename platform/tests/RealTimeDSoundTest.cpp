@@ -347,9 +347,9 @@ TEST(DSoundTest, FrequencyChangesPitchAndPanMovesTheSound) {
   auto window = [&](size_t k, size_t* a, size_t* b) { sound_test::PhaseWindow(c, first, marks, k, a, b); };
   size_t a, b;
   window(0, &a, &b);
-  EXPECT_NEAR(sound_test::ZeroCrossingRate(c.left, a, b, c.rate), 440.0, 10.0);
+  EXPECT_NEAR(sound_test::MedianCrossingFrequency(c.left, a, b, c.rate), 440.0, 10.0);
   window(1, &a, &b);
-  EXPECT_NEAR(sound_test::ZeroCrossingRate(c.left, a, b, c.rate), 880.0, 10.0);
+  EXPECT_NEAR(sound_test::MedianCrossingFrequency(c.left, a, b, c.rate), 880.0, 10.0);
   window(2, &a, &b);
   EXPECT_GT(sound_test::Rms(c.right, a, b), 2 * sound_test::Rms(c.left, a, b));
 }

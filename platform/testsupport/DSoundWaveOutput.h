@@ -125,6 +125,28 @@ inline double ZeroCrossingRate(const std::vector<int16_t>& s, size_t first, size
   return last > first ? crossings * static_cast<double>(rate) / static_cast<double>(last - first) : 0.0;
 }
 
+// The pitch between first and last from the median time between upward crossings of a band
+// around zero: a gap or a click that a loaded machine's mixer lets through shifts a count of
+// crossings, but hardly the typical period.
+inline double MedianCrossingFrequency(const std::vector<int16_t>& s, size_t first, size_t last, int rate,
+                                      int band = 1000) {
+  std::vector<size_t> crossings;
+  bool below = false;
+  for (size_t i = first; i < last && i < s.size(); ++i) {
+    if (s[i] < -band) {
+      below = true;
+    } else if (below && s[i] > band) {
+      below = false;
+      crossings.push_back(i);
+    }
+  }
+  if (crossings.size() < 3) return 0.0;
+  std::vector<size_t> periods;
+  for (size_t k = 1; k < crossings.size(); ++k) periods.push_back(crossings[k] - crossings[k - 1]);
+  std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+  return static_cast<double>(rate) / static_cast<double>(periods[periods.size() / 2]);
+}
+
 // The longest run of near-silent samples strictly inside [first, last); a sine crosses
 // zero briefly, so a run longer than a few samples is a gap.
 inline size_t LongestQuietRun(const std::vector<int16_t>& s, size_t first, size_t last, int threshold) {
