@@ -180,6 +180,8 @@ void RunDialogAction(CDialog* dialog, const std::string& action, const std::stri
     if (!SaveWindowImage(dialog->m_hWnd, args)) Say("script: line " + std::to_string(line) + ": no screenshot");
   } else if (action == "cancel") {
     dialog->SendMessage(WM_CLOSE);
+  } else if (action == "wait") {
+    PumpMessagesFor(std::atoi(args.c_str()));
   } else {
     Say("script: line " + std::to_string(line) + ": unknown dialog step");
   }

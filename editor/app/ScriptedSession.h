@@ -12,6 +12,7 @@
 //   dialog <id> click <control>     a button; IDOK (1) and IDCANCEL (2) end the dialog
 //   dialog <id> cancel              the dialog's close button
 //   dialog <id> screenshot <path>   a PNG of the dialog
+//   dialog <id> wait <milliseconds> the dialog stays open that long, for a look from outside
 //                                   (the dialog steps reach an open modeless dialog too)
 //   click <x> <z>                   a left click in the plan view at that ground point (inches)
 //   holes                           prints the tees and the counts of shot points and pins of

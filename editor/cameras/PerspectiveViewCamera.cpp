@@ -5,6 +5,7 @@
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/ViewDocument.h"
 #include "language/Language.h"
+#include "model/land/CLandEditor.h"
 #include "model/terrain/CTerrain.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
@@ -100,6 +101,7 @@ void CPerspectiveViewCamera::DrawOverlays(CDC* dc) {
   // The land editor's elevation preview is this pane's only overlay; it draws in white.
   CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
   CPen* old = dc->SelectObject(&pen);
+  if (CLandEditor* editor = m_pDocument ? m_pDocument->GetLandEditor() : nullptr) editor->DrawPreview(dc, this);
   dc->SelectObject(old);
 }
 
