@@ -85,7 +85,9 @@ void COptimizeDetailDlg::OnOK() {
   CString question;
   switch (AfxMessageBox(GetString(kStrSaveFirst, question), MB_YESNOCANCEL)) {
     case IDYES:
-      if (m_pDocument != nullptr) m_pDocument->DoFileSave();
+      // The reduction cannot be undone: without the saved copy the user asked for, it does
+      // not start (the save has said why it failed) and the dialog stays.
+      if (m_pDocument != nullptr && !m_pDocument->DoFileSave()) return;
       break;
     case IDNO:
       break;

@@ -56,9 +56,10 @@ std::unique_ptr<CReduceMesh> FlatMesh() {
 class SavingDoc : public CDocument {
  public:
   int saves = 0;
+  BOOL saved = TRUE;
   BOOL DoFileSave() override {
     ++saves;
-    return TRUE;
+    return saved;
   }
 };
 
@@ -90,7 +91,8 @@ TEST(OptimizeDetail, EstimateFollowsTheSliderAndOkAsksToSaveFirst) {
   ASSERT_EQ(COptimizeDetailDlg::EstimatePercent(*mesh, 1), 36);
   g_optimizeDetailSettings = OptimizeDetailSettings();
   SavingDoc doc;
-  // Cancel in the question keeps the dialog; Yes saves, then the choice is kept.
+  // Cancel in the question keeps the dialog, as does Yes when the save fails; Yes saves, then
+  // the choice is kept.
   COptimizeDetailDlg dialog(nullptr, mesh.get());
   dialog.m_pDocument = &doc;
   ClearRecordedMessageBoxes();
@@ -105,12 +107,19 @@ TEST(OptimizeDetail, EstimateFollowsTheSliderAndOkAsksToSaveFirst) {
     d->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(d->m_nModalResult, -1);
     EXPECT_EQ(g_optimizeDetailSettings.nDetailLevel, 1);
+    // Yes with a save that fails: no reduction without the copy, the dialog stays.
+    doc.saved = FALSE;
+    ScriptMessageBoxAnswers({IDYES});
+    d->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(d->m_nModalResult, -1);
+    EXPECT_EQ(g_optimizeDetailSettings.nDetailLevel, 1);
+    doc.saved = TRUE;
     ScriptMessageBoxAnswers({IDYES});
     d->SendMessage(WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(doc.saves, 1);
-  EXPECT_EQ(RecordedMessageBoxes().size(), 2u);
+  EXPECT_EQ(doc.saves, 2);
+  EXPECT_EQ(RecordedMessageBoxes().size(), 3u);
   EXPECT_EQ(g_optimizeDetailSettings.nDetailLevel, 7);
   EXPECT_FLOAT_EQ(g_optimizeDetailSettings.fBreaklineAmount, 0.4f);
   EXPECT_TRUE(g_optimizeDetailSettings.bIncludeChildren);
