@@ -420,10 +420,7 @@ void CLayvaneDoc::CatchUpPanes(bool bRebuildNavigation) {
   CEditorCameraManager* manager = GetCameraManager();
   if (manager == nullptr) return;
   manager->ClearRenderedFlags();
-  if (bRebuildNavigation && manager->GetNavigationCamera() != nullptr) {
-    manager->ToggleNavigationView();
-    manager->ToggleNavigationView();
-  }
+  if (bRebuildNavigation) manager->ReopenNavigationView();
   RedrawCameras(nullptr, 0, false);
   if (CCourseViewCamera* plan = manager->GetCourseViewCamera()) plan->Navigate(kZoomToFit);
 }

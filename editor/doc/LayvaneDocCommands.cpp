@@ -346,7 +346,9 @@ bool CLayvaneDoc::ResizeCourse(int nWidth, int nLength) {
   m_nWidth = nWidth;
   m_nLength = nLength;
   SetModifiedFlag(TRUE);
-  // The panes still show the old course edge until they draw the whole ground again.
+  // The navigation pane's size is the course's; the other panes still show the old course
+  // edge until they draw the whole ground again.
+  if (CEditorCameraManager* manager = GetCameraManager()) manager->ReopenNavigationView();
   RedrawCameras(nullptr, 0, false);
   return true;
 }

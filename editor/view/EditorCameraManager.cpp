@@ -218,6 +218,12 @@ void CEditorCameraManager::ToggleNavigationView() {
   paneplace::WriteLong("NavigationView", "Open", 1);
 }
 
+void CEditorCameraManager::ReopenNavigationView() {
+  if (!GetNavigationCamera()) return;
+  ToggleNavigationView();
+  ToggleNavigationView();
+}
+
 void CEditorCameraManager::Detach(CCamera* camera) {
   const int index = IndexOf(camera);
   if (index < 0) return;

@@ -52,6 +52,8 @@ class CEditorCameraManager : public CCameraManager {
   void OnInitialUpdate() override;
   virtual void TogglePerspectiveView();
   virtual void ToggleNavigationView();
+  // An open navigation pane closes and opens again, so that it takes the course's size.
+  void ReopenNavigationView();
 
   // ---- panes ----
   CCourseViewCamera* GetCourseViewCamera() const;

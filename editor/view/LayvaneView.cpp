@@ -552,10 +552,7 @@ void CLayvaneView::UseMetric() {
 void CLayvaneView::NewCourse() {
   if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
   // The navigation pane's size follows the course's.
-  if (m_pManager && m_pManager->GetNavigationCamera()) {
-    m_pManager->ToggleNavigationView();
-    m_pManager->ToggleNavigationView();
-  }
+  if (m_pManager) m_pManager->ReopenNavigationView();
 }
 
 void CLayvaneView::ShowCourseInfo() {
