@@ -12,6 +12,7 @@
 #include "editor/view/ViewDocument.h"
 #include "language/Language.h"
 #include "editor/view/ViewCommandIds.h"
+#include "model/objects/CObjectManager.h"
 #include "model/services/TerrainDrawState.h"
 #include "model/shapes/CPoly.h"
 #include "model/terrain/CTerrain.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// The height range the placed objects report while there are none.
+// The height range without placed objects.
 constexpr float kNoObjectTop = -999999.9f;
 constexpr float kNoObjectBottom = 999999.9f;
 constexpr float kPerspectiveNear = 10.0f;
@@ -191,7 +192,9 @@ void CRenderCamera::RenderCourseImage() {
     // pane's field would leave terrains on the screen undrawn.
     PerspectiveWedge(*r, &view);
   } else {
-    const float objectTop = kNoObjectTop, objectBottom = kNoObjectBottom;
+    // The placed objects stand above the ground: the near plane must leave room for the tallest.
+    float objectTop = kNoObjectTop, objectBottom = kNoObjectBottom;
+    if (CObjectManager* objects = PeekObjectManager()) objects->GetHeightRange(&objectTop, &objectBottom);
     const float terrainTop = m_pDocument ? m_pDocument->GetHighestTerrainHeight() : 0.0f;
     const float terrainBottom = m_pDocument ? m_pDocument->GetLowestTerrainHeight() : 0.0f;
     const float top = std::max(objectTop, terrainTop), bottom = std::min(objectBottom, terrainBottom);
