@@ -20,6 +20,7 @@
 #include "editor/doc/LayvaneDoc.h"
 #include "model/land/dialogs/CRandomizeTerrainDlg.h"
 #include "editor/frame/MainFrm.h"
+#include "editor/cameras/CourseViewCamera.h"
 #include "editor/view/EditorCameraManager.h"
 #include "editor/view/LayvaneView.h"
 #include "language/Language.h"
@@ -213,6 +214,9 @@ bool CLayvaneDoc::CreateNewCourse() {
   } else if (CMainFrame* frame = GetMainFrame()) {
     frame->SetWizardMode(false);
   }
+  // The tools and layer switches of the course before do not carry over to this one.
+  if (CEditorCameraManager* manager = GetCameraManager())
+    if (CCourseViewCamera* plan = manager->GetCourseViewCamera()) plan->ResetToolState();
   m_pHighlightOutline = nullptr;
   ClearUndo();
   SetModifiedFlag(FALSE);

@@ -1,5 +1,6 @@
 // The course document's File commands: Save As and the course's identity, Close Course with
-// unsaved changes, and the hidden exports when their file cannot be written.
+// unsaved changes and the tools it leaves behind, and the hidden exports when their file
+// cannot be written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +8,10 @@
 #include <string>
 
 #include "base/registry/CRegistry.h"
+#include "editor/dialogs/CoursePropertiesDlg.h"
 #include "editor/doc/LayvaneDoc.h"
+#include "editor/tests/SampleCourseFixture.h"
+#include "editor/view/EditorCameraManager.h"
 #include "editor/tests/EditorTestHome.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFileDialog.h"
@@ -115,4 +119,31 @@ TEST(DocumentCommands, ExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
     EXPECT_NE(RecordedMessageBoxes()[0].text.find("could not be written"), std::string::npos);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 0);
+}
+
+class DocumentCommandsOnTheSample : public sample_course::SampleCourse {};
+
+TEST_F(DocumentCommandsOnTheSample, TheNextCourseStartsWithTheSelectToolAndTheUsualLayers) {
+  CEditorCameraManager& manager = *view_->GetCameraManager();
+  plan_->SetToolMode(CEditorCameraManager::kToolMeasure);
+  plan_->m_bShowHazards = plan_->m_bShowSounds = 1;
+  plan_->m_bShowLandShapes = 0;
+  ASSERT_EQ(manager.GetToolMode(), CEditorCameraManager::kToolMeasure);
+  // A plain new course: no wizard, no random relief.
+  ModalDialogHook old = SetModalDialogHook([](CDialog* d) {
+    if (dynamic_cast<CCoursePropertiesDlg*>(d) != nullptr) {
+      d->CheckDlgButton(1259, BST_UNCHECKED);
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+    } else {
+      d->EndDialog(IDCANCEL);
+    }
+  });
+  doc_->SetModifiedFlag(FALSE);
+  doc_->OnFileClose();
+  SetModalDialogHook(old);
+  ASSERT_EQ(Root().GetChildCount(), 0) << "a new course";
+  EXPECT_EQ(manager.GetToolMode(), CEditorCameraManager::kToolSelect);
+  EXPECT_EQ(plan_->m_bShowHazards, 0);
+  EXPECT_EQ(plan_->m_bShowSounds, 0);
+  EXPECT_EQ(plan_->m_bShowLandShapes, 1);
 }
