@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/cameras/CourseViewCamera.h"
@@ -280,6 +282,11 @@ TEST_F(LandTools, TheCameraWindowShowsTheElevationPreviewWhileTheDialogIsOpen) {
     AnswerDialogs answer([&](CDialog* d) {
       d->GetDlgItem(kHeightEdit)->SetWindowText("10");
       whileOpen = OverlayPixels(*eye);
+      // For looking at the preview: LAYVANE_SAVE_SCREENSHOTS names a folder for the image.
+      if (const char* folder = std::getenv("LAYVANE_SAVE_SCREENSHOTS"); folder && folder[0]) {
+        PumpMessagesFor(100);
+        EXPECT_TRUE(SaveWindowImage(harness_->frame->m_hWnd, std::string(folder) + "/elevation-preview.png"));
+      }
       Press(d, IDCANCEL);
     });
     Menu(viewcmd::ID_TOOLS_HILL);
