@@ -86,9 +86,12 @@ void CCoursePropertiesDlg::OnOK() {
   }
   // Only numbers the user changed resize the course: the size shown is rounded to whole
   // units, and taking it back as it stands would resize a course that nobody touched.
+  // A number left as shown keeps the course's exact inches on its side.
   if (!m_bNewCourse && m_pDocument != nullptr && (m_nWidth != m_nShownWidth || m_nLength != m_nShownLength)) {
-    if (!m_pDocument->ResizeCourse(DisplayUnitsToInches(m_nWidth, metric), DisplayUnitsToInches(m_nLength, metric)))
-      return;
+    const int width = m_nWidth != m_nShownWidth ? DisplayUnitsToInches(m_nWidth, metric) : m_pDocument->GetCourseWidth();
+    const int length =
+        m_nLength != m_nShownLength ? DisplayUnitsToInches(m_nLength, metric) : m_pDocument->GetCourseLength();
+    if (!m_pDocument->ResizeCourse(width, length)) return;
   }
   EndDialog(IDOK);
 }

@@ -26,8 +26,11 @@ void Click(CDialog* d, int id) { ::SendMessage(::GetDlgItem(d->m_hWnd, id), BM_C
 class CountingDoc : public CLayvaneDoc {
  public:
   int resizes = 0;
-  bool ResizeCourse(int, int) override {
+  int width = 0, length = 0;
+  bool ResizeCourse(int w, int l) override {
     ++resizes;
+    width = w;
+    length = l;
     return true;
   }
 };
@@ -62,15 +65,20 @@ TEST(CourseProperties, SizeLimitsAreCheckedHeightFirstAndOnlyAChangedSizeResizes
     bool accepted;
     const char* message;  // of the refusal
     int resizes;
+    int resizedLength;  // inches handed to the resize
   } cases[] = {
-      {600, 700, true, nullptr, 0},             // as shown: only the name changed
-      {4000, 700, true, nullptr, 1},            // the largest width
-      {4001, 700, false, "width must be", 0},   // one yard too wide
-      {4001, 499, false, "height must be", 0},  // both wrong: the height is told
+      {600, 700, true, nullptr, 0, 0},             // as shown: only the name changed
+      {4000, 700, true, nullptr, 1, 25201},        // the largest width; the untouched length keeps its inches
+      {4000, 701, true, nullptr, 1, 701 * 36},     // both changed
+      {4001, 700, false, "width must be", 0, 0},   // one yard too wide
+      {4001, 499, false, "height must be", 0, 0},  // both wrong: the height is told
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);
     CountingDoc doc;
+    // 700 yards and one inch: the dialog shows 700.
+    doc.m_nWidth = 600 * 36;
+    doc.m_nLength = 700 * 36 + 1;
     CCoursePropertiesDlg dialog(CCoursePropertiesDlg::IDD_PROPERTIES);
     dialog.m_pDocument = &doc;
     dialog.m_nWidth = 600;
@@ -85,6 +93,10 @@ TEST(CourseProperties, SizeLimitsAreCheckedHeightFirstAndOnlyAChangedSizeResizes
     });
     EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
     EXPECT_EQ(doc.resizes, c.resizes);
+    if (c.resizes) {
+      EXPECT_EQ(doc.width, c.width * 36);
+      EXPECT_EQ(doc.length, c.resizedLength);
+    }
     if (c.message) {
       ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
       EXPECT_NE(RecordedMessageBoxes()[0].text.find(c.message), std::string::npos);
