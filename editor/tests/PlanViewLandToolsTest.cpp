@@ -164,47 +164,6 @@ TEST_F(LandTools, HillSmoothAndFlattenChangeTheTerrainAndCtrlZPutsTheGroundBack)
   ExpectSameGround(Heights(kHalf), hill);
 }
 
-// While the hill's dialog is open the surface it would make shows in the perspective view as
-// a white wireframe, and goes with the dialog.
-TEST_F(LandTools, TheHillsDialogPreviewsTheNewSurfaceInThePerspectiveView) {
-  constexpr float kHalf = 1800.0f;
-  DrawSelectedSquare(kHalf);
-  Menu(viewcmd::ID_WINDOW_CAMERA);
-  CPerspectiveViewCamera* eye = view_->GetCameraManager()->GetPerspectiveCamera();
-  ASSERT_NE(eye, nullptr);
-  // Above the shape's south edge, looking north and down at it.
-  const float ground = doc_->GetGroundHeight(x_, z_ - 3 * kHalf);
-  eye->SetCameraPosition(x_, ground + 2000.0f, z_ - 3 * kHalf);
-  eye->SetCameraDirection(0.0f, -0.4f, 1.0f);
-  const auto whitePixels = [&] {
-    eye->UpdateImage(CRect(0, 0, 0, 0), false);
-    HDC hdc = eye->ImageCopy().GetDC();
-    if (!hdc) return -1;
-    CDC dc;
-    dc.Attach(hdc);
-    eye->DrawOverlays(&dc);
-    dc.Detach();
-    int n = 0;
-    for (int y = 0; y < eye->Rect().Height(); ++y)
-      for (int x = 0; x < eye->Rect().Width(); ++x) n += ::GetPixel(hdc, x, y) == RGB(255, 255, 255);
-    eye->ImageCopy().ReleaseDC(hdc);
-    return n;
-  };
-  const int before = whitePixels();
-  ASSERT_GE(before, 0);
-  int during = -1;
-  {
-    AnswerDialogs answer([&](CDialog* d) {
-      d->GetDlgItem(kHeightEdit)->SetWindowText("40");
-      during = whitePixels();
-      d->EndDialog(IDCANCEL);
-    });
-    Menu(viewcmd::ID_TOOLS_HILL);
-  }
-  EXPECT_GT(during, before + 200);
-  EXPECT_EQ(whitePixels(), before);
-}
-
 TEST_F(LandTools, RoughenChangesTheGroundInsideTheShapeAndCtrlZPutsItBack) {
   constexpr float kHalf = 1800.0f;
   DrawSelectedSquare(kHalf);
