@@ -584,6 +584,22 @@ void CCourseViewCamera::BeginObjectPlacement() {
   }
 }
 
+void CCourseViewCamera::OnInitialUpdate() {
+  EndViewChange();
+  if (!m_pDocument) return;
+  if (m_pDocument->GetLandShapeCount() > 0) m_bShowLandShapes = 1;
+  if (m_pDocument->GetPathCount() > 0) m_bShowPaths = 1;
+  if (m_pDocument->GetHazardCount() > 0) m_bShowHazards = 1;
+  if (m_pDocument->GetSoundCount() > 0) {
+    // Sounds read from a file play through this run's audio and find their ground.
+    if (CSoundSourceArray* sources = SoundSources()) {
+      sources->SetAudioServices(m_soundEditing.host.GetSoundAudio());
+      sources->SetDocument(m_pDocument);
+    }
+    m_bShowSounds = 1;
+  }
+}
+
 void CCourseViewCamera::ResetToolState() {
   if (CEditorCameraManager* manager = GetEditorManager()) {
     manager->SetEditState(Mgr::kEditNone);

@@ -26,6 +26,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
                     CViewDocument* document, float viewRoll);
   ~CCourseViewCamera() override;
 
+  // A course was opened or made: the layers that have something to show come on.
+  void OnInitialUpdate() override;
+
   // ---- the mouse and keys ----
   bool PreProcessMouseMessage(tagMOUSEMESSAGE message, UINT flags, const CPoint& point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
