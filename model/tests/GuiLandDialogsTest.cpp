@@ -153,6 +153,37 @@ TEST_F(LandDialogs, ChangeElevationTypesSlidesAndKeepsItsLimits) {
   land.ChangeElevation(nullptr, CLandEditor::kMakeHill);
 }
 
+TEST_F(LandDialogs, TheHeightFieldKeepsTheClipboardAndUndoKeys) {
+  FakeCourseDocument doc{20000, 20000};
+  CTerrain root{&doc};
+  landtest::MakeCourse(root, 20000.0f, 200, 2, [](float, float) { return 0.0f; });
+  PreviewHost preview;
+  preview.pRoot = &root;
+  CLandEditor land{&preview};
+  CAreaShape shape;
+  landtest::MakeRingShape(shape, 10000, 10000, 2000, 12);
+  land.SetShape(&shape, TRUE);
+  preview.dialog = [&](CLandEditor& e) {
+    CChangeElevationDlg dialog(nullptr, &e, nullptr);
+    return RunModal(dialog, [&](CDialog* d) {
+      HWND field = ::GetDlgItem(d->m_hWnd, 1136);
+      auto keys = [&](UINT key) { SimulateKey(field, key, MK_CONTROL); };
+      d->GetDlgItem(1136)->SetWindowText("12.5");
+      ::SendMessage(field, EM_SETSEL, 0, -1);
+      keys('C');
+      keys('X');
+      EXPECT_STREQ(TextOf(d, 1136), "");
+      keys('V');
+      keys('V');
+      EXPECT_STREQ(TextOf(d, 1136), "12.512.5");
+      keys('Z');
+      EXPECT_STRNE(TextOf(d, 1136), "12.512.5");
+      Press(d, IDCANCEL);
+    });
+  };
+  land.ChangeElevation(nullptr, CLandEditor::kMakeHill);
+}
+
 TEST_F(LandDialogs, FlattenLandRemembersTheMethodChosenWithOk) {
   CFlattenLandDlg::s_nLastMethod = 0;
   const int radios[] = {1137, 1104, 1138, 1139};

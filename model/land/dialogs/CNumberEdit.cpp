@@ -18,6 +18,11 @@ bool CNumberEdit::Accepts(const CString& text, UINT nChar, char separator) {
   if ((nChar >= '0' && nChar <= '9') || nChar == 8) {
     return true;
   }
+  // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z arrive as these characters: copy, paste, cut and undo
+  // keep working in the field (what is pasted is read when the value is needed).
+  if (nChar == 3 || nChar == 22 || nChar == 24 || nChar == 26) {
+    return true;
+  }
   if (nChar == static_cast<unsigned char>(separator)) {
     return text.Find(separator) < 0;
   }

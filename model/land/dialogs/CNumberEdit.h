@@ -17,7 +17,7 @@ class CNumberEdit : public CEdit {
   ~CNumberEdit() override = default;
 
   // Whether a typed character reaches the text that already is there; the user's decimal
-  // separator is accepted once.
+  // separator is accepted once, and the clipboard and undo keys pass.
   static bool Accepts(const CString& text, UINT nChar, char separator);
   // The first character of the user's decimal separator; '.' when it cannot be read.
   static char DecimalSeparator();
