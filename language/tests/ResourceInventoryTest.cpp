@@ -135,6 +135,7 @@ TEST(ResourceInventory, DialogsCarryTheQuotedControlTexts) {
       {267, 1, "Next"},                   {267, 1259, "Use the New Course Wizard"},
       {268, 1169, "&Include Children"},   {268, 1171, "60%"},
       {274, 1175, "Pl&ay"},               {274, 1188, "Apply Freq&uency to all"},
+      {274, 1000, "&Inches"},             {274, 1001, "F&eet"},
       {276, 1, "&Close"},                 {277, 1191, "Meters"},
       {278, 1205, "&Fair"},               {280, 1, "Next"},
       {280, 1224, "Small Undulations"},   {280, 1271, "Change Area (Trends)"},
