@@ -1,7 +1,5 @@
-// The sound part of the factory, built when the sound holders are part of the library.
+// The sound part of the factory: the new interface goes to the holder, which adopts it.
 #include "base/dx/DXObject.h"
-
-#if __has_include("sound/DirectSoundWrappers.h")
 #include "base/sound/DirectSoundWrappers.h"
 
 long CDirectX::DirectSoundCreate(GUID* guid, CDirectXSound* target) {
@@ -21,7 +19,3 @@ long CDirectX::DirectSoundCaptureCreate(GUID* guid, CDirectSoundCapture* target)
   if (SUCCEEDED(hr)) target->Set(capture);
   return hr;
 }
-#else
-long CDirectX::DirectSoundCreate(GUID*, CDirectXSound*) { return DSERR_NODRIVER; }
-long CDirectX::DirectSoundCaptureCreate(GUID*, CDirectSoundCapture*) { return DSERR_NODRIVER; }
-#endif

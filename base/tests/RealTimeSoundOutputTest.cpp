@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "base/tests/TempFolder.h"
+#include "base/dx/DXObject.h"
 #include "base/sound/AudioServices.h"
 #include "base/sound/CStreamingSoundBuffer.h"
+#include "base/sound/DirectSoundWrappers.h"
 #include "platform/testsupport/DSoundWaveOutput.h"
 
 namespace {
@@ -86,6 +88,34 @@ TEST_F(SoundOutputTest, InitializeSetsUpTheListenerAndCopiesHoldTheirOwnReferenc
     if (audio.SetListenerPosition(0, 0, 0, 1) != 1 || audio.SetListenerDistanceFactor(1.0f, 1) != 1) return 7;
     if (audio.SetListenerRolloffFactor(-1.0f, 1) != 0) return 8;
     if (audio.SetListenerOrientation(0, 1, 0, 0, 0, 1, 0) != 1) return 9;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The factory hands the device it creates to the holder, and without a device leaves the
+// holder empty with the platform's answer.
+TEST_F(SoundOutputTest, FactoryCreatesTheDeviceIntoItsHolder) {
+  const std::string wav = Path("factory.wav");
+  int code = sound_test::RunWithWaveOutput(wav, [] {
+    CDirectX factory;
+    CDirectXSound sound;
+    if (factory.DirectSoundCreate(nullptr, &sound) != DS_OK || sound.Get() == nullptr) return 1;
+    if (sound.SetCooperativeLevel(kWindow, DSSCL_EXCLUSIVE) != DS_OK) return 2;
+    CDSBufferDesc desc;
+    desc.dwFlags = DSBCAPS_PRIMARYBUFFER;
+    CDirectSoundBuffer primary;
+    if (sound.CreateSoundBuffer(&desc, &primary) != DS_OK || primary.Get() == nullptr) return 3;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  code = sound_test::RunWithWaveOutput("", [] {
+    CDirectX factory;
+    CDirectXSound sound;
+    IDirectSound* direct = nullptr;
+    const HRESULT platform = ::DirectSoundCreate(nullptr, &direct, nullptr);
+    if (direct) direct->Release();
+    if (factory.DirectSoundCreate(nullptr, &sound) != platform || sound.Get() != nullptr) return 1;
     return 0;
   });
   EXPECT_EQ(code, 0);
