@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/dx/ComRelease.h"
+#include "base/dx/DXObject.h"
 #include "platform/dx/DSound.h"
 #include "platform/mfc/Sync.h"
 
@@ -36,10 +37,10 @@ struct CDSBPositionNotify : DSBPOSITIONNOTIFY {
 // One owned interface pointer. Set adopts the caller's reference; copies take references
 // of their own, so that each copy releases only what it holds.
 template <class Interface>
-class CSoundHolder {
+class CSoundHolder : public CDXObject {
  public:
   CSoundHolder() = default;
-  CSoundHolder(const CSoundHolder& other) : m_p(other.m_p) {
+  CSoundHolder(const CSoundHolder& other) : CDXObject(other), m_p(other.m_p) {
     if (m_p) m_p->AddRef();
   }
   CSoundHolder& operator=(const CSoundHolder& other) {
@@ -51,7 +52,7 @@ class CSoundHolder {
     }
     return *this;
   }
-  virtual ~CSoundHolder() { Release(); }
+  ~CSoundHolder() override { Release(); }
 
   long Set(Interface* p) {
     Release();

@@ -278,6 +278,11 @@ TEST_F(SoundDirectSoundTest, HoldersAdoptReleaseAndCopyWithTheirOwnReferences) {
       EXPECT_EQ(primary.refs.count, 4);
     }
     EXPECT_EQ(primary.refs.count, 2);
+    // Like every DirectX holder, a sound holder can be let go through the common root.
+    CDXObject* root = new CDirectSoundBuffer(buffer);
+    EXPECT_EQ(primary.refs.count, 3);
+    delete root;
+    EXPECT_EQ(primary.refs.count, 2);
     CDirectSound3DListener empty;
     EXPECT_EQ(empty.CommitDeferredSettings(), DSERR_UNINITIALIZED);
   }
