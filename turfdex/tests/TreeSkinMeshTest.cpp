@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -344,4 +345,35 @@ TEST_F(TreeSkinMeshTest, ShaderChoiceByTheMapsPresent) {
   CTreeSkinMesh::DeleteShaders();
   EXPECT_FALSE(mesh->IsShading());
   EXPECT_EQ(mesh->GetPixelShader(0, true, true), 0u);
+}
+
+// Normals and lighting values come from files: an infinite normal or an undefined ambient
+// level shades to a defined colour.
+TEST(TreeSkinMeshShading, NormalsAndLightingOutOfRangeShadeToDefinedColours) {
+  struct Row {
+    D3DXVECTOR3 normal;
+    float ambient;
+    DWORD shaded;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Row rows[] = {
+      {{0, inf, 0}, 0.5f, 0xFF00FFFFu},   // a dark channel stays dark, the others saturate
+      {{0, nan, 0}, 0.5f, 0xFF002040u},   // no light from the normal: the ambient half
+      {{0, 1, 0}, nan, 0xFF000000u},      // no defined light at all
+      {{0, -inf, 0}, 0.5f, 0xFF002040u},  // facing away
+  };
+  for (const Row& r : rows) {
+    vidshim::SkinnedMeshData data;
+    vidshim::SkinVertex p;
+    p.normal = r.normal;
+    p.diffuse = 0xFF004080u;
+    data.points = {p, p, p};
+    data.indices = {0, 1, 2};
+    data.ranges = {{0, 0, 1, 0, 3}};
+    CTreeSkinMesh mesh(nullptr);
+    mesh.SetAmbient(r.ambient);
+    ASSERT_TRUE(mesh.Create(data, nullptr));
+    EXPECT_EQ(mesh.GetVertices()[0].diffuse, r.shaded) << r.normal.y << " " << r.ambient;
+  }
 }

@@ -145,8 +145,10 @@ void CTreeSkinMesh::ShadeVertex(vidshim::DrawVertex& v) {
   D3DXVec3Normalize(&light, &kTowardLight);
   const D3DXVECTOR3 normal(v.nx, v.ny, v.nz);
   const float lit = m_fAmbient + m_fDiffuse * std::max(0.0f, D3DXVec3Dot(&normal, &light));
+  // Normals and lighting values come from files: an infinite or undefined product is no light.
   auto channel = [lit](DWORD c, int shift) {
-    return DWORD(std::clamp(float((c >> shift) & 0xFF) * lit, 0.0f, 255.0f)) << shift;
+    const float x = float((c >> shift) & 0xFF) * lit;
+    return DWORD(std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 255.0f)) << shift;
   };
   v.diffuse = (v.diffuse & 0xFF000000u) | channel(v.diffuse, 16) | channel(v.diffuse, 8) | channel(v.diffuse, 0);
 }
