@@ -31,8 +31,10 @@
 #include "platform/win32/RegistryStore.h"
 #include "tools/libbuilder/Content.h"
 #include "tools/render/png/Png.h"
+#include "turfdex/library/LibraryC.h"
 #include "turfdex/testsupport/LayoutCourse.h"
 #include "turfdex/writer/LibraryWriter.h"
+#include "turfdex/writer/TreeWriter.h"
 
 namespace {
 
@@ -340,6 +342,71 @@ void OldCourses() {
   Put("oldcourse", "solid", withTable(solid));
 }
 
+// Tree blocks behind the byte that chooses the reader: 0 animated tree, 1 tree mesh, 2
+// motion, 3 effect map (fuzz/trees.cpp); 4 set asks for a new-style tree.
+void PutTree(BYTE reader, const std::string& name, const BYTE* block, size_t size) {
+  Bytes seed{reader};
+  seed.insert(seed.end(), block, block + size);
+  Put("trees", name, seed);
+}
+
+void Trees() {
+  const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+  MotionData motion;
+  motion.joints = {{"trunk", -1, identity}, {"crown", 0, identity}};
+  MotionTrackData track;
+  track.joint = 1;
+  track.positionKeys = {{0, {0, 0, 0}}, {100, {1, 0, 0}}};
+  track.rotationKeys = {{0, {0, 0, 0, 1}}, {100, {0, 0.1f, 0, 0.995f}}};
+  motion.tracks = {track};
+  TreeMeshData mesh;
+  vidshim::SkinVertex a, b, c;
+  b.position = {10, 0, 0};
+  c.position = {0, 20, 0};
+  c.bones[0] = 1;
+  c.weights[0] = 255;
+  mesh.mesh.points = {a, b, c};
+  mesh.mesh.indices = {0, 1, 2};
+  mesh.mesh.ranges = {{0, 0, 1, 0, 3}};
+  mesh.mesh.boneNames = {"trunk", "crown|leaves"};
+  mesh.mesh.boneOffsets = {identity, identity};
+  mesh.quads = {{0, 20, 0, 4, 1}};
+  const Bytes animated = SerializeAnimatedTree({motion, mesh});
+  const Bytes alone = SerializeTreeMesh(mesh);
+  const Bytes motionBlock = SerializeMotion(motion);
+  const Bytes bump = SerializeEffectMap(EffectMapKind::Bump, 0, MakeDdsArgb(4, 4, Checks));
+  const Bytes shadow = SerializeEffectMap(EffectMapKind::Shadow, 0, MakeDdsArgb(4, 4, Checks));
+  PutTree(0, "animated", animated.data(), animated.size());
+  PutTree(4, "animated-new", animated.data(), animated.size());
+  PutTree(1, "mesh", alone.data(), alone.size());
+  PutTree(2, "motion", motionBlock.data(), motionBlock.size());
+  PutTree(3, "bump", bump.data(), bump.size());
+  PutTree(3, "shadow", shadow.data(), shadow.size());
+
+  // The sample trees as the default library holds them.
+  LibraryWriter defaults;
+  BuildDefaultLibrary(defaults);
+  const Bytes library = defaults.Build();
+  const std::filesystem::path file = g_root / "trees-default.qcl";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(library.data()), static_cast<std::streamsize>(library.size()));
+  {
+    LibraryC opened;
+    if (opened.Init(file.string().c_str(), nullptr)) {
+      for (int i = 0; i < opened.GetObjectInfoCount(); ++i) {
+        long size = 0;
+        if (const BYTE* block = opened.GetAnimTree(i, &size)) {
+          PutTree(BYTE(opened.GetVersion() >= 5 ? 4 : 0), "sample-animated-" + std::to_string(i), block, size_t(size));
+        }
+        if (const BYTE* block = opened.GetMedTreeMesh(i, &size)) {
+          PutTree(1, "sample-mesh-" + std::to_string(i), block, size_t(size));
+        }
+      }
+    }
+  }
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -362,5 +429,6 @@ int main(int argc, char** argv) {
   Blocks();
   Pictures();
   OldCourses();
+  Trees();
   return 0;
 }
