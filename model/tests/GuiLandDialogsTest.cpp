@@ -72,16 +72,25 @@ struct PreviewHost : NoTerrainHost {
   INT_PTR RunChangeElevation(CLandEditor& e, CPaneCamera*, UINT) override { return dialog(e); }
 };
 
-TEST_F(LandDialogs, ChangeElevationTypesSlidesAndKeepsItsLimits) {
+// A flat course with a ring-shaped land shape chosen; its Change Elevation dialog is the test's.
+struct ElevationCourse {
+  ElevationCourse() {
+    landtest::MakeCourse(root, 20000.0f, 200, 2, [](float, float) { return 0.0f; });
+    preview.pRoot = &root;
+    landtest::MakeRingShape(shape, 10000, 10000, 2000, 12);
+    land.SetShape(&shape, TRUE);
+  }
   FakeCourseDocument doc{20000, 20000};
   CTerrain root{&doc};
-  landtest::MakeCourse(root, 20000.0f, 200, 2, [](float, float) { return 0.0f; });
   PreviewHost preview;
-  preview.pRoot = &root;
   CLandEditor land{&preview};
   CAreaShape shape;
-  landtest::MakeRingShape(shape, 10000, 10000, 2000, 12);
-  land.SetShape(&shape, TRUE);
+};
+
+TEST_F(LandDialogs, ChangeElevationTypesSlidesAndKeepsItsLimits) {
+  ElevationCourse course;
+  PreviewHost& preview = course.preview;
+  CLandEditor& land = course.land;
   std::vector<float> seen;
   INT_PTR result = 0;
   preview.dialog = [&](CLandEditor& e) {
@@ -154,15 +163,9 @@ TEST_F(LandDialogs, ChangeElevationTypesSlidesAndKeepsItsLimits) {
 }
 
 TEST_F(LandDialogs, TheHeightFieldKeepsTheClipboardAndUndoKeys) {
-  FakeCourseDocument doc{20000, 20000};
-  CTerrain root{&doc};
-  landtest::MakeCourse(root, 20000.0f, 200, 2, [](float, float) { return 0.0f; });
-  PreviewHost preview;
-  preview.pRoot = &root;
-  CLandEditor land{&preview};
-  CAreaShape shape;
-  landtest::MakeRingShape(shape, 10000, 10000, 2000, 12);
-  land.SetShape(&shape, TRUE);
+  ElevationCourse course;
+  PreviewHost& preview = course.preview;
+  CLandEditor& land = course.land;
   preview.dialog = [&](CLandEditor& e) {
     CChangeElevationDlg dialog(nullptr, &e, nullptr);
     return RunModal(dialog, [&](CDialog* d) {
