@@ -574,14 +574,14 @@ void CCourseViewCamera::HandScrollTo(const CPoint& point) { m_ptCurrent = point;
 
 void CCourseViewCamera::EndObjectPlacement() {
   if (CEditorCameraManager* manager = GetEditorManager()) manager->SetEditState(Mgr::kEditNone);
+  UpdateCursor();
 }
 
 void CCourseViewCamera::BeginObjectPlacement() {
-  if (CEditorCameraManager* manager = GetEditorManager()) {
-    manager->SetShapeKind(Mgr::kShapeNone);
-    manager->SetToolMode(Mgr::kToolSelect);
-    manager->SetEditState(Mgr::kEditPlacement);
-  }
+  // Select mode drops a shape being drawn: placement takes every click from here.
+  SetSelectMode();
+  if (CEditorCameraManager* manager = GetEditorManager()) manager->SetEditState(Mgr::kEditPlacement);
+  UpdateCursor();
 }
 
 void CCourseViewCamera::OnInitialUpdate() {
@@ -601,6 +601,9 @@ void CCourseViewCamera::OnInitialUpdate() {
 }
 
 void CCourseViewCamera::ResetToolState() {
+  // No tool outlives the reset: the hole tool and a shape being drawn end with it.
+  CloseHoleTool();
+  DropShapeInProgress();
   if (CEditorCameraManager* manager = GetEditorManager()) {
     manager->SetEditState(Mgr::kEditNone);
     manager->SetToolMode(Mgr::kToolSelect);

@@ -100,11 +100,17 @@ void CEditCamera::SetKind(int kind) {
 }
 
 void CEditCamera::SetToolMode(int mode) {
+  if (mode != CEditorCameraManager::kToolFreehand) {
+    DropShapeInProgress();
+    SetKind(CEditorCameraManager::kShapeNone);
+  }
   SetMode(mode);
   UpdateCursor();
 }
 
 void CEditCamera::BeginShape(int kind) {
+  // A new shape starts from its own first click, whatever was being drawn before.
+  DropShapeInProgress();
   SetMode(CEditorCameraManager::kToolFreehand);
   UpdateCursor();
   SetKind(kind);
@@ -120,6 +126,17 @@ void CEditCamera::CancelTool() {
   UpdateCursor();
   m_Polyline.RemoveAll();
   m_Polyline.FreeExtra();
+  // The clicks held the mouse between them; without them it goes back.
+  GiveCapture();
+  RefreshOverlay();
+}
+
+void CEditCamera::DropShapeInProgress() {
+  if (m_Polyline.GetSize() == 0) return;
+  // Another tool takes the clicks, the rubber line and the mouse they held with it.
+  m_Polyline.RemoveAll();
+  m_Polyline.FreeExtra();
+  GiveCapture();
   RefreshOverlay();
 }
 

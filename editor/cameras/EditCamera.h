@@ -140,6 +140,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   void SetSelectMode() { SetToolMode(0); }
   void BeginShape(int kind);
   void CancelTool();
+  // The clicks of a shape not yet finished are given up, with its rubber line and the mouse.
+  void DropShapeInProgress();
   // Empties the polyline without a refresh.
   void ResetPolyline() { m_Polyline.RemoveAll(); }
   // The document's land shapes, or null when it keeps none.

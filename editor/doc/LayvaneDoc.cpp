@@ -510,6 +510,9 @@ void CLayvaneDoc::ClearTerrainSelection() {
 }
 
 void CLayvaneDoc::DeleteContents() {
+  // The hole tool points into the hole positions about to go: it ends with the course.
+  if (CEditorCameraManager* manager = GetCameraManager())
+    if (CCourseViewCamera* plan = manager->GetCourseViewCamera()) plan->CloseHoleTool();
   // The selection holds objects of the terrains about to go.
   if (m_pObjectManager) m_pObjectManager->ClearSelection();
   delete m_pTerrain;

@@ -120,6 +120,7 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   CCoursePositionInfo* GetPositionInfo() override { return &m_positionInfo; }
   HoleToolState* GetHoleToolState() override { return &m_holeTool; }
   void SetHoleToolActive(bool active) override { m_bHoleToolActive = active; }
+  bool IsHoleToolActive() const override { return m_bHoleToolActive; }
   bool HasHoleLayout() const override;
   // A terrain object left the terrain: the terrain as a whole is selected and the commands
   // catch up with it.

@@ -14,6 +14,7 @@
 
 namespace {
 
+using viewcmd::ID_TOOLS_HAZARD;
 using viewcmd::ID_TOOLS_LAND_SHAPE;
 
 class PlanViewEditing : public PlanViewFixture<StackDocument> {
@@ -100,6 +101,52 @@ TEST_F(PlanViewEditing, ShortShapesAreDroppedAndEscapeCancelsTheClicks) {
   EXPECT_EQ(plan_->m_Polyline.GetSize(), 0);
   EXPECT_FALSE(Shape().HasSelectedPoints());
   EXPECT_EQ(document_.landShapeArray.GetSize(), 1);
+}
+
+
+// Between the clicks of a shape the plan view holds the mouse; Escape must give it back, or
+// every later press, in any pane or outside the view, still lands in the plan view.
+TEST_F(PlanViewEditing, EscapeWhileDrawingGivesTheMouseBack) {
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  Click(400, 300);
+  ASSERT_EQ(manager_->GetCapture(), plan_);
+  view_->SendMessage(WM_CHAR, VK_ESCAPE, 1);
+  EXPECT_EQ(manager_->GetCapture(), nullptr);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(plan_->m_Polyline.GetSize(), 0);
+}
+
+// Another tool, chosen while a shape is half drawn, takes its clicks, its rubber line and the
+// mouse with it: the next shape starts from nothing.
+TEST_F(PlanViewEditing, AnotherToolDropsTheHalfDrawnShape) {
+  const UINT tools[] = {ID_TOOLS_HAZARD,         viewcmd::ID_TOOLS_PATH,   viewcmd::ID_TOOLS_LASSO,
+                        viewcmd::ID_TOOLS_MEASURE, viewcmd::ID_ZOOM_SELECT, viewcmd::ID_SCROLL_HAND,
+                        viewcmd::ID_ZOOM_IN_OUT,   viewcmd::ID_TOOLS_ROTATE};
+  for (UINT tool : tools) {
+    SCOPED_TRACE(tool);
+    harness_->Command(ID_TOOLS_LAND_SHAPE);
+    Click(300, 300);
+    Click(400, 300);
+    harness_->Command(tool);
+    EXPECT_EQ(plan_->m_Polyline.GetSize(), 0);
+    EXPECT_EQ(manager_->GetCapture(), nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    plan_->OnChar(VK_ESCAPE, 1, 0);
+  }
+
+  // A hazard begun over a half-drawn land shape is made of its own three clicks alone.
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  Click(400, 300);
+  harness_->Command(ID_TOOLS_HAZARD);
+  Click(300, 400);
+  Click(500, 400);
+  Click(500, 500);
+  Click(301, 401);
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 0);
+  ASSERT_EQ(document_.hazardShapeArray.GetSize(), 1);
+  EXPECT_EQ(document_.hazardShapeArray[0].GetSize(), 3);
 }
 
 }  // namespace

@@ -481,7 +481,8 @@ State Query(CLayvaneView& view, UINT id) {
       case ID_TOOLS_REPAIR_COURSE:
         s.enabled = c.document && c.document->GetRootTerrain();
         break;
-      case ID_IMPORT_LIBRARY: s.enabled = c.document; break;
+      // A file command: off while the hole tool runs, as the document's own are.
+      case ID_IMPORT_LIBRARY: s.enabled = c.document && !c.document->IsHoleToolActive(); break;
       default:
         s.known = false;
         return s;

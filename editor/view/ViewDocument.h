@@ -87,6 +87,7 @@ class CViewDocument : public CCourseDocumentServices {
   virtual HoleToolState* GetHoleToolState() { return nullptr; }
   // Set while the tool runs: the file commands are disabled then.
   virtual void SetHoleToolActive(bool /*active*/) {}
+  virtual bool IsHoleToolActive() const { return false; }
   // Puts the hole positions and shape points back on the terrain's height.
   virtual void SeatOnTerrain() {}
 

@@ -16,8 +16,15 @@ CViewObjectServices::~CViewObjectServices() {
 void CViewObjectServices::SetPlacement(bool on) {
   CEditorCameraManager* manager = m_View.GetCameraManager();
   if (!manager) return;
-  manager->SetEditState(on ? CEditorCameraManager::kEditPlacement : CEditorCameraManager::kEditNone);
-  if (CCourseViewCamera* plan = manager->GetCourseViewCamera()) plan->UpdateCursor();
+  CCourseViewCamera* plan = manager->GetCourseViewCamera();
+  if (!plan) {
+    manager->SetEditState(on ? CEditorCameraManager::kEditPlacement : CEditorCameraManager::kEditNone);
+    return;
+  }
+  if (on)
+    plan->BeginObjectPlacement();
+  else
+    plan->EndObjectPlacement();
 }
 
 void CViewObjectServices::BeginPlacementMode() { SetPlacement(true); }
