@@ -197,7 +197,10 @@ void CCourseViewCamera::OnMouseMove(UINT flags, CPoint point) {
       if (DragTo(point)) RefreshOverlay();
       break;
     case Mgr::kToolRotate:
-      if (m_bRotating && RotateTo(point)) RefreshOverlay();
+      if (m_bRotating) {
+        m_ptCurrent = point;
+        if (RotateTo(point)) RefreshOverlay();
+      }
       break;
     case Mgr::kToolFreehand:
       if (m_Polyline.GetSize() > 0) {
@@ -453,6 +456,25 @@ bool CCourseViewCamera::EndRotate(const CPoint& point) {
     return true;
   }
   return false;
+}
+
+void CCourseViewCamera::EndGesture() {
+  CEditCamera::EndGesture();
+  if (m_bRotating) {
+    EndRotate(m_ptCurrent);
+    m_bRotating = 0;
+    RefreshOverlay();
+  }
+  if (m_bMeasuring) {
+    EndMeasure(m_ptCurrent);
+    RefreshOverlay();
+  }
+  if (m_bHandScrolling) {
+    // The view keeps the scroll so far, as a release there would leave it.
+    EndHandScroll(m_ptCurrent);
+    SetScrollOffset(0, 0);
+    PanByScreenDelta(m_ptPress.x, m_ptPress.y, m_ptCurrent.x, m_ptCurrent.y);
+  }
 }
 
 bool CCourseViewCamera::DeleteSelectedItems() {

@@ -61,6 +61,8 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual bool BeginRotate(const CPoint& point);
   virtual bool RotateTo(const CPoint& point);
   virtual bool EndRotate(const CPoint& point);
+  // A drag, rotation, measurement or hand scroll under way ends where the mouse is.
+  void EndGesture() override;
   virtual bool DeleteSelectedItems();
   virtual bool DuplicateSelectedItems();
 

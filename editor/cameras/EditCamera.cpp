@@ -100,6 +100,7 @@ void CEditCamera::SetKind(int kind) {
 }
 
 void CEditCamera::SetToolMode(int mode) {
+  EndGesture();
   if (mode != CEditorCameraManager::kToolFreehand) {
     DropShapeInProgress();
     SetKind(CEditorCameraManager::kShapeNone);
@@ -110,6 +111,7 @@ void CEditCamera::SetToolMode(int mode) {
 
 void CEditCamera::BeginShape(int kind) {
   // A new shape starts from its own first click, whatever was being drawn before.
+  EndGesture();
   DropShapeInProgress();
   SetMode(CEditorCameraManager::kToolFreehand);
   UpdateCursor();
@@ -121,6 +123,7 @@ void CEditCamera::BeginShape(int kind) {
 }
 
 void CEditCamera::CancelTool() {
+  EndGesture();
   SetKind(CEditorCameraManager::kShapeNone);
   SetMode(CEditorCameraManager::kToolSelect);
   UpdateCursor();
@@ -244,7 +247,7 @@ void CEditCamera::OnLButtonUp(UINT, CPoint point) {
     EndDrag(point);
     SetMode(CEditorCameraManager::kToolSelect);
     UpdateCursor();
-  } else if (mode == CEditorCameraManager::kToolFreehand) {
+  } else if (mode == CEditorCameraManager::kToolFreehand && m_Polyline.GetSize() > 0) {
     // Moves keep reaching the pane between the clicks of a shape.
     TakeCapture();
   }
@@ -455,6 +458,10 @@ bool CEditCamera::EndDrag(const CPoint& point) {
   FinishDrag(point);
   m_bDragging = 0;
   return false;
+}
+
+void CEditCamera::EndGesture() {
+  if (m_bDragging) EndDrag(m_ptCurrent);
 }
 
 bool CEditCamera::FinishDrag(const CPoint& point) {

@@ -78,6 +78,9 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   virtual bool DragTo(const CPoint& point);
   virtual bool DragSelectionTo(const CPoint& point);
   virtual bool CreateLandShape(const CScreenPointArray& points);
+  // A press-and-drag under way ends where the mouse is, as its release would end it, before
+  // another tool takes over.
+  virtual void EndGesture();
   virtual bool RemoveLandShape(CAreaShape* shape);
   virtual bool BeginLandShapeDrag() { return HasSelectedLandShapes(); }
   virtual bool EndLandShapeDrag(const CPoint& point);

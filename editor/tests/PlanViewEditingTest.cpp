@@ -149,4 +149,56 @@ TEST_F(PlanViewEditing, AnotherToolDropsTheHalfDrawnShape) {
   EXPECT_EQ(document_.hazardShapeArray[0].GetSize(), 3);
 }
 
+// A press-and-drag that another tool (or Escape) interrupts ends where the mouse is, as its
+// release would end it: nothing is left half done when the button comes up in the new tool.
+TEST_F(PlanViewEditing, AToolChangeInTheMiddleOfADragEndsTheDrag) {
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  Click(500, 300);
+  Click(500, 500);
+  Click(301, 301);
+  ASSERT_EQ(document_.landShapeArray.GetSize(), 1);
+  const float x0 = Shape()[0].x;
+  struct Case {
+    const char* what;
+    UINT tool;     // the tool the gesture runs in; 0 for select
+    UINT next;     // the command that interrupts it; 0 for Escape
+  } cases[] = {{"drag, Escape", 0, 0},
+               {"drag, Zoom tool", 0, viewcmd::ID_ZOOM_IN_OUT},
+               {"rotate, Escape", viewcmd::ID_TOOLS_ROTATE, 0},
+               {"measure, land shape tool", viewcmd::ID_TOOLS_MEASURE, ID_TOOLS_LAND_SHAPE},
+               {"hand scroll, Escape", viewcmd::ID_SCROLL_HAND, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int entries = document_.stack.GetCount();
+    const D3DVECTOR camera = plan_->CameraPosition();
+    if (c.tool) harness_->Command(c.tool);
+    view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(433, 367));
+    view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(453, 387));
+    view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(473, 407));
+    if (c.next)
+      harness_->Command(c.next);
+    else
+      view_->SendMessage(WM_CHAR, VK_ESCAPE, 1);
+    EXPECT_EQ(plan_->m_bDragging, 0);
+    EXPECT_EQ(plan_->m_bRotating, 0);
+    EXPECT_EQ(plan_->m_bMeasuring, 0);
+    EXPECT_EQ(plan_->m_bHandScrolling, 0);
+    EXPECT_EQ(plan_->GetScrollOffset(), CPoint(0, 0));
+    view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(473, 407));
+    EXPECT_EQ(manager_->GetCapture(), nullptr);
+    plan_->OnChar(VK_ESCAPE, 1, 0);
+    if (c.tool == 0 || c.tool == viewcmd::ID_TOOLS_ROTATE) {
+      // The move is kept as one undo entry, which puts the shape back.
+      EXPECT_EQ(document_.stack.GetCount(), entries + 1);
+      EXPECT_NE(Shape()[0].x, x0);
+      EXPECT_TRUE(document_.stack.Undo());
+      EXPECT_FLOAT_EQ(Shape()[0].x, x0);
+    } else if (c.tool == viewcmd::ID_SCROLL_HAND) {
+      // The scroll so far is kept: the view moved with the hand.
+      EXPECT_NE(plan_->CameraPosition().x, camera.x);
+    }
+  }
+}
+
 }  // namespace
