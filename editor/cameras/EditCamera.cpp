@@ -62,6 +62,7 @@ void CEditCamera::DrawOverlayLayer() {
   if (GetDrawObjects())
     if (CObjectManager* objects = Objects()) objects->DrawSelection(this, dc);
   if (ToolMode() == CEditorCameraManager::kToolFreehand && m_Polyline.GetSize() > 0) {
+    FollowClicks();
     CPen white(PS_SOLID, 1, RGB(255, 255, 255));
     CPen* old = dc->SelectObject(&white);
     dc->MoveTo(m_Polyline[0]);
@@ -127,8 +128,7 @@ void CEditCamera::CancelTool() {
   SetKind(CEditorCameraManager::kShapeNone);
   SetMode(CEditorCameraManager::kToolSelect);
   UpdateCursor();
-  m_Polyline.RemoveAll();
-  m_Polyline.FreeExtra();
+  ForgetClicks(true);
   // The clicks held the mouse between them; without them it goes back.
   GiveCapture();
   RefreshOverlay();
@@ -137,8 +137,7 @@ void CEditCamera::CancelTool() {
 void CEditCamera::DropShapeInProgress() {
   if (m_Polyline.GetSize() == 0) return;
   // Another tool takes the clicks, the rubber line and the mouse they held with it.
-  m_Polyline.RemoveAll();
-  m_Polyline.FreeExtra();
+  ForgetClicks(true);
   GiveCapture();
   RefreshOverlay();
 }
@@ -213,6 +212,7 @@ void CEditCamera::OnLButtonDown(UINT flags, CPoint point) {
       RefreshOverlay();
     }
   } else if (mode == CEditorCameraManager::kToolFreehand) {
+    FollowClicks();
     if (m_Polyline.GetSize() > 0) {
       const CPoint first = m_Polyline[0];
       const CRect closeBox(first.x - kCloseDistance, first.y - kCloseDistance, first.x + kCloseDistance,
@@ -223,7 +223,7 @@ void CEditCamera::OnLButtonDown(UINT flags, CPoint point) {
         return;
       }
     }
-    m_Polyline.Add(point);
+    AddClick(point);
   }
   m_ptCurrent = m_ptPress;
 }
@@ -231,13 +231,41 @@ void CEditCamera::OnLButtonDown(UINT flags, CPoint point) {
 void CEditCamera::CloseShape() {
   GiveCapture();
   DeselectAll();
+  FollowClicks();
   FinishShape();
   SetKind(CEditorCameraManager::kShapeNone);
   SetMode(CEditorCameraManager::kToolSelect);
   UpdateCursor();
-  m_Polyline.RemoveAll();
-  m_Polyline.FreeExtra();
+  ForgetClicks(true);
   RefreshOverlay();
+}
+
+void CEditCamera::AddClick(const CPoint& point) {
+  FollowClicks();
+  if (m_Polyline.GetSize() == 0) {
+    m_PolylineGround.clear();
+    m_vPolylinePosition = m_vPosition;
+    m_rcPolylinePane = m_Rect;
+  }
+  m_Polyline.Add(point);
+  if (m_pGenRender) m_PolylineGround.push_back(ScreenToWorldVector(point, true));
+}
+
+void CEditCamera::ForgetClicks(bool freeStorage) {
+  m_Polyline.RemoveAll();
+  if (freeStorage) m_Polyline.FreeExtra();
+  m_PolylineGround.clear();
+}
+
+void CEditCamera::FollowClicks() {
+  // Clicks that came without their ground point are left as they are.
+  if (m_Polyline.GetSize() == 0 || m_PolylineGround.size() != size_t(m_Polyline.GetSize())) return;
+  const bool moved = m_vPosition.x != m_vPolylinePosition.x || m_vPosition.y != m_vPolylinePosition.y ||
+                     m_vPosition.z != m_vPolylinePosition.z || m_Rect.Size() != m_rcPolylinePane.Size();
+  if (!moved) return;
+  for (int k = 0; k < m_Polyline.GetSize(); ++k) m_Polyline[k] = WorldToScreen(m_PolylineGround[size_t(k)], true);
+  m_vPolylinePosition = m_vPosition;
+  m_rcPolylinePane = m_Rect;
 }
 
 void CEditCamera::OnLButtonUp(UINT, CPoint point) {
@@ -260,7 +288,7 @@ void CEditCamera::OnRButtonDown(UINT, CPoint point) {
   if (mode == CEditorCameraManager::kToolSelect) {
     if (ShowContextMenu(point)) RefreshOverlay();
   } else if (mode == CEditorCameraManager::kToolFreehand) {
-    m_Polyline.Add(point);
+    AddClick(point);
     CloseShape();
   }
 }
@@ -270,7 +298,7 @@ void CEditCamera::OnLButtonDblClk(UINT flags, CPoint point) {
   if (mode == CEditorCameraManager::kToolSelect && !(flags & MK_CONTROL)) {
     if (OnItemDoubleClick(point)) RefreshOverlay();
   } else if (mode == CEditorCameraManager::kToolFreehand) {
-    m_Polyline.Add(point);
+    AddClick(point);
     CloseShape();
   }
 }
@@ -543,7 +571,7 @@ void CEditCamera::FinishLandShape() {
 
 void CEditCamera::ClearPolyline() {
   m_bShowCourseBounds = 0;
-  m_Polyline.RemoveAll();
+  ForgetClicks(false);
   RefreshOverlay();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "editor/cameras/RenderCamera.h"
 #include "model/services/ObjectServices.h"
@@ -146,7 +147,7 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   // The clicks of a shape not yet finished are given up, with its rubber line and the mouse.
   void DropShapeInProgress();
   // Empties the polyline without a refresh.
-  void ResetPolyline() { m_Polyline.RemoveAll(); }
+  void ResetPolyline() { ForgetClicks(false); }
   // The document's land shapes, or null when it keeps none.
   CLandShapeArray* LandShapes();
   // The placed objects' manager; a test pane may give its own.
@@ -194,6 +195,14 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   BYTE m_bDragging = 0;
   // The clicks of the shape being created (mode 3).
   CScreenPointArray m_Polyline;
+  // Each click of the shape being created as the ground point under it, and the view they
+  // were seen in: when the view scrolls or zooms between clicks, the clicks follow their ground.
+  std::vector<D3DVECTOR> m_PolylineGround;
+  D3DVECTOR m_vPolylinePosition{0.0f};
+  CRect m_rcPolylinePane{0, 0, 0, 0};
+  void AddClick(const CPoint& point);
+  void ForgetClicks(bool freeStorage);
+  void FollowClicks();
 
   // Layer flags: 1 = the kind is shown and editable in this pane.
   BYTE m_bShowCameraIcon = 0;

@@ -201,4 +201,33 @@ TEST_F(PlanViewEditing, AToolChangeInTheMiddleOfADragEndsTheDrag) {
   }
 }
 
+// The clicks of a shape stay on the ground they were made on when the view scrolls or zooms
+// between them: the finished shape has its first corners where the user put them.
+TEST_F(PlanViewEditing, AShapeDrawnAcrossAScrollAndAZoomKeepsItsEarlierClicksOnTheirGround) {
+  const CPoint origin = plan_->Rect().TopLeft();
+  auto ground = [&](int x, int y) { return plan_->ScreenToWorld(CPoint(x - origin.x, y - origin.y), true); };
+  // Two pixels of the first view, on the ground.
+  const float tolerance = 2.0f * std::abs(ground(301, 300).x - ground(300, 300).x) + 1.0f;
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  const TerrainVertex a = ground(300, 300);
+  harness_->Command(viewcmd::ID_SCROLL_LEFT);
+  Click(500, 300);
+  const TerrainVertex b = ground(500, 300);
+  plan_->ZoomAtPoint(9, 400 - origin.x, 400 - origin.y);
+  Click(500, 500);
+  const TerrainVertex c = ground(500, 500);
+  view_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 500));
+  view_->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(300, 500));
+  const TerrainVertex d = ground(300, 500);
+  ASSERT_EQ(document_.landShapeArray.GetSize(), 1);
+  ASSERT_EQ(Shape().GetSize(), 4);
+  for (const TerrainVertex& v : {a, b, c, d}) {
+    bool found = false;
+    for (int k = 0; k < Shape().GetSize(); ++k)
+      found |= std::abs(Shape()[k].x - v.x) < tolerance && std::abs(Shape()[k].z - v.z) < tolerance;
+    EXPECT_TRUE(found) << v.x << ", " << v.z;
+  }
+}
+
 }  // namespace
