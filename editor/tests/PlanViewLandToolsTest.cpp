@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/cameras/CourseViewCamera.h"
@@ -199,6 +201,61 @@ TEST_F(LandTools, TwoSelectedShapesGiveTheHillAnInnerShape) {
   // Inside the inner shape the whole change, a plateau.
   EXPECT_NEAR(doc_->GetGroundHeight(x_, z_) - ground, 120.0f, 2.0f);
   landtest::ExpectValidTerrain(Root());
+}
+
+// The pixels of a pane's kept picture that its overlay drawing changes.
+int OverlayPixels(CEditCamera& pane) {
+  HDC hdc = pane.ImageCopy().GetDC();
+  if (!hdc) return -1;
+  const CRect r = pane.Rect();
+  std::vector<COLORREF> before;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) before.push_back(::GetPixel(hdc, x, y));
+  CDC dc;
+  dc.Attach(hdc);
+  pane.DrawOverlays(&dc);
+  dc.Detach();
+  int changed = 0;
+  size_t k = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) changed += ::GetPixel(hdc, x, y) != before[k++];
+  pane.ImageCopy().ReleaseDC(hdc);
+  return changed;
+}
+
+TEST_F(LandTools, TheCameraWindowShowsTheElevationPreviewWhileTheDialogIsOpen) {
+  constexpr float kHalf = 1800.0f;
+  DrawSelectedSquare(kHalf);
+  Menu(viewcmd::ID_WINDOW_CAMERA);
+  CPerspectiveViewCamera* eye = view_->GetCameraManager()->GetPerspectiveCamera();
+  ASSERT_NE(eye, nullptr);
+  // High above the ground south of the shape, looking down across it.
+  eye->SetElevation(1200.0f);
+  eye->SetCameraPosition(x_, 0.0f, z_ - 4000.0f);
+  eye->SetCameraDirection(0.0f, -0.3f, 1.0f);
+  eye->SeatOnTerrain();
+  eye->UpdateImage(CRect(0, 0, 0, 0), false);
+  const float ground = doc_->GetGroundHeight(x_, z_);
+  int whileOpen = -1;
+  {
+    AnswerDialogs answer([&](CDialog* d) {
+      d->GetDlgItem(kHeightEdit)->SetWindowText("10");
+      whileOpen = OverlayPixels(*eye);
+      // For looking at the preview: LAYVANE_SAVE_SCREENSHOTS names a folder for the image.
+      if (const char* folder = std::getenv("LAYVANE_SAVE_SCREENSHOTS"); folder && folder[0]) {
+        PumpMessagesFor(100);
+        EXPECT_TRUE(SaveWindowImage(harness_->frame->m_hWnd, std::string(folder) + "/elevation-preview.png"));
+      }
+      Press(d, IDCANCEL);
+    });
+    Menu(viewcmd::ID_TOOLS_HILL);
+  }
+  // The wireframe of the raised surface, drawn over the course.
+  EXPECT_GT(whileOpen, 200);
+  // Closed: the preview is gone and the ground as it was.
+  eye->UpdateImage(CRect(0, 0, 0, 0), false);
+  EXPECT_EQ(OverlayPixels(*eye), 0);
+  EXPECT_NEAR(doc_->GetGroundHeight(x_, z_), ground, 1.0f);
 }
 
 TEST_F(LandTools, NothingSelectedOrACancelledDialogLeavesTheCourseAsItWas) {
