@@ -656,6 +656,24 @@ void CCourseViewCamera::ComputeSteps() {
   m_fZoomInStep = m_fZoomOutStep = 0.5f * h;
 }
 
+bool CCourseViewCamera::MoveWindow(const CRect& rect, bool draw) {
+  const bool resized = rect.Width() != m_Rect.Width() || rect.Height() != m_Rect.Height();
+  if (resized) BeginViewChange();
+  const bool moved = CEditCamera::MoveWindow(rect, draw);
+  if (resized) {
+    EndViewChange();
+    // Drawn once at the new size: the move has drawn already when asked to.
+    if (!draw) Redraw();
+  }
+  return moved;
+}
+
+void CCourseViewCamera::GetVisibleRect(CFloatRect& rect) {
+  const TerrainVertex bottomLeft = ScreenToWorld(CPoint(0, m_Rect.Height() - 1), true);
+  const TerrainVertex topRight = ScreenToWorld(CPoint(m_Rect.Width() - 1, 0), false);
+  rect = CFloatRect(bottomLeft.x, topRight.z, topRight.x, bottomLeft.z);
+}
+
 float CCourseViewCamera::GetMaxHeight() {
   const int width = m_pDocument ? m_pDocument->GetCourseWidth() : 0;
   const int length = m_pDocument ? m_pDocument->GetCourseLength() : 0;

@@ -255,6 +255,9 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
 
   // The ground the pane shows (inches), for the camera's height over the lowest ground.
   virtual CFloatRect GetVisibleArea();
+  // A new size changes the pan and zoom steps, which follow the pane: they are worked out
+  // again and the plan drawn afresh.
+  bool MoveWindow(const CRect& rect, bool draw) override;
   virtual void BeginViewChange() { ComputeSteps(); }
   virtual void EndViewChange() { ComputeSteps(); }
   // Pans and zooms by command (0 up, 1 down, 2 +x, 3 -x, 11 zoom to fit).
@@ -271,6 +274,14 @@ class CCourseViewCamera : public CEditCamera, public CLandShapeSelection {
   virtual void SetRotationCentre();
   virtual int CountSelectedLandShapes();
   virtual int GetLandShapeCount();
+  // The land shape at that index of the document's array; null outside it.
+  virtual CAreaShape* GetLandShape(int index);
+  // Empties the array, then lists every land shape that has a selected point.
+  virtual void GetSelectedLandShapeIndices(CWordArray& indices);
+  // The terrain object under the point becomes the document's chosen one; false when there is none.
+  virtual bool SelectTerrainAt(const CPoint& point);
+  // The ground seen by the pane: from its bottom-left pixel's ground point to its top-right one's.
+  void GetVisibleRect(CFloatRect& rect);
   // The forest tool fills the one wholly selected land shape.
   int GetSelectedLandShapeCount() override { return CountSelectedLandShapes(); }
   BOOL GetSelectedLandShapeOutline(CPoly& outline) override;

@@ -88,6 +88,30 @@ int CCourseViewCamera::GetLandShapeCount() {
   return shapes ? shapes->GetSize() : 0;
 }
 
+CAreaShape* CCourseViewCamera::GetLandShape(int index) {
+  CLandShapeArray* shapes = LandShapes();
+  return shapes && index >= 0 && index < shapes->GetSize() ? &(*shapes)[index] : nullptr;
+}
+
+void CCourseViewCamera::GetSelectedLandShapeIndices(CWordArray& indices) {
+  indices.RemoveAll();
+  CLandShapeArray* shapes = LandShapes();
+  if (!shapes) return;
+  for (int k = 0; k < shapes->GetSize() && k <= 0xFFFF; ++k)
+    if ((*shapes)[k].HasSelectedPoints()) indices.Add(static_cast<WORD>(k));
+}
+
+bool CCourseViewCamera::SelectTerrainAt(const CPoint& point) {
+  CTerrain* root = m_pDocument ? m_pDocument->GetRootTerrain() : nullptr;
+  if (!root) return false;
+  const TerrainVertex ground = ScreenToWorld(point, true);
+  CTerrain* found = root->FindTerrainAt(ground.x, ground.y, ground.z);
+  if (!found) return false;
+  m_pDocument->ChooseTerrain(found);
+  RunIdleOnce();
+  return true;
+}
+
 void CCourseViewCamera::SelectAllLandShapes(bool bRefresh) {
   CLandShapeArray* shapes = LandShapes();
   if (!shapes) return;

@@ -88,6 +88,10 @@ class CLayvaneDoc : public CDocument, public CViewDocument, public CLandDialogHo
   // ---- what the views ask of it ----
   float GetHighestTerrainHeight() const override { return m_pLandEditor->m_fHighest; }
   CLandEditor* GetLandEditor() override { return m_pLandEditor; }
+  void ChooseTerrain(CTerrain* terrain) override {
+    m_bTerrainSelected = true;
+    m_pSelectedTerrain = terrain;
+  }
   CString GetCourseName() const override { return m_strName; }
   CString GetCourseDescription() const override { return m_strDescription; }
   void SetCourseText(const CString& name, const CString& description) override;

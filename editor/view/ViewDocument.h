@@ -81,6 +81,8 @@ class CViewDocument : public CCourseDocumentServices {
   virtual CAreaShape* GetPerimeter() { return nullptr; }
   // The engine of the land tools (hill, smooth, flatten); null where there is none.
   virtual CLandEditor* GetLandEditor() { return nullptr; }
+  // Makes the terrain object the document's chosen one (as a click in the terrain list does).
+  virtual void ChooseTerrain(CTerrain* /*terrain*/) {}
 
   // ---- the hole information tool ----
   // Null where nothing keeps the tool's state.
