@@ -116,9 +116,7 @@ void CObjectHeightDlg::UpdatePlusMinusRange() {
   const int v = object_units::PlusMinusOnScale(m_nPlusMinus, feet);
   const int m = object_units::PlusMinusLimit(p, feet, Metric());
   SetDlgItemText(kPlusMinusUnit, feet ? m_longUnit : m_shortUnit);
-  // The platform's slider draws no band; the band is kept for whoever reads it.
-  m_nBandLow = p - v;
-  m_nBandHigh = p + v;
+  m_slider.SetSelection(p - v, p + v);
   m_slider.Invalidate();
   m_spin.SetRange32(0, m);
   if (m_spin.GetPos32() > m) m_spin.SetPos32(m);

@@ -65,9 +65,6 @@ class CObjectHeightDlg : public CDialog, public virtual CObjectHeightDialog {
   float GetDefaultHeight() const { return m_fDefaultHeight; }
   BOOL IsItemChosen() const { return m_bItemChosen; }
   BOOL IsFeet() const;
-  // The slider's band of the plus/minus, in slider positions.
-  int GetBandLow() const { return m_nBandLow; }
-  int GetBandHigh() const { return m_nBandHigh; }
   CPictureButton& GetPictureButton() { return m_picture; }
 
   BOOL OnInitDialog() override;
@@ -108,8 +105,6 @@ class CObjectHeightDlg : public CDialog, public virtual CObjectHeightDialog {
   BYTE m_bHasPicture = 0;
   CString m_longUnit;
   CString m_shortUnit;
-  int m_nBandLow = 0;
-  int m_nBandHigh = 0;
   BOOL m_bNotifyClose = TRUE;
   BOOL m_bWritingPlusMinus = FALSE;
   BOOL m_bPlusMinusEdited = FALSE;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/dialogs/ObjectDialogs.h"
@@ -208,6 +209,11 @@ class ObjectDialogs : public ::testing::Test {
   static int SliderPos(CWnd* d) {
     return int(::SendMessage(::GetDlgItem(d->m_hWnd, CObjectHeightDlg::kHeightSlider), TBM_GETPOS, 0, 0));
   }
+  // The selection band as the slider itself holds and shows it.
+  static std::pair<int, int> SliderBand(CWnd* d) {
+    HWND slider = ::GetDlgItem(d->m_hWnd, CObjectHeightDlg::kHeightSlider);
+    return {int(::SendMessage(slider, TBM_GETSELSTART, 0, 0)), int(::SendMessage(slider, TBM_GETSELEND, 0, 0))};
+  }
 
   Document doc_;
   Editor editor_;
@@ -393,6 +399,22 @@ TEST_F(ObjectDialogs, ObjectPropertiesForOneObject) {
   EXPECT_EQ(t->m_fHeight, 47.0f);
 }
 
+// The slider shows the plus/minus as a band round its position, in the slider's own unit.
+TEST_F(ObjectDialogs, TheSliderShowsThePlusMinusBandOnTheInchesScale) {
+  Plant(1000, 1000, 20);
+  Plant(2000, 1000, 40);
+  ASSERT_TRUE(m_->SelectAt(CPoint(1000, 1000), &pane_, FALSE));
+  ASSERT_TRUE(m_->SelectAt(CPoint(2000, 1000), &pane_, FALSE));
+  m_->EditProperties();
+  auto* d = Open<CObjectPropertiesDlg>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(d->IsFeet());
+  EXPECT_EQ(SliderPos(d), 30);
+  EXPECT_EQ(SliderBand(d), std::make_pair(20, 40));
+  MaybeSave(d->m_hWnd, "object-height-band");
+  Click(d, IDCANCEL);
+}
+
 // Several objects: the middle height give or take the spread; OK with nothing touched keeps
 // every height; a changed plus/minus re-draws them within the band.
 TEST_F(ObjectDialogs, MultipleObjectPropertiesKeepUntouchedHeights) {
@@ -409,8 +431,8 @@ TEST_F(ObjectDialogs, MultipleObjectPropertiesKeepUntouchedHeights) {
   EXPECT_TRUE(d->IsFeet());
   EXPECT_EQ(SliderPos(d), 7);
   EXPECT_EQ(TextOf(d, CObjectHeightDlg::kPlusMinusEdit), "2");
-  EXPECT_EQ(d->GetBandLow(), 5);
-  EXPECT_EQ(d->GetBandHigh(), 9);
+  EXPECT_EQ(SliderBand(d), std::make_pair(5, 9));
+  MaybeSave(d->m_hWnd, "multiple-object-properties");
   Click(d, IDOK);
   EXPECT_EQ(a->m_fHeight, 60.0f);
   EXPECT_EQ(b->m_fHeight, 100.0f);

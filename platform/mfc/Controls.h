@@ -162,6 +162,16 @@ class CSliderCtrl : public CWnd {
   void SetTicFreq(int nFreq) { SendMessage(TBM_SETTICFREQ, static_cast<WPARAM>(nFreq)); }
   BOOL SetTic(int nTic) { return static_cast<BOOL>(SendMessage(TBM_SETTIC, 0, nTic)); }
   void ClearTics(BOOL bRedraw = FALSE) { SendMessage(TBM_CLEARTICS, bRedraw); }
+  // The selection band, shown by a slider of style TBS_ENABLESELRANGE.
+  void SetSelection(int nMin, int nMax) {
+    SendMessage(TBM_SETSELSTART, FALSE, nMin);
+    SendMessage(TBM_SETSELEND, FALSE, nMax);
+  }
+  void GetSelection(int& nMin, int& nMax) const {
+    nMin = static_cast<int>(SendMessage(TBM_GETSELSTART));
+    nMax = static_cast<int>(SendMessage(TBM_GETSELEND));
+  }
+  void ClearSel(BOOL bRedraw = FALSE) { SendMessage(TBM_CLEARSEL, bRedraw); }
 };
 
 class CSpinButtonCtrl : public CWnd {

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -956,8 +957,63 @@ void ConnectScrollNotifications(QAbstractSlider* slider) {
   });
 }
 
+// A track bar keeps its selection band, which it draws on its groove under the thumb when
+// its style asks for one.
+class TrackBarWidget : public QSlider {
+ public:
+  TrackBarWidget(DWORD style, QWidget* parent)
+      : QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent), bandShown_((style & TBS_ENABLESELRANGE) != 0) {}
+
+  int selStart = 0;
+  int selEnd = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!bandShown_ || selEnd <= selStart) {
+      QSlider::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove;
+    if (tickPosition() != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const bool horizontal = orientation() == Qt::Horizontal;
+    // Positions map to where the thumb's centre stands at them.
+    const int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+    auto at = [&](int value) {
+      value = std::clamp(value, minimum(), maximum());
+      return QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown) +
+             (horizontal ? groove.left() + handle.width() / 2 : groove.top() + handle.height() / 2);
+    };
+    // The band runs beside the groove, which the style may fill up to the thumb itself, with a
+    // mark at each end.
+    const int a = std::min(at(selStart), at(selEnd)), b = std::max(at(selStart), at(selEnd));
+    const QColor colour = palette().color(QPalette::Highlight);
+    if (horizontal) {
+      const int y = groove.center().y() + 4;
+      painter.fillRect(QRect(QPoint(a, y), QPoint(b, y + 2)), colour);
+      painter.fillRect(QRect(QPoint(a, y - 6), QPoint(a, y + 2)), colour);
+      painter.fillRect(QRect(QPoint(b, y - 6), QPoint(b, y + 2)), colour);
+    } else {
+      const int x = groove.center().x() + 4;
+      painter.fillRect(QRect(QPoint(x, a), QPoint(x + 2, b)), colour);
+      painter.fillRect(QRect(QPoint(x - 6, a), QPoint(x + 2, a)), colour);
+      painter.fillRect(QRect(QPoint(x - 6, b), QPoint(x + 2, b)), colour);
+    }
+    option.subControls = QStyle::SC_SliderHandle;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+  }
+
+ private:
+  bool bandShown_;
+};
+
 LRESULT TrackBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* slider = WidgetAs<QSlider>(hwnd);
+  auto* slider = WidgetAs<TrackBarWidget>(hwnd);
   if (!slider) return DefWindowProc(hwnd, message, wParam, lParam);
   QSignalBlocker block(slider);
   switch (message) {
@@ -999,6 +1055,27 @@ LRESULT TrackBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case TBM_SETTIC:
     case TBM_CLEARTICS:
       return TRUE;
+    case TBM_SETSEL:
+      slider->selStart = static_cast<SHORT>(LOWORD(lParam));
+      slider->selEnd = static_cast<SHORT>(HIWORD(lParam));
+      if (wParam) slider->update();
+      return 0;
+    case TBM_SETSELSTART:
+      slider->selStart = static_cast<int>(lParam);
+      if (wParam) slider->update();
+      return 0;
+    case TBM_SETSELEND:
+      slider->selEnd = static_cast<int>(lParam);
+      if (wParam) slider->update();
+      return 0;
+    case TBM_GETSELSTART:
+      return slider->selStart;
+    case TBM_GETSELEND:
+      return slider->selEnd;
+    case TBM_CLEARSEL:
+      slider->selStart = slider->selEnd = 0;
+      if (wParam) slider->update();
+      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     default:
@@ -1007,7 +1084,7 @@ LRESULT TrackBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 QWidget* CreateTrackBar(DWORD style, QWidget* parent) {
-  auto* slider = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+  auto* slider = new TrackBarWidget(style, parent);
   if (style & TBS_VERT) {
     // A vertical track bar has its minimum at the top.
     slider->setInvertedAppearance(true);
