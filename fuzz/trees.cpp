@@ -33,6 +33,19 @@ void Skin(const TreeMeshData& data, MotionC* motion, bool newStyle) {
   if (const vidshim::CSkinMesh* skin = tree.GetSkinMesh()) DestroyPolyObject(PolyObjectFromMesh(*skin));
 }
 
+// Reads a block of one kind; what reads whole writes in the same form and reads back to the
+// same bytes.
+template <class Data, class Read, class Write>
+bool ReadsBack(Read read, Write write, const BYTE* block, size_t bytes, Data* data) {
+  std::string error;
+  if (!read(block, bytes, data, &error)) return false;
+  const Bytes written = write(*data);
+  Data again;
+  FUZZ_CHECK(read(written.data(), written.size(), &again, &error));
+  FUZZ_CHECK(write(again) == written);
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,33 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0] % 4) {
     case 0: {
       AnimatedTreeData tree;
-      if (!ReadAnimatedTree(block, bytes, &tree, &error)) break;
-      // What reads whole writes in the same form and reads back to the same bytes.
-      const Bytes written = SerializeAnimatedTree(tree);
-      AnimatedTreeData again;
-      FUZZ_CHECK(ReadAnimatedTree(written.data(), written.size(), &again, &error));
-      FUZZ_CHECK(SerializeAnimatedTree(again) == written);
+      if (!ReadsBack(ReadAnimatedTree, SerializeAnimatedTree, block, bytes, &tree)) break;
       std::unique_ptr<MotionC> motion = BuildMotion(tree.motion, &error);
       Skin(tree.mesh, motion.get(), newStyle);
       break;
     }
     case 1: {
       TreeMeshData mesh;
-      if (!ReadTreeMesh(block, bytes, &mesh, &error)) break;
-      const Bytes written = SerializeTreeMesh(mesh);
-      TreeMeshData again;
-      FUZZ_CHECK(ReadTreeMesh(written.data(), written.size(), &again, &error));
-      FUZZ_CHECK(SerializeTreeMesh(again) == written);
+      if (!ReadsBack(ReadTreeMesh, SerializeTreeMesh, block, bytes, &mesh)) break;
       Skin(mesh, nullptr, newStyle);
       break;
     }
     case 2: {
       MotionData motion;
-      if (!ReadMotion(block, bytes, &motion, &error)) break;
-      const Bytes written = SerializeMotion(motion);
-      MotionData again;
-      FUZZ_CHECK(ReadMotion(written.data(), written.size(), &again, &error));
-      FUZZ_CHECK(SerializeMotion(again) == written);
+      if (!ReadsBack(ReadMotion, SerializeMotion, block, bytes, &motion)) break;
       if (std::unique_ptr<MotionC> built = BuildMotion(motion, &error)) {
         built->Animate(built->GetDuration() / 2);
         for (int i = -1; i <= built->GetNumFrames(); ++i) built->GetRootTranslation(i);
