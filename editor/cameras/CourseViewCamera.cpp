@@ -633,6 +633,14 @@ void CCourseViewCamera::ResetToolState() {
   }
   m_bRotating = m_bMeasuring = m_bHandScrolling = m_bOverItem = m_bOverHandle = 0;
   m_nCameraIconPart = 0;
+  // A pop-up's record names an item of the course that was: no later command may use it.
+  m_ShapeContext = {};
+  m_PathContext.Clear();
+  m_hazardEdit.context = {};
+  m_perimeterEdit.context = {};
+  m_soundEditing.nContextIndex = -1;
+  m_soundEditing.ptContext = CPoint(0, 0);
+  ClearTerrainContext();
   m_bShowPaths = m_bShowLandShapes = m_bShowTerrainObjects = 1;
   m_bShowCameraIcon = m_bShowHazards = m_bShowSounds = m_bShowPerimeter = m_bShowHoles = m_bShowCourseBounds = 0;
   m_bGateObjects = m_bGatePaths = m_bGateLandShapes = m_bGateHazards = m_bGateSounds = m_bGatePerimeter = 1;

@@ -128,6 +128,13 @@ TEST_F(DocumentCommandsOnTheSample, TheNextCourseStartsWithTheSelectToolAndTheUs
   plan_->SetToolMode(CEditorCameraManager::kToolMeasure);
   plan_->m_bShowHazards = plan_->m_bShowSounds = 1;
   plan_->m_bShowLandShapes = 0;
+  // Pop-up records of every kind, each naming an item of this course.
+  plan_->m_ptContextTerrain = CPoint(40, 50);
+  plan_->m_pContextTerrain = Root().GetChild(0);
+  plan_->m_ShapeContext = {1, 0, 0};
+  plan_->m_PathContext.nKind = CPathContext::kPath;
+  plan_->m_hazardEdit.context.nKind = plan_->m_perimeterEdit.context.nKind = CShapeContextRecord::kShape;
+  plan_->m_soundEditing.nContextIndex = 0;
   ASSERT_EQ(manager.GetToolMode(), CEditorCameraManager::kToolMeasure);
   // A plain new course: no wizard, no random relief.
   ModalDialogHook old = SetModalDialogHook([](CDialog* d) {
@@ -146,4 +153,12 @@ TEST_F(DocumentCommandsOnTheSample, TheNextCourseStartsWithTheSelectToolAndTheUs
   EXPECT_EQ(plan_->m_bShowHazards, 0);
   EXPECT_EQ(plan_->m_bShowSounds, 0);
   EXPECT_EQ(plan_->m_bShowLandShapes, 1);
+  // No record outlives its course.
+  EXPECT_EQ(plan_->m_pContextTerrain, nullptr);
+  EXPECT_EQ(plan_->m_ptContextTerrain, CPoint(0, 0));
+  EXPECT_EQ(plan_->m_ShapeContext.kind, 0);
+  EXPECT_EQ(plan_->m_PathContext.nKind, CPathContext::kNone);
+  EXPECT_EQ(plan_->m_hazardEdit.context.nKind, 0);
+  EXPECT_EQ(plan_->m_perimeterEdit.context.nKind, 0);
+  EXPECT_EQ(plan_->m_soundEditing.nContextIndex, -1);
 }
