@@ -101,7 +101,7 @@ void CEditCamera::SetKind(int kind) {
 }
 
 void CEditCamera::SetToolMode(int mode) {
-  EndGesture();
+  EndGestures();
   if (mode != CEditorCameraManager::kToolFreehand) {
     DropShapeInProgress();
     SetKind(CEditorCameraManager::kShapeNone);
@@ -112,7 +112,7 @@ void CEditCamera::SetToolMode(int mode) {
 
 void CEditCamera::BeginShape(int kind) {
   // A new shape starts from its own first click, whatever was being drawn before.
-  EndGesture();
+  EndGestures();
   DropShapeInProgress();
   SetMode(CEditorCameraManager::kToolFreehand);
   UpdateCursor();
@@ -124,7 +124,7 @@ void CEditCamera::BeginShape(int kind) {
 }
 
 void CEditCamera::CancelTool() {
-  EndGesture();
+  EndGestures();
   SetKind(CEditorCameraManager::kShapeNone);
   SetMode(CEditorCameraManager::kToolSelect);
   UpdateCursor();
@@ -490,6 +490,13 @@ bool CEditCamera::EndDrag(const CPoint& point) {
 
 void CEditCamera::EndGesture() {
   if (m_bDragging) EndDrag(m_ptCurrent);
+}
+
+void CEditCamera::EndGestures() {
+  if (CEditorCameraManager* manager = GetEditorManager())
+    manager->EndGestures();
+  else
+    EndGesture();
 }
 
 bool CEditCamera::FinishDrag(const CPoint& point) {

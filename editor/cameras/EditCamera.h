@@ -82,6 +82,8 @@ class CEditCamera : public CRenderCamera, public CGroundPane, public CTerrainSha
   // A press-and-drag under way ends where the mouse is, as its release would end it, before
   // another tool takes over.
   virtual void EndGesture();
+  // The same in every edit pane of the manager (the tool mode is theirs together).
+  void EndGestures();
   virtual bool RemoveLandShape(CAreaShape* shape);
   virtual bool BeginLandShapeDrag() { return HasSelectedLandShapes(); }
   virtual bool EndLandShapeDrag(const CPoint& point);

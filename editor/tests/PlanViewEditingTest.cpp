@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/cameras/CourseViewCamera.h"
+#include "editor/cameras/PerspectiveViewCamera.h"
 #include "editor/tests/PlanViewFixture.h"
 #include "editor/view/ViewCommandIds.h"
 #include "language/Language.h"
@@ -228,6 +229,36 @@ TEST_F(PlanViewEditing, AShapeDrawnAcrossAScrollAndAZoomKeepsItsEarlierClicksOnT
       found |= std::abs(Shape()[k].x - v.x) < tolerance && std::abs(Shape()[k].z - v.z) < tolerance;
     EXPECT_TRUE(found) << v.x << ", " << v.z;
   }
+}
+
+// A command that comes while a drag is under way (a key pressed with the button down) ends
+// the drag first: Delete's undo entry then stays when the button comes up where it went down.
+TEST_F(PlanViewEditing, ACommandInTheMiddleOfADragEndsTheDragFirst) {
+  harness_->Command(ID_TOOLS_LAND_SHAPE);
+  Click(300, 300);
+  Click(500, 300);
+  Click(500, 500);
+  Click(301, 301);
+  ASSERT_EQ(document_.stack.GetCount(), 1);
+  view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(433, 367));
+  view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(453, 367));
+  harness_->Command(viewcmd::ID_EDIT_DELETE);
+  EXPECT_EQ(plan_->m_bDragging, 0);
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 0);
+  view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(433, 367));
+  view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(433, 367));
+  EXPECT_EQ(document_.stack.GetCount(), 3);
+  EXPECT_TRUE(document_.stack.Undo());
+  EXPECT_EQ(document_.landShapeArray.GetSize(), 1);
+
+  // The tool mode is every edit pane's: a drag in the Camera Window ends with it too.
+  harness_->Command(viewcmd::ID_WINDOW_CAMERA);
+  CEditCamera* perspective = manager_->GetPerspectiveCamera();
+  ASSERT_TRUE(perspective);
+  perspective->BeginDrag(CPoint(20, 20));
+  ASSERT_EQ(perspective->m_bDragging, 1);
+  plan_->SetSelectMode();
+  EXPECT_EQ(perspective->m_bDragging, 0);
 }
 
 }  // namespace

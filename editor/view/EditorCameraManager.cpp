@@ -144,6 +144,11 @@ void CEditorCameraManager::OnInitialUpdate() {
   for (short i = 0; i < Count(); ++i) Get(i)->OnInitialUpdate();
 }
 
+void CEditorCameraManager::EndGestures() {
+  for (short k = 0; k < Count(); ++k)
+    if (auto* pane = dynamic_cast<CEditCamera*>(Get(k))) pane->EndGesture();
+}
+
 CCourseViewCamera* CEditorCameraManager::GetCourseViewCamera() const {
   return dynamic_cast<CCourseViewCamera*>(Get(CAMERA_PLAN));
 }

@@ -82,6 +82,9 @@ class CEditorCameraManager : public CCameraManager {
   void GetToolModeName(CString& name) const;
   // The edit camera that opened the last context menu, or null.
   CEditCamera* GetContextCamera() const { return m_pContextCamera; }
+  // The tool mode is shared by every edit pane: a drag or other gesture under way in any of
+  // them ends where its mouse is before the mode changes or a command runs.
+  void EndGestures();
   void SetContextCamera(CEditCamera* camera) { m_pContextCamera = camera; }
   // The camera point of the last context menu's click.
   CPoint GetContextClick() const { return m_ptContextClick; }

@@ -111,6 +111,12 @@ CLayvaneView::~CLayvaneView() {
   m_Display.Destroy();
 }
 
+BOOL CLayvaneView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Only a command being carried out, not the look-ups of its handler or its state.
+  if (nCode == CN_COMMAND && pHandlerInfo == nullptr && m_pManager) m_pManager->EndGestures();
+  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CLayvaneView::SetSoundUnavailable(bool unavailable) { s_bSoundUnavailable = unavailable; }
 
 CViewDocument* CLayvaneView::GetViewDocument() const { return dynamic_cast<CViewDocument*>(m_pDocument); }

@@ -31,6 +31,8 @@ class CLayvaneView : public CView {
 
   CLayvaneView();
   ~CLayvaneView() override;
+  // A command that runs ends the panes' drags first: what it does then stands on its own.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   // The document as the panes see it; null when the view has none or it is not a course.
   CViewDocument* GetViewDocument() const;
