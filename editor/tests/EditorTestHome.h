@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/registry/CRegistry.h"
 #include "platform/testsupport/TestHome.h"
 
 class EditorTestHome {
@@ -23,13 +24,30 @@ class EditorTestFolder {
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~EditorTestFolder() {
+    if (path_.empty()) return;
+    ForgetLibrariesIn(path_);
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
   EditorTestFolder(const EditorTestFolder&) = delete;
   EditorTestFolder& operator=(const EditorTestFolder&) = delete;
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  // The libraries registered from the folder go with it: a later document of the same
+  // process would otherwise ask, without end, for them to be inserted.
+  static void ForgetLibrariesIn(const std::filesystem::path& folder) {
+    CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
+    CStringArray keys;
+    if (!libraries.Valid() || !libraries.EnumKeys(keys)) return;
+    for (int i = 0; i < keys.GetSize(); ++i) {
+      CString file;
+      if (!libraries.OpenKey(keys[i], FALSE)) continue;
+      libraries.GetString("FileName", file);
+      libraries.CloseKey();
+      if (std::string(file).rfind(folder.string() + "/", 0) == 0) libraries.DeleteKey(keys[i]);
+    }
+  }
+
   std::filesystem::path path_;
 };

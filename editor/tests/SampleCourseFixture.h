@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "base/registry/CRegistry.h"
 #include "editor/cameras/CourseViewCamera.h"
 #include "editor/doc/LayvaneDoc.h"
 #include "editor/testsupport/ViewHarness.h"
@@ -65,23 +64,6 @@ class SampleCourse : public ::testing::Test {
   void TearDown() override {
     harness_.reset();
     doc_.reset();
-    ForgetLibraries();
-  }
-
-  // The libraries registered for this course go with its folder: a later test of the same
-  // process would otherwise be asked, without end, to insert them.
-  void ForgetLibraries() {
-    CRegistry libraries(HKEY_LOCAL_MACHINE, "Libraries");
-    CStringArray keys;
-    if (!libraries.Valid() || !libraries.EnumKeys(keys)) return;
-    const std::string folder = folder_.Path().string();
-    for (int i = 0; i < keys.GetSize(); ++i) {
-      CString file;
-      if (!libraries.OpenKey(keys[i], FALSE)) continue;
-      libraries.GetString("FileName", file);
-      libraries.CloseKey();
-      if (std::string(file).rfind(folder, 0) == 0) libraries.DeleteKey(keys[i]);
-    }
   }
 
   CTerrain& Root() { return *doc_->GetRootTerrain(); }
